@@ -1,0 +1,19 @@
+#pragma once
+#include <cstdint>
+
+namespace kova {
+
+// The band of the default image, chosen by BandCode alone; limits in MHz.
+struct DefaultBand {
+    int lowerMHz;
+    int upperMHz;
+};
+DefaultBand DefaultBandFor(uint8_t bandCode);
+
+// Rebuilds the whole image for the model that its two model bytes name: every
+// byte 0xFF, the fixed defaults, the identity block and six test channels.
+// Keeps BandCode and ModelCode; sets BandUpperMHz and BandLowerMHz from the
+// default band.
+void InitAllFrameData();
+
+} // namespace kova

@@ -1,0 +1,39 @@
+#pragma once
+// A fresh image of the start-up model for each test, in English.
+#include "model/ModelState.h"
+#include "resources/StringTable.h"
+
+#include <QByteArray>
+#include <gtest/gtest.h>
+
+namespace kova::test {
+
+// "00 20 65 14" -> bytes
+inline QByteArray hex(const char *spaced)
+{
+    return QByteArray::fromHex(QByteArray(spaced).replace(' ', ""));
+}
+
+inline QString spaced(const QByteArray &bytes) { return QString::fromLatin1(bytes.toHex(' ').toUpper()); }
+
+class ModelTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ResetModelState();
+        ResetWriteChecks();
+        Language::reset();
+        Image().fill(0xFF);
+        Image().set(addr::BandCode, 0x33);
+        Image().set(addr::ModelCode, 0xF8);
+        Image().set(addr::PttIdType, 0x00);
+        Image().set(addr::ScanAddLow, 0x00);
+        Image().set(addr::ScanAddHigh, 0x00);
+    }
+    void TearDown() override { Language::reset(); }
+
+    void setRecord(int n, const char *bytes) { Image().setRange(ChannelAddress(n), hex(bytes)); }
+    QString record(int n) const { return spaced(Image().range(ChannelAddress(n), 16)); }
+};
+
+} // namespace kova::test
