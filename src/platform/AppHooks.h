@@ -1,0 +1,45 @@
+#pragma once
+// What the windows of the lower libraries (link, channels, features, ...) ask
+// of the main window. The main window installs these when it starts; a test
+// installs what it needs. Each is optional: an unset hook does nothing.
+#include <QString>
+#include <functional>
+
+class QWidget;
+
+namespace kova {
+
+struct AppHooks {
+    QWidget *mainWindow = nullptr;
+
+    // Every open editor window except the channel window, in the fixed order.
+    std::function<void()> unloadEditorWindows;
+    // The channel window back to its normal size at the top left.
+    std::function<void()> resetChannelWindow;
+    // Redraws every channel of the grid from the image.
+    std::function<void()> showAllChData;
+    // Lays the channel grid out for the image's channel count.
+    std::function<void()> layoutChannelGrid;
+    // Marks the channel window open and shows its Window-menu entry.
+    std::function<void()> showChannelWindow;
+    // The document's file name (a name without a folder after a read).
+    std::function<void(const QString &)> setDataFileName;
+    // Rebuilds the main window's caption from the image's model bytes.
+    std::function<void()> refreshMainTitle;
+    // The port number shown in the status bar changed.
+    std::function<void()> refreshPortStatus;
+    std::function<void(bool)> setMainWindowEnabled;
+};
+
+AppHooks &Hooks();
+void ResetHooks();
+
+// Calls a hook when it is set.
+template <typename F, typename... Args>
+void CallHook(const F &hook, Args &&...args)
+{
+    if (hook)
+        hook(std::forward<Args>(args)...);
+}
+
+} // namespace kova
