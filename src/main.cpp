@@ -1,3 +1,4 @@
+#include "shell/Images.h"
 #include "shell/MainWindow.h"
 
 #include <QApplication>
@@ -6,7 +7,11 @@ int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("KOVA-215"));
+    QApplication::setWindowIcon(kova::AppIcon());
     kova::MainWindow window;
+    // The process ends as soon as the exit has gone ahead and the settings are
+    // written, even while a window without an owner (the about box) is open.
+    QObject::connect(&window, &kova::MainWindow::unloaded, &app, &QApplication::quit, Qt::QueuedConnection);
     window.show();
     return app.exec();
 }

@@ -1,19 +1,117 @@
 #pragma once
-#include <QMainWindow>
+// The main window MDIForm1: the frame of the program with its menu bar,
+// toolbar, status bar with clock, tiled background and the MDI area that holds
+// the editor windows. It owns the document commands (New, Open, Save, Save As),
+// the model and language choices, the about box and the exit.
+#include "shell/AboutForm.h"
+#include "shell/MenuDesign.h"
 
+#include <QMainWindow>
+#include <QPointer>
+#include <functional>
+#include <map>
+#include <vector>
+
+class QDateTime;
+class QLabel;
 class QMdiArea;
+class QMenu;
+class QTimer;
+class QToolBar;
 
 namespace kova {
 
-// The main window: an MDI frame holding the editor windows.
+
 class MainWindow : public QMainWindow {
     Q_OBJECT
 public:
+    // The start-up: builds the frame, reads the settings file, builds the
+    // default image, captions everything and shows the channel window.
     explicit MainWindow(QWidget *parent = nullptr);
+    ~MainWindow() override;
+
     QMdiArea *mdiArea() const { return mdi_; }
+    QMenu *windowMenu() const { return windowMenu_; }
+    QAction *windowEntry(int k) const { return windowEntries_.at(k); } // MnuWindowSub(k), 0-8
+    QAction *menuAction(Command command) const;                          // the menu command
+    QToolBar *toolBar() const { return toolBar_; }
+    AboutForm *aboutBox() const { return about_; }
+
+    // Runs what a command does, whether it came from the menu, the toolbar, a
+    // shortcut or the hidden memory-map gesture. An unwired command does nothing.
+    void runCommand(Command command);
+    void setCommandHandler(Command command, std::function<void()> handler);
+    // A Window-menu entry 0-8 was chosen.
+    void setWindowEntryHandler(std::function<void(int)> handler) { windowEntryHandler_ = std::move(handler); }
+    // The language step's captions of the channel window (grid headers,
+    // buttons, label, caption); it loads the window when it first runs.
+    void setChannelWindowCaptioner(std::function<void()> step) { captionChannelWindow_ = std::move(step); }
+    // Save and Save As first unload the optional-features window when it is shown.
+    void setOptionalFeaturesCloser(std::function<void()> step) { closeOptionalFeatures_ = std::move(step); }
+
+    // File menu and toolbar.
+    void newDataFile();
+    void openDataFile();
+    bool fileSave(); // false when nothing was written (cancelled or failed)
+    void fileSaveAs();
+    // Model > Model Information.
+    void modelInformation();
+    // Setup > Language File Setup.
+    void languageFileSetup();
+    // Captions of the menus, the toolbar tooltips and the channel window.
+    void applyLanguage();
+    // Help > About and toolbar button 11.
+    void showAbout();
+    // View > Toolbar and View > Status Bar.
+    void toggleToolbar();
+    void toggleStatusBar();
+
+    void refreshTitle();
+    void refreshPortStatus();
+    // One tick of the status-bar clock.
+    void tickClock(const QDateTime &now);
+
+signals:
+    // The exit went ahead and the settings are written: the process may end.
+    void unloaded();
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    void buildMenus();
+    void buildToolbar();
+    void buildStatusBar();
+    void wireCommands();
+    void installHooks();
+    void startUp();
+
+    bool queryUnload();       // the exit questions; true when the exit goes ahead
+    bool closeChildWindows(); // each child window is asked to close
+    bool saveDataFile(const QString &path);
+    QString dataFileFilter() const;
+    QString dialogStartDir() const;
+    void showWindowMenuAndEntryZero();
+    void memoryMapGesture(QMouseEvent *event);
+
     QMdiArea *mdi_;
+    QToolBar *toolBar_ = nullptr;
+    QMenu *windowMenu_ = nullptr;
+    QLabel *portPanel_ = nullptr;
+    QLabel *datePanel_ = nullptr;
+    QLabel *timePanel_ = nullptr;
+    QTimer *tmrStatusBar_ = nullptr;
+    QPointer<AboutForm> about_;
+
+    std::vector<std::pair<QAction *, int>> captions_;  // menu action, caption n
+    std::vector<std::pair<QAction *, int>> tooltips_;  // toolbar action, tooltip n
+    std::map<Command, QAction *> menuActions_;
+    std::vector<QAction *> windowEntries_;
+    std::map<Command, std::function<void()>> handlers_;
+    std::function<void(int)> windowEntryHandler_;
+    std::function<void()> captionChannelWindow_;
+    std::function<void()> closeOptionalFeatures_;
 };
 
 } // namespace kova

@@ -1,0 +1,35 @@
+#pragma once
+// The radio data file (*.dat): exactly 1040 bytes, the tag "WQ6251", ten 0xFF
+// bytes, then the 1024 bytes of the memory image in radio-address order.
+#include "model/FrameData.h"
+
+#include <QByteArray>
+#include <QString>
+
+namespace kova {
+
+constexpr int kDataFileSize = 1040;
+constexpr int kDataFileImageOffset = 16;
+inline const QByteArray kDataFileTag = QByteArrayLiteral("WQ6251");
+
+// The 1040 bytes of a file holding this image.
+QByteArray EncodeDataFile(const FrameData &image);
+
+struct DataFileRead {
+    enum Result { Ok, CannotRead, WrongType };
+    Result result = CannotRead;
+    FrameData image;  // the file's image when result is Ok
+    QString error;    // the system's description when the file cannot be read
+};
+
+// Reads the whole file and checks its size and tag; the image is returned
+// only when all of it is right, so a caller never loads part of a file.
+DataFileRead ReadDataFile(const QString &path);
+
+// Writes the file through a temporary file in the same folder, which replaces
+// the old file only when all 1040 bytes are written. Returns an empty text on
+// success, else the system's description of the failure; the old file is then
+// left as it was.
+QString WriteDataFile(const QString &path, const FrameData &image);
+
+} // namespace kova

@@ -1,0 +1,471 @@
+// The document commands driven through the menus as a user does: New, Open,
+// Save, Save As, Model Information and the exit, with the files they write,
+// the settings file and the title.
+#include "ShellFixture.h"
+
+#include "model/ChannelTable.h"
+#include "model/DefaultImage.h"
+#include "shell/DataFile.h"
+#include "shell/ModelTypeForm.h"
+
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QMenu>
+#include <QPushButton>
+#include <QTest>
+
+namespace kova::test {
+namespace {
+
+const QString kStartTitle = QStringLiteral("KOVA-215(UHF): 400-470 MHz [File Name: KOVA-215.dat]");
+
+class DocumentTest : public ShellTest {
+protected:
+    // A data file holding an image of another variant with channel 2 programmed.
+    QString otherVariantFile(uint8_t model = 0xF9, uint8_t band = 0x00)
+    {
+        FrameData image = Image();
+        image.set(addr::ModelCode, model);
+        image.set(addr::BandCode, band);
+        image.setRange(ChannelAddress(2), QByteArray::fromHex("00504614005046140000FFFF00000000"));
+        const QString file = path(QStringLiteral("other.dat"));
+        writeAll(file, EncodeDataFile(image));
+        return file;
+    }
+
+    void openFile(const QString &file)
+    {
+        files.push_back(file);
+        action("MnuFileOpen")->trigger();
+    }
+
+    // The exit: the main window's close box. True when the program ended.
+    bool exitProgram() { return window->close(); }
+
+    QStringList texts() const
+    {
+        QStringList t;
+        for (const MsgRequest &m : messages)
+            t << m.text;
+        return t;
+    }
+};
+
+TEST_F(DocumentTest, ExitRightAfterStartAsksOnceAndWritesTheSettings)
+{
+    start();
+    answers = {MsgAnswer::Yes};
+    EXPECT_TRUE(exitProgram());
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].text, QStringLiteral("Do you wish to exit KOVA-215 program\uFF1F"));
+    EXPECT_EQ(messages[0].title, QStringLiteral("Confirmation"));
+    EXPECT_EQ(messages[0].buttons, MsgButtons::YesNo);
+    EXPECT_EQ(messages[0].icon, MsgIcon::Question);
+    EXPECT_EQ(setting("LastModel"), QStringLiteral("50:33:32:30:37:33:F8:FF"));
+    EXPECT_EQ(setting("Language"), QStringLiteral("0"));
+    EXPECT_TRUE(Document().appClosing);
+}
+
+TEST_F(DocumentTest, ExitNoKeepsRunning)
+{
+    start();
+    answers = {MsgAnswer::No};
+    action("MnuFileExit")->trigger();
+    EXPECT_EQ(messages.size(), 1u);
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_FALSE(Document().appClosing);
+    EXPECT_FALSE(setting("Language").has_value());
+}
+
+TEST_F(DocumentTest, ChangesOfPttIdTypeOrModelCodeAloneAreNoChange)
+{
+    start();
+    Image().set(addr::PttIdType, 0x01);
+    Image().set(addr::ModelCode, 0xF9);
+    answers = {MsgAnswer::Yes};
+    EXPECT_TRUE(exitProgram());
+    EXPECT_EQ(messages.size(), 1u);
+    EXPECT_EQ(setting("LastModel"), QStringLiteral("50:33:32:30:37:33:F9:FF"));
+}
+
+TEST_F(DocumentTest, ExitWithChangesAsksToSaveTheCurrentFile)
+{
+    start();
+    const QString file = path(QStringLiteral("site.dat"));
+    files = {file};
+    action("MnuFileSaveAs")->trigger();
+    Image().set(0x300, 0x41);
+
+    // Save question Cancel: the program keeps running.
+    answers = {MsgAnswer::Yes, MsgAnswer::Cancel};
+    EXPECT_FALSE(exitProgram());
+    EXPECT_FALSE(Document().appClosing);
+    ASSERT_EQ(messages.size(), 2u);
+    EXPECT_EQ(messages[1].text, QStringLiteral("Do you wish to save the changes in \"site.dat\" ?"));
+    EXPECT_EQ(messages[1].title, QStringLiteral("KOVA-215"));
+    EXPECT_EQ(messages[1].buttons, MsgButtons::YesNoCancel);
+    EXPECT_EQ(messages[1].icon, MsgIcon::Exclamation);
+
+    // Yes, then the overwrite warning cancelled: still running.
+    answers = {MsgAnswer::Yes, MsgAnswer::Yes, MsgAnswer::Cancel};
+    EXPECT_FALSE(exitProgram());
+    EXPECT_TRUE(Document().saveCancelled);
+    EXPECT_FALSE(Document().appClosing);
+
+    // Yes and OK: the file is written and the program ends.
+    answers = {MsgAnswer::Yes, MsgAnswer::Yes, MsgAnswer::Ok};
+    EXPECT_TRUE(exitProgram());
+    EXPECT_EQ(texts().back(), QStringLiteral("Overwrite Warning!\r\nSave File Name:site.dat"));
+    EXPECT_EQ(readAll(file).mid(16), Image().bytes());
+    EXPECT_EQ(setting("Language"), QStringLiteral("0"));
+}
+
+TEST_F(DocumentTest, ExitQuestionsInChinese)
+{
+    SettingsFile::setValue(QStringLiteral("BackUp"), QStringLiteral("Language"), QStringLiteral("1"));
+    start();
+    Image().set(0x300, 0x41);
+    answers = {MsgAnswer::Yes, MsgAnswer::No};
+    EXPECT_TRUE(exitProgram());
+    ASSERT_EQ(messages.size(), 2u);
+    EXPECT_EQ(messages[0].text, QStringLiteral("是否要退出KOVA-215程序？"));
+    EXPECT_EQ(messages[0].title, QStringLiteral("确认"));
+    EXPECT_EQ(messages[1].text, QStringLiteral("文件已更改,是否保存?"));
+    EXPECT_EQ(messages[1].title, QStringLiteral("警告"));
+    EXPECT_EQ(setting("Language"), QStringLiteral("1"));
+}
+
+TEST_F(DocumentTest, ExitWithoutSavingStillWritesTheSettings)
+{
+    start();
+    Image().set(0x300, 0x41);
+    answers = {MsgAnswer::Yes, MsgAnswer::No};
+    EXPECT_TRUE(exitProgram());
+    EXPECT_EQ(setting("LastModel"), QStringLiteral("50:33:32:30:37:33:F8:FF"));
+    EXPECT_EQ(setting("Language"), QStringLiteral("0"));
+    EXPECT_TRUE(fileRequests.empty());
+}
+
+TEST_F(DocumentTest, ExitSaveDialogCancelledKeepsRunning)
+{
+    start();
+    Image().set(0x300, 0x41);
+    answers = {MsgAnswer::Yes, MsgAnswer::Yes};
+    files = {std::nullopt};
+    EXPECT_FALSE(exitProgram());
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_TRUE(Document().saveCancelled);
+    EXPECT_FALSE(setting("Language").has_value());
+}
+
+TEST_F(DocumentTest, FailedSaveAtExitKeepsTheProgramAndTheImage)
+{
+    start();
+    Image().set(0x300, 0x41);
+    const FrameData edited = Image();
+    answers = {MsgAnswer::Yes, MsgAnswer::Yes, MsgAnswer::Ok};
+    files = {path(QStringLiteral("no/such/folder/a.dat"))};
+    EXPECT_FALSE(exitProgram());
+    ASSERT_EQ(messages.size(), 3u);
+    EXPECT_EQ(messages[2].title, QStringLiteral("KOVA-215"));
+    EXPECT_EQ(messages[2].icon, MsgIcon::Exclamation);
+    EXPECT_FALSE(messages[2].text.isEmpty());
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(Image(), edited);
+    EXPECT_FALSE(Document().appClosing);
+    EXPECT_EQ(Document().dataFileName, QStringLiteral("KOVA-215.dat"));
+    EXPECT_EQ(window->windowTitle(), kStartTitle);
+    EXPECT_FALSE(setting("Language").has_value());
+}
+
+TEST_F(DocumentTest, SaveThenOpenGivesTheSameImage)
+{
+    recordHooks();
+    start();
+    const FrameData startImage = Image();
+    const QString file = path(QStringLiteral("first.dat"));
+    files = {file};
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    QTest::keyClick(window.get(), Qt::Key_S, Qt::ControlModifier);
+
+    ASSERT_EQ(fileRequests.size(), 1u);
+    EXPECT_EQ(fileRequests[0].kind, FileDialogRequest::Save);
+    EXPECT_EQ(fileRequests[0].fileName, QStringLiteral("KOVA-215.dat"));
+    EXPECT_EQ(fileRequests[0].filter, QStringLiteral("QRD Data Files(*.dat)"));
+    const QByteArray bytes = readAll(file);
+    ASSERT_EQ(bytes.size(), 1040);
+    EXPECT_EQ(bytes.left(6), QByteArray("WQ6251"));
+    EXPECT_EQ(bytes.mid(6, 10), QByteArray(10, '\xFF'));
+    EXPECT_EQ(bytes.mid(16), startImage.bytes());
+    EXPECT_EQ(Document().dataFileName, file);
+    EXPECT_FALSE(Document().saveCancelled);
+    EXPECT_TRUE(Document().lastDataDir.isEmpty());
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("KOVA-215(UHF): 400-470 MHz [File Name: first.dat]"));
+
+    answers = {MsgAnswer::Ok};
+    action("MnuFileNew")->trigger();
+    Image().set(0x300, 0x41);
+    calls.clear();
+    openFile(file);
+    EXPECT_EQ(Image(), startImage);
+    EXPECT_EQ(Document().frameSnapshot, startImage);
+    EXPECT_EQ(Document().dataFileName, file);
+    EXPECT_EQ(Document().lastDataDir, dir.path());
+    EXPECT_EQ(fileRequests.back().kind, FileDialogRequest::Open);
+    EXPECT_EQ(fileRequests.back().initialDir, QCoreApplication::applicationDirPath());
+    EXPECT_EQ(calls, (std::vector<std::string>{"unloadEditorWindows", "showChannelWindow", "resetChannelWindow",
+                                               "layoutChannelGrid", "showAllChData"}));
+}
+
+TEST_F(DocumentTest, SaveOverTheSameFileAsksFirst)
+{
+    start();
+    const QString file = path(QStringLiteral("long.dat"));
+    writeAll(file, QByteArray(3000, 'z'));
+    files = {file};
+    action("MnuFileSaveAs")->trigger();
+    EXPECT_EQ(readAll(file).size(), 1040);
+    EXPECT_EQ(Document().lastDataDir, dir.path());
+
+    Image().set(0x300, 0x42);
+    answers = {MsgAnswer::Cancel};
+    action("MnuFileSave")->trigger();
+    EXPECT_TRUE(Document().saveCancelled);
+    EXPECT_EQ(readAll(file).mid(16 + 0x300, 1), QByteArray(1, '\xFF'));
+    EXPECT_EQ(messages[0].title, QStringLiteral("Warning"));
+    EXPECT_EQ(messages[0].defaultButton, 2);
+
+    answers = {MsgAnswer::Ok};
+    action("MnuFileSave")->trigger();
+    EXPECT_FALSE(Document().saveCancelled);
+    EXPECT_EQ(readAll(file).mid(16 + 0x300, 1), QByteArray(1, '\x42'));
+    EXPECT_EQ(Document().frameSnapshot, Image());
+}
+
+TEST_F(DocumentTest, FailedSaveKeepsTheNameAndTheFolder)
+{
+    start();
+    // Save on a never-saved document: the chosen name is taken only when written.
+    files = {path(QStringLiteral("missing/a.dat"))};
+    answers = {MsgAnswer::Ok};
+    action("MnuFileSave")->trigger();
+    EXPECT_TRUE(Document().saveCancelled);
+    EXPECT_EQ(Document().dataFileName, QStringLiteral("KOVA-215.dat"));
+    EXPECT_EQ(window->windowTitle(), kStartTitle);
+
+    // The next Save asks for a name again.
+    files = {std::nullopt};
+    action("MnuFileSave")->trigger();
+    EXPECT_EQ(fileRequests.size(), 2u);
+    EXPECT_EQ(fileRequests.back().kind, FileDialogRequest::Save);
+
+    // Save As to a folder that is not there changes neither name nor folder.
+    files = {path(QStringLiteral("missing/b.dat"))};
+    answers = {MsgAnswer::Ok};
+    action("MnuFileSaveAs")->trigger();
+    EXPECT_EQ(Document().dataFileName, QStringLiteral("KOVA-215.dat"));
+    EXPECT_TRUE(Document().lastDataDir.isEmpty());
+    EXPECT_EQ(fileRequests.back().fileName, QStringLiteral("KOVA-215.dat"));
+    EXPECT_EQ(fileRequests.back().initialDir, QCoreApplication::applicationDirPath());
+
+    // Save As cancelled changes nothing either.
+    files = {std::nullopt};
+    action("MnuFileSaveAs")->trigger();
+    EXPECT_EQ(Document().dataFileName, QStringLiteral("KOVA-215.dat"));
+}
+
+TEST_F(DocumentTest, RejectedFilesChangeNothing)
+{
+    recordHooks();
+    start();
+    Image().set(0x300, 0x41);
+    const FrameData edited = Image();
+    const FrameData snapshot = Document().frameSnapshot;
+    calls.clear();
+
+    const QByteArray good = EncodeDataFile(Image());
+    QByteArray lowerTag = good;
+    lowerTag.replace(0, 6, "wq6251");
+    const std::pair<const char *, QByteArray> wrongType[] = {
+        {"short.dat", good.left(1039)}, {"long.dat", good + 'x'}, {"tag.dat", lowerTag}};
+    for (const auto &[name, bytes] : wrongType) {
+        writeAll(path(QLatin1String(name)), bytes);
+        answers = {MsgAnswer::Ok};
+        openFile(path(QLatin1String(name)));
+        EXPECT_EQ(messages.back().text, QStringLiteral("Incorrect File Type.")) << name;
+        EXPECT_EQ(messages.back().title, QStringLiteral("Error"));
+        EXPECT_EQ(messages.back().icon, MsgIcon::Critical);
+    }
+    // A file that is gone, or a folder, cannot be read.
+    answers = {MsgAnswer::Ok, MsgAnswer::Ok};
+    openFile(path(QStringLiteral("gone.dat")));
+    openFile(dir.path());
+    EXPECT_TRUE(messages.back().text.startsWith(QStringLiteral("The file cannot be read")));
+    EXPECT_EQ(messages.back().title, QStringLiteral("Error"));
+
+    EXPECT_EQ(Image(), edited);
+    EXPECT_EQ(Document().frameSnapshot, snapshot);
+    EXPECT_EQ(Document().dataFileName, QStringLiteral("KOVA-215.dat"));
+    EXPECT_TRUE(Document().lastDataDir.isEmpty());
+    EXPECT_EQ(window->windowTitle(), kStartTitle);
+    EXPECT_TRUE(calls.empty());
+}
+
+TEST_F(DocumentTest, RejectedFileInChineseSaysSo)
+{
+    SettingsFile::setValue(QStringLiteral("BackUp"), QStringLiteral("Language"), QStringLiteral("1"));
+    start();
+    writeAll(path(QStringLiteral("x.dat")), "WQ6251");
+    answers = {MsgAnswer::Ok};
+    openFile(path(QStringLiteral("x.dat")));
+    EXPECT_EQ(messages.back().text, QStringLiteral("文件类型不正确。"));
+    EXPECT_EQ(messages.back().title, QStringLiteral("错误"));
+    EXPECT_EQ(fileRequests.back().filter, QStringLiteral("QRD 数据文件 (*.dat)"));
+}
+
+TEST_F(DocumentTest, OpenAndExitWithoutAnEditAsksNoSave)
+{
+    // The redraw of the grid tidies empty channel records in the image; the
+    // snapshot is taken after it.
+    start();
+    Hooks().showAllChData = [] { DecodeAllChannels(); };
+    FrameData image = Image();
+    image.setRange(ChannelAddress(5), QByteArray::fromHex("00000000123456780000FFFF00000000"));
+    writeAll(path(QStringLiteral("untidy.dat")), EncodeDataFile(image));
+    openFile(path(QStringLiteral("untidy.dat")));
+    EXPECT_EQ(Image().range(ChannelAddress(5), 16), QByteArray(16, '\xFF'));
+    answers = {MsgAnswer::Yes};
+    EXPECT_TRUE(exitProgram());
+    EXPECT_EQ(messages.size(), 1u);
+}
+
+TEST_F(DocumentTest, OpenOtherVariantThenModelDialogResetsTheImage)
+{
+    recordHooks();
+    start();
+    openFile(otherVariantFile());
+    EXPECT_TRUE(Model().eightChannelModel);
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("KOVA-215(VHF2): 136-174 MHz(K) [File Name: other.dat]"));
+    calls.clear();
+
+    whenModal<ModelTypeForm>([](ModelTypeForm *d) {
+        EXPECT_EQ(d->findChild<QComboBox *>(QStringLiteral("cboModelType"))->currentText(), QStringLiteral("KOVA-215"));
+        EXPECT_EQ(d->findChild<QComboBox *>(QStringLiteral("cboFreq"))->currentText(), QStringLiteral("400-470MHz"));
+        QTest::mouseClick(d->findChild<QPushButton *>(QStringLiteral("cmdOK")), Qt::LeftButton);
+    });
+    action("MnuModelInformation")->trigger();
+
+    FrameData defaults;
+    defaults.fill(0);
+    std::swap(defaults, Image());
+    Image().set(addr::BandCode, 0x33);
+    Image().set(addr::ModelCode, 0xF8);
+    InitAllFrameData();
+    std::swap(defaults, Image());
+    EXPECT_EQ(Image(), defaults);
+    EXPECT_EQ(Document().frameSnapshot, defaults);
+    EXPECT_FALSE(Model().eightChannelModel);
+    EXPECT_EQ(Document().dataFileName, QStringLiteral("KOVA-215.dat"));
+    EXPECT_EQ(window->windowTitle(), kStartTitle);
+    EXPECT_EQ(calls, (std::vector<std::string>{"unloadEditorWindows", "showChannelWindow", "resetChannelWindow",
+                                               "layoutChannelGrid", "showAllChData"}));
+    EXPECT_TRUE(messages.empty());
+}
+
+TEST_F(DocumentTest, ModelDialogAsksBeforeResettingAnEditedImage)
+{
+    recordHooks();
+    start();
+    openFile(otherVariantFile(0xFC, 0x21));
+    Image().set(0x300, 0x41);
+    const FrameData edited = Image();
+    calls.clear();
+
+    // New's question, Cancel: model bytes and image stay.
+    answers = {MsgAnswer::Cancel};
+    whenModal<ModelTypeForm>([](ModelTypeForm *d) { d->accept(); });
+    action("MnuModelInformation")->trigger();
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].text, QStringLiteral("All data will be cleared."));
+    EXPECT_EQ(Image(), edited);
+    EXPECT_TRUE(calls.empty());
+
+    // The dialog's Cancel and its close box never ask and never reset.
+    whenModal<ModelTypeForm>([](ModelTypeForm *d) {
+        QTest::mouseClick(d->findChild<QPushButton *>(QStringLiteral("cmdCancel")), Qt::LeftButton);
+    });
+    action("MnuModelInformation")->trigger();
+    whenModal<ModelTypeForm>([](ModelTypeForm *d) { d->close(); });
+    action("MnuModelInformation")->trigger();
+    EXPECT_EQ(messages.size(), 1u);
+    EXPECT_EQ(Image(), edited);
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("KOVA-215(UHF1): 450-490 MHz(M) [File Name: other.dat]"));
+
+    // OK to the question: the image becomes the defaults of 0xF8 / 0x33.
+    answers = {MsgAnswer::Ok};
+    whenModal<ModelTypeForm>([](ModelTypeForm *d) { d->accept(); });
+    action("MnuModelInformation")->trigger();
+    EXPECT_EQ(Image().at(addr::ModelCode), 0xF8);
+    EXPECT_EQ(Image().at(0x300), 0xFF);
+    EXPECT_EQ(window->windowTitle(), kStartTitle);
+}
+
+TEST_F(DocumentTest, ModelDialogOnAFreshDocumentRebuildsOnlyTheTitle)
+{
+    recordHooks();
+    start();
+    calls.clear();
+    const FrameData image = Image();
+    whenModal<ModelTypeForm>([](ModelTypeForm *d) {
+        // Enter moves between the two lists and does not close the dialog.
+        auto *model = d->findChild<QComboBox *>(QStringLiteral("cboModelType"));
+        auto *freq = d->findChild<QComboBox *>(QStringLiteral("cboFreq"));
+        EXPECT_TRUE(QTest::qWaitForWindowActive(d));
+        model->setFocus();
+        QTest::keyClick(model, Qt::Key_Return);
+        EXPECT_TRUE(d->isVisible());
+        EXPECT_TRUE(freq->hasFocus());
+        QTest::keyClick(freq, Qt::Key_Return);
+        EXPECT_TRUE(model->hasFocus());
+        QTest::mouseClick(d->findChild<QPushButton *>(QStringLiteral("cmdOK")), Qt::LeftButton);
+    });
+    action("MnuModelInformation")->trigger();
+    EXPECT_EQ(Image(), image);
+    EXPECT_TRUE(calls.empty());
+    EXPECT_EQ(window->windowTitle(), kStartTitle);
+}
+
+TEST_F(DocumentTest, NewAsksThenResetsTheImage)
+{
+    recordHooks();
+    start();
+    openFile(otherVariantFile(0xF8, 0x21));
+    const FrameData opened = Image();
+    calls.clear();
+
+    answers = {MsgAnswer::Cancel};
+    action("MnuFileNew")->trigger();
+    EXPECT_EQ(messages[0].title, QStringLiteral("Warning"));
+    EXPECT_EQ(messages[0].buttons, MsgButtons::OkCancel);
+    EXPECT_EQ(messages[0].defaultButton, 2);
+    EXPECT_EQ(Image(), opened);
+    EXPECT_TRUE(calls.empty());
+
+    answers = {MsgAnswer::Ok};
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    QTest::keyClick(window.get(), Qt::Key_N, Qt::ControlModifier);
+    // The model bytes stay; the rest is that model's default image.
+    EXPECT_EQ(Image().at(addr::BandCode), 0x21);
+    EXPECT_EQ(Image().range(ChannelAddress(2), 16), QByteArray(16, '\xFF'));
+    EXPECT_EQ(Document().frameSnapshot, Image());
+    EXPECT_EQ(Document().dataFileName, QStringLiteral("KOVA-215.dat"));
+    EXPECT_EQ(Document().lastDataDir, dir.path());
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("KOVA-215(UHF3): 450-490 MHz(M) [File Name: KOVA-215.dat]"));
+    EXPECT_EQ(calls, (std::vector<std::string>{"unloadEditorWindows", "showChannelWindow", "resetChannelWindow",
+                                               "showAllChData"}));
+    EXPECT_TRUE(window->windowMenu()->menuAction()->isVisible());
+    EXPECT_TRUE(window->windowEntry(0)->isVisible());
+}
+
+} // namespace
+} // namespace kova::test

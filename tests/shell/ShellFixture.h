@@ -1,0 +1,137 @@
+#pragma once
+// A fresh process for each test of the main window: default state, no
+// settings file, message boxes and file dialogs answered from a script.
+#include "link/LinkState.h"
+#include "model/ModelState.h"
+#include "platform/AppHooks.h"
+#include "platform/MessageBox.h"
+#include "platform/SettingsFile.h"
+#include "resources/StringTable.h"
+#include "shell/DocumentState.h"
+#include "shell/FileDialog.h"
+#include "shell/MainWindow.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <deque>
+#include <gtest/gtest.h>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace kova::test {
+
+class ShellTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ResetModelState();
+        ResetWriteChecks();
+        ResetDocumentState();
+        ResetLinkState();
+        ResetHooks();
+        Language::reset();
+        QFile::remove(SettingsFile::path());
+        ASSERT_TRUE(dir.isValid());
+        SetMessageResponder([this](const MsgRequest &r) {
+            messages.push_back(r);
+            if (answers.empty()) {
+                ADD_FAILURE() << "unexpected message: " << r.text.toStdString();
+                return MsgAnswer::Cancel;
+            }
+            const MsgAnswer a = answers.front();
+            answers.pop_front();
+            return a;
+        });
+        SetFileDialogResponder([this](const FileDialogRequest &r) -> std::optional<QString> {
+            fileRequests.push_back(r);
+            if (files.empty()) {
+                ADD_FAILURE() << "unexpected file dialog";
+                return std::nullopt;
+            }
+            const std::optional<QString> f = files.front();
+            files.pop_front();
+            return f;
+        });
+    }
+
+    void TearDown() override
+    {
+        window.reset();
+        SetMessageResponder({});
+        SetFileDialogResponder({});
+        ResetHooks();
+        Language::reset();
+        EXPECT_TRUE(answers.empty()) << "messages expected but not asked";
+        EXPECT_TRUE(files.empty()) << "file dialogs expected but not shown";
+    }
+
+    // Starts the program: the main window's load step, then shows it.
+    MainWindow &start()
+    {
+        window = std::make_unique<MainWindow>();
+        window->show();
+        return *window;
+    }
+
+    // Records the main window's calls of the lower libraries' hooks.
+    void recordHooks()
+    {
+        AppHooks &h = Hooks();
+        h.unloadEditorWindows = [this] { calls.push_back("unloadEditorWindows"); };
+        h.resetChannelWindow = [this] { calls.push_back("resetChannelWindow"); };
+        h.showAllChData = [this] { calls.push_back("showAllChData"); };
+        h.layoutChannelGrid = [this] { calls.push_back("layoutChannelGrid"); };
+        h.showChannelWindow = [this] { calls.push_back("showChannelWindow"); };
+    }
+
+    QAction *action(const char *name) const { return window->findChild<QAction *>(QLatin1String(name)); }
+
+    QString path(const QString &name) const { return dir.filePath(name); }
+
+    static QByteArray readAll(const QString &file)
+    {
+        QFile f(file);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+
+    static void writeAll(const QString &file, const QByteArray &bytes)
+    {
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        ASSERT_EQ(f.write(bytes), bytes.size());
+    }
+
+    static std::optional<QString> setting(const char *name)
+    {
+        return SettingsFile::value(QStringLiteral("BackUp"), QLatin1String(name));
+    }
+
+    // Runs `act` on the modal dialog of type D as soon as it is shown.
+    template <typename D, typename F>
+    static void whenModal(F act)
+    {
+        QTimer::singleShot(0, [act] {
+            auto *dialog = qobject_cast<D *>(QApplication::activeModalWidget());
+            if (!dialog) {
+                ADD_FAILURE() << "the dialog is not shown";
+                return;
+            }
+            act(dialog);
+        });
+    }
+
+    QTemporaryDir dir;
+    std::unique_ptr<MainWindow> window;
+    std::deque<MsgAnswer> answers;
+    std::vector<MsgRequest> messages;
+    std::deque<std::optional<QString>> files;
+    std::vector<FileDialogRequest> fileRequests;
+    std::vector<std::string> calls;
+};
+
+} // namespace kova::test
