@@ -16,7 +16,10 @@ using namespace kova::radiosim;
 
 int main(int argc, char **argv)
 {
-    // SIGINT and SIGTERM are taken by sigwait below, on this thread only.
+    // SIGINT and SIGTERM are taken by sigwait below (also when started in the
+    // background, where the shell may have set SIGINT to be ignored).
+    std::signal(SIGINT, SIG_DFL);
+    std::signal(SIGTERM, SIG_DFL);
     sigset_t stopSignals;
     sigemptyset(&stopSignals);
     sigaddset(&stopSignals, SIGINT);
