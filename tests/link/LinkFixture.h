@@ -130,18 +130,19 @@ protected:
         if (!whenShown)
             whenShown = [](ConnectForm *d) { QTest::mouseClick(d->okButton(), Qt::LeftButton); };
         dialogSeen = false;
-        auto poll = std::make_shared<std::function<void()>>();
-        *poll = [this, poll, whenShown] {
+        QObject scope; // the polls below end with this call
+        std::function<void()> poll;
+        poll = [this, &poll, &scope, whenShown] {
             ConnectForm *d = transferDialog();
             if (!d) {
-                QTimer::singleShot(2, *poll);
+                QTimer::singleShot(2, &scope, [&poll] { poll(); });
                 return;
             }
             dialogSeen = true;
             EXPECT_TRUE(QTest::qWaitForWindowExposed(d));
             whenShown(d);
         };
-        QTimer::singleShot(0, *poll);
+        QTimer::singleShot(0, &scope, [&poll] { poll(); });
         QTimer watchdog;
         watchdog.setSingleShot(true);
         QObject::connect(&watchdog, &QTimer::timeout, [] {
@@ -152,7 +153,6 @@ protected:
         });
         watchdog.start(20000);
         const TransferResult result = command();
-        *poll = [] {};
         radio.waitQuiet(30, 2000);
         return result;
     }

@@ -33,7 +33,8 @@ protected:
     // Opens the dialog and lets `act` work it.
     void withDialog(const std::function<void(ComForm *)> &act)
     {
-        QTimer::singleShot(0, [act] {
+        QObject scope;
+        QTimer::singleShot(0, &scope, [act] {
             auto *d = qobject_cast<ComForm *>(QApplication::activeModalWidget());
             ASSERT_NE(d, nullptr);
             EXPECT_TRUE(QTest::qWaitForWindowExposed(d));

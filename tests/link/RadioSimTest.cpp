@@ -1,7 +1,7 @@
 // The simulated radio's own exchanges: radio information and test-mode entry
 // answered from its table of commands, the mode words, data files, pacing.
 #include "SimulatedRadio.h"
-#include "FaultSpec.h"
+#include "FaultOption.h"
 
 #include "link/RadioFrames.h"
 #include "link/TuningBlockMap.h"
@@ -141,7 +141,7 @@ TEST_F(RadioSimTest, DataFilesRoundTrip)
     EXPECT_FALSE(radio.loadDataFile(dir.path() + QStringLiteral("/missing.dat")));
 }
 
-TEST(FaultSpecTest, ReadsFaultsFromText)
+TEST(FaultOptionTest, ReadsFaultsFromText)
 {
     auto f = ParseFault(QStringLiteral("close,on=read,at=6,delay=300"));
     ASSERT_TRUE(f);

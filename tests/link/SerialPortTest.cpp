@@ -108,6 +108,7 @@ TEST(SerialDeviceTest, PortNumberNamesTheDevice)
     SerialPort port;
     port.setCommPort(7);
     EXPECT_EQ(port.deviceName(), QStringLiteral("/dev/ttyUSB0"));
+    SettingsFile::setValue(QStringLiteral("Ports"), QStringLiteral("COM12"), QString());
     port.setCommPort(12);
     EXPECT_EQ(port.deviceName(), QStringLiteral("/dev/ttyS11"));
 }

@@ -369,7 +369,6 @@ struct SimulatedRadio::Private {
                 break;
             }
         }
-        const Mode before = mode;
         QByteArray reply = answer(r, f);
         if (r == Request::ProgWord)
             mode = Mode::Program;
@@ -377,7 +376,6 @@ struct SimulatedRadio::Private {
             mode = Mode::Info;
         else if (r == Request::TestWord)
             mode = Mode::Test;
-        Q_UNUSED(before);
         if (!armed) {
             queueReply(reply, t);
             return;

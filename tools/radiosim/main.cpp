@@ -1,7 +1,7 @@
 // radiosim: a simulated KOVA-215 radio on a pseudo-terminal, for trying the
 // programming application without a radio. Point COM1 at the path it prints
 // ([Ports] COM1=... in ~/.config/Z8/KOVA-215.ini) and read or write as usual.
-#include "FaultSpec.h"
+#include "FaultOption.h"
 #include "SimulatedRadio.h"
 
 #include <QCommandLineParser>
@@ -48,7 +48,7 @@ int main(int argc, char **argv)
                                       QStringLiteral("Inject a fault: KIND[,on=REQUEST][,at=N][,bytes=B][,delay=MS][,repeat]; "
                                                      "KIND noreply|wrongbyte|short|split|late|close; REQUEST prog|ident|ack|"
                                                      "read|write|end|info|test|radioinfo|extra|tuning|testchannel."),
-                                      QStringLiteral("spec"));
+                                      QStringLiteral("fault"));
     const QCommandLineOption transcriptOpt(QStringLiteral("transcript"),
                                            QStringLiteral("Write every byte with its time to this file at exit."),
                                            QStringLiteral("file"));
@@ -69,10 +69,10 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "radiosim: %s: %s\n", qPrintable(parser.value(loadOpt)), qPrintable(error));
         return 2;
     }
-    for (const QString &spec : parser.values(faultOpt)) {
-        const auto fault = ParseFault(spec, &error);
+    for (const QString &text : parser.values(faultOpt)) {
+        const auto fault = ParseFault(text, &error);
         if (!fault) {
-            std::fprintf(stderr, "radiosim: --fault %s: %s\n", qPrintable(spec), qPrintable(error));
+            std::fprintf(stderr, "radiosim: --fault %s: %s\n", qPrintable(text), qPrintable(error));
             return 2;
         }
         radio.addFault(*fault);
