@@ -1,0 +1,86 @@
+#include "link/ComForm.h"
+
+#include "link/LinkState.h"
+#include "platform/AppHooks.h"
+#include "platform/SerialPort.h"
+#include "resources/StringTable.h"
+
+#include <QButtonGroup>
+#include <QElapsedTimer>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QThread>
+#include <QVBoxLayout>
+
+namespace kova {
+
+ComForm::ComForm(QWidget *parent) : QDialog(parent)
+{
+    setWindowFlag(Qt::WindowContextHelpButtonHint, false);
+    setWindowTitle(LoadLangString(188));
+    frmPort_ = new QGroupBox(LoadLangString(188), this);
+    group_ = new QButtonGroup(this);
+    auto *grid = new QGridLayout(frmPort_);
+    const QString prefix = LoadLangString(189);
+    for (int n = 1; n <= PortCount; ++n) {
+        auto *button = new QRadioButton(QStringLiteral("%1 %2").arg(prefix).arg(n), frmPort_);
+        button->setProperty("helpContext", 7100);
+        optPort_[n - 1] = button;
+        group_->addButton(button, n - 1);
+        grid->addWidget(button, (n - 1) % 10, (n - 1) / 10);
+        button->setEnabled(ProbePort(n));
+    }
+    // The current port stays chosen even when it could not be opened.
+    if (Link().comPortNo >= 1 && Link().comPortNo <= PortCount)
+        optPort_[Link().comPortNo - 1]->setChecked(true);
+
+    cmdOK_ = new QPushButton(LoadLangString(96), this);
+    cmdCancel_ = new QPushButton(LoadLangString(97), this);
+    cmdOK_->setDefault(true);
+    cmdOK_->setProperty("helpContext", 7100);
+    cmdCancel_->setProperty("helpContext", 7100);
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(cmdOK_);
+    buttons->addWidget(cmdCancel_);
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(frmPort_);
+    layout->addLayout(buttons);
+
+    connect(cmdOK_, &QPushButton::clicked, this, &ComForm::cmdOK_Click);
+    connect(cmdCancel_, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+bool ComForm::ProbePort(int portNumber)
+{
+    SerialPort port;
+    port.setCommPort(portNumber);
+    port.setSettings(QStringLiteral("19200,N,8,1"));
+    port.setInputLen(0);
+    if (!port.open())
+        return false;
+    QElapsedTimer sent;
+    sent.start();
+    const bool ok = port.output(QByteArray("ATI1\r"));
+    // Hold the port 200 ms from the send; nothing is read.
+    const qint64 left = 200 - sent.elapsed();
+    if (left > 0)
+        QThread::msleep(ulong(left));
+    port.close();
+    return ok;
+}
+
+void ComForm::cmdOK_Click()
+{
+    const int index = group_->checkedId();
+    if (index >= 0) {
+        Link().comPortNo = index + 1;
+        CallHook(Hooks().refreshPortStatus);
+    }
+    accept();
+}
+
+} // namespace kova

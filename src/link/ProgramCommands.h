@@ -1,0 +1,39 @@
+#pragma once
+// What the main window calls for the Program menu, its toolbar buttons and
+// Setup > Communication Port.
+class QWidget;
+#include <QString>
+
+namespace kova {
+
+enum class TransferResult {
+    Refused,    // a write refused by a flagged setting; nothing was shown or sent
+    NotStarted, // the dialog was closed before an exchange ran
+    Completed,  // the read replaced the image, or the write reached the radio
+    Aborted,    // the model warning was answered with Cancel
+    Cancelled,  // Cancel after a time-out
+};
+
+// Program > Read from Radio (toolbar button 7): the modal transfer dialog for
+// a read. A completed read replaces the image, redraws the grid, names the
+// document "PELK-470.dat" and rebuilds the title (through the main window's
+// hooks); anything else leaves the image as it was.
+TransferResult ProgramRead(QWidget *mainWindow);
+
+// Program > Write to Radio (toolbar button 9): refused with its message while
+// a setting is flagged invalid, else the modal transfer dialog for a write.
+// After Completed the main window takes its snapshot of the image.
+TransferResult ProgramWrite(QWidget *mainWindow);
+
+// The write checks in their order; shows the refusal and returns false, or
+// returns true when the write may go on.
+bool CheckWriteAllowed(QWidget *parent);
+
+// Setup > Communication Port: the modal port dialog. OK stores the port in
+// Link().comPortNo and calls Hooks().refreshPortStatus.
+void ShowPortDialog(QWidget *mainWindow);
+
+// The status bar's port text: "COM" and the port number, e.g. "COM3".
+QString PortStatusText();
+
+} // namespace kova

@@ -1,0 +1,513 @@
+#include "link/ProgrammingSession.h"
+
+#include "link/LinkState.h"
+#include "link/RadioFrames.h"
+#include "model/ModelState.h"
+#include "platform/AppHooks.h"
+#include "platform/MessageBox.h"
+#include "resources/StringTable.h"
+
+#include <QEventLoop>
+#include <QProgressBar>
+#include <QThread>
+#include <QWidget>
+
+namespace kova {
+
+namespace fr = frames;
+
+namespace {
+
+enum class Dir { Read, Write, Both };
+enum class Frame { Handshake, IdentRequest, Ack, ReadRequest, WriteFrame, EndOrAck, End };
+enum class Check { FirstByte, Length };
+enum class OnBad {
+    KeepWaiting, // the reply timer runs on; its question follows when it runs out
+    WaitAgain,   // the reply timer starts again
+    AskNow,      // the question follows at once
+    Ignore,
+};
+enum Action {
+    NoAction,
+    StoreBlock,      // read: the block's data into the staging image
+    CountWriteFrame, // write: next frame number, address and progress
+    StoreIdent,      // read: band and model bytes of the identity
+    ModelCheck,      // write: warn when the radio is another model
+    CountReadBlock,  // read: next block number, address and progress
+    NextWriteFrame,  // write: after the last frame, the end command
+};
+
+constexpr int kAllWaiting = 0; // InputLen 0: take every byte waiting
+constexpr int kNotAwaited = -1;
+constexpr int kNoNextStep = 0;
+constexpr int kFastTimeoutMs = 3;
+constexpr int kReadFrames = 17;
+constexpr int kReadBlocks = 16;
+constexpr int kWriteFrames = 49;
+
+} // namespace
+
+// One step of the exchange, as the sender and the receiver walk it.
+struct ProgrammingSession::Step {
+    int step;
+    Dir dir;
+    Frame frame;
+    int threshold; // receive threshold set with the send
+    int take;      // bytes taken from the reply; kNotAwaited: none
+    int waitFor;   // bytes that must have arrived before the reply is judged
+    Action before; // done with the reply before it is judged
+    Check check;
+    int expected;  // first byte or length of a good reply
+    Action after;  // done on a good reply
+    int next;      // step armed on a good reply, after `delayMs`
+    int delayMs;
+    bool replyTimed; // the reply timer runs from the send
+    OnBad onBad;
+};
+
+static const ProgrammingSession::Step kSteps[] = {
+    // step dir        frame              thr take         wait before           check             expected  after           next delay timed onBad
+    {1, Dir::Both, Frame::Handshake,    1, kAllWaiting, 1,  NoAction,        Check::FirstByte, fr::AckByte, NoAction,      2, 2,   true,  OnBad::WaitAgain},
+    {2, Dir::Both, Frame::IdentRequest, 1, 8,           8,  NoAction,        Check::Length,    8,           StoreIdent,    3, 1,   true,  OnBad::KeepWaiting},
+    {3, Dir::Both, Frame::Ack,          1, 1,           1,  NoAction,        Check::FirstByte, fr::AckByte, ModelCheck,    4, 10,  true,  OnBad::KeepWaiting},
+    {4, Dir::Read, Frame::ReadRequest, 68, 68,          68, StoreBlock,      Check::FirstByte, fr::WriteBlockFrame, NoAction, 5, 40, true, OnBad::AskNow},
+    {5, Dir::Read, Frame::Ack,          1, 1,           1,  NoAction,        Check::FirstByte, fr::AckByte, CountReadBlock, 4, 15,  true,  OnBad::AskNow},
+    {6, Dir::Read, Frame::End,          1, 1,           1,  NoAction,        Check::FirstByte, fr::AckByte, NoAction,      kNoNextStep, 0, false, OnBad::Ignore},
+    {4, Dir::Write, Frame::WriteFrame,  1, 1,           1,  CountWriteFrame, Check::FirstByte, fr::AckByte, NextWriteFrame, 4, 5,  true,  OnBad::AskNow},
+    {5, Dir::Write, Frame::EndOrAck,    1, kNotAwaited, 0,  NoAction,        Check::FirstByte, fr::AckByte, NoAction,      kNoNextStep, 0, true, OnBad::Ignore},
+    {6, Dir::Write, Frame::End,         1, 1,           1,  NoAction,        Check::FirstByte, fr::AckByte, NoAction,      kNoNextStep, 0, false, OnBad::Ignore},
+};
+
+void PauseBlocking(int ms) { QThread::msleep(ulong(ms)); }
+
+void WaitProcessingEvents(int ms)
+{
+    QEventLoop loop;
+    QTimer::singleShot(ms, Qt::PreciseTimer, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+QByteArray BuildWriteFrame(int index, int addrHigh, int addrLow, const FrameData &image)
+{
+    static const uint8_t kFirstFrame[16] = {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF,
+                                            0xFF, 0xFF, 0xFF, 0x00, 0xFF, 0xFF, 0x03, 0xFF};
+    QByteArray data;
+    if (index == 1)
+        data = QByteArray(reinterpret_cast<const char *>(kFirstFrame), 16);
+    else if (index <= 24)
+        data = image.range(16 * (index - 1), 16);
+    else if (index <= 28)
+        data = image.range(0x1B8 + 16 * (index - 25), 16);
+    else if (index == 29)
+        data = image.range(0x1F8, 8);
+    else
+        data = image.range(0x200 + 16 * (index - 30), 16);
+    QByteArray frame;
+    frame.append(char(fr::WriteBlockFrame));
+    frame.append(char(addrHigh));
+    frame.append(char(addrLow));
+    frame.append(char(data.size()));
+    frame.append(data);
+    return frame;
+}
+
+ProgrammingSession::ProgrammingSession(QWidget *window, QProgressBar *progress)
+    : window_(window), progress_(progress)
+{
+    sendTimer_.setSingleShot(true);
+    sendTimer_.setTimerType(Qt::PreciseTimer);
+    replyTimer_.setSingleShot(true);
+    replyTimer_.setTimerType(Qt::PreciseTimer);
+    connect(&sendTimer_, &QTimer::timeout, this, &ProgrammingSession::sendTick);
+    connect(&replyTimer_, &QTimer::timeout, this, &ProgrammingSession::replyTimeout);
+    connect(&port_, &SerialPort::commEvent, this, &ProgrammingSession::onCommEvent);
+}
+
+ProgrammingSession::~ProgrammingSession() { closePort(); }
+
+LinkDir ProgrammingSession::direction() const { return dir_; }
+
+int ProgrammingSession::replyTimeoutMs() const { return direction() == LinkDir::Read ? 300 : 200; }
+
+const ProgrammingSession::Step &ProgrammingSession::currentStep() const
+{
+    const Dir dir = direction() == LinkDir::Read ? Dir::Read : Dir::Write;
+    for (const Step &s : kSteps)
+        if (s.step == Link().linkStep && (s.dir == dir || s.dir == Dir::Both))
+            return s;
+    return kSteps[0];
+}
+
+void ProgrammingSession::prepare()
+{
+    port_.setInBufferSize(1024);
+    port_.setOutBufferSize(512);
+    if (!port_.isOpen()) {
+        port_.setCommPort(Link().comPortNo);
+        port_.setSettings(QStringLiteral("9600,N,8,2"));
+        port_.open(); // a port that cannot be opened is reported when OK starts
+    }
+    port_.setInputMode(SerialPort::InputModeBinary);
+    port_.clearInBuffer();
+    port_.clearOutBuffer();
+    port_.close();
+    sendTimer_.stop();
+    replyTimer_.stop();
+    finished_ = false;
+    running_ = false;
+}
+
+void ProgrammingSession::closePort() { port_.close(); }
+
+bool ProgrammingSession::ensurePortOpen()
+{
+    if (port_.isOpen())
+        return true;
+    port_.setCommPort(Link().comPortNo);
+    port_.setSettings(QStringLiteral("9600,N,8,2"));
+    return port_.open();
+}
+
+void ProgrammingSession::beginAttempt()
+{
+    Link().linkIndex = 1;
+    Link().linkStep = 1;
+    addrHigh_ = 0;
+    addrLow_ = 0;
+    lastBlockAcked_ = false;
+    identText_.clear();
+    staging_ = Image();
+}
+
+void ProgrammingSession::start()
+{
+    dir_ = Link().linkDirection == 0 ? LinkDir::Read : LinkDir::Write;
+    beginAttempt();
+    port_.close();
+    port_.setInBufferSize(1024);
+    port_.setOutBufferSize(512);
+    outcome_ = Outcome::None;
+    running_ = true;
+    finished_ = false;
+    emit buttonsEnabled(false);
+    if (!ensurePortOpen()) {
+        portFailure();
+        return;
+    }
+    port_.setRThreshold(0);
+    port_.setInputMode(SerialPort::InputModeBinary);
+    port_.clearInBuffer();
+    port_.clearOutBuffer();
+    sendTimer_.start(10);
+}
+
+QByteArray ProgrammingSession::frameFor(const Step &step)
+{
+    switch (step.frame) {
+    case Frame::Handshake:
+        return QByteArray(fr::ProgHandshake);
+    case Frame::IdentRequest:
+        return QByteArray(1, char(fr::IdentRequest));
+    case Frame::Ack:
+        return QByteArray(1, char(fr::AckByte));
+    case Frame::ReadRequest:
+    {
+        const char request[] = {char(fr::ReadBlockRequest), char(addrHigh_), char(addrLow_),
+                                char(fr::BlockLength)};
+        return QByteArray(request, sizeof request);
+    }
+    case Frame::WriteFrame:
+        return BuildWriteFrame(Link().linkIndex, addrHigh_, addrLow_, staging_);
+    case Frame::EndOrAck:
+        return QByteArray(1, char(Link().linkIndex == kWriteFrames + 1 ? fr::EndCommand : fr::AckByte));
+    case Frame::End:
+        return QByteArray(1, char(fr::EndCommand));
+    }
+    return QByteArray();
+}
+
+void ProgrammingSession::sendTick()
+{
+    if (waitingForUser_ || finished_)
+        return;
+    if (!ensurePortOpen()) {
+        portFailure();
+        return;
+    }
+    sendTimer_.stop();
+    replyTimer_.stop();
+    port_.clearInBuffer(); // stale bytes are dropped before every send
+
+    const Step &step = currentStep();
+    Link().txBuffer = frameFor(step);
+    port_.setRThreshold(step.threshold);
+    port_.output(Link().txBuffer);
+    if (step.replyTimed)
+        replyTimer_.start(replyTimeoutMs());
+    checkCompletion();
+}
+
+void ProgrammingSession::onCommEvent(int event)
+{
+    if (event == SerialPort::ComEvReceive)
+        receiveReply();
+}
+
+void ProgrammingSession::receiveReply()
+{
+    // While a question is on screen, or once the exchange is over, a reply
+    // moves nothing on.
+    if (waitingForUser_ || !running_ || finished_ || !port_.isOpen())
+        return;
+    const Step &step = currentStep();
+    if (step.take == kNotAwaited)
+        return;
+    // A reply is judged once it is complete (a reply in pieces is waited
+    // for) or when the reply timer runs out.
+    if (port_.inBufferCount() < step.waitFor)
+        return;
+    if (step.onBad == OnBad::WaitAgain)
+        replyTimer_.stop();
+
+    port_.setInputLen(step.take);
+    const QByteArray reply = port_.input();
+    int next = step.next;
+    int delayMs = step.delayMs;
+    doAction(step.before, reply, next, delayMs);
+
+    const bool good = step.check == Check::Length
+                          ? reply.size() == step.expected
+                          : !reply.isEmpty() && uint8_t(reply[0]) == step.expected;
+    if (!good) {
+        switch (step.onBad) {
+        case OnBad::WaitAgain:
+            replyTimer_.start(replyTimeoutMs());
+            break;
+        case OnBad::AskNow:
+            sendTimer_.stop();
+            replyTimer_.start(kFastTimeoutMs);
+            break;
+        case OnBad::KeepWaiting:
+        case OnBad::Ignore:
+            break;
+        }
+        return;
+    }
+
+    replyTimer_.stop();
+    doAction(step.after, reply, next, delayMs);
+    if (finished_ || !running_)
+        return;
+    if (next != kNoNextStep) {
+        Link().linkStep = next;
+        sendTimer_.start(delayMs);
+    }
+}
+
+void ProgrammingSession::doAction(int action, const QByteArray &reply, int &next, int &delayMs)
+{
+    const bool read = direction() == LinkDir::Read;
+    switch (action) {
+    case NoAction:
+        break;
+    case StoreBlock:
+        if (Link().linkIndex <= kReadBlocks)
+            for (int i = 0; i + 4 < reply.size() && i < fr::BlockLength; ++i)
+                staging_.setElement(Link().linkIndex - 1, i, uint8_t(reply[i + 4]));
+        break;
+    case CountWriteFrame:
+        ++Link().linkIndex;
+        advanceLinkAddress();
+        stepProgress();
+        break;
+    case StoreIdent:
+        identText_ = reply;
+        if (read) {
+            staging_.set(addr::BandCode, uint8_t(reply[5]));
+            staging_.set(addr::ModelCode, uint8_t(reply[6]));
+        }
+        break;
+    case ModelCheck:
+        if (!read && modelMismatch(identText_)) {
+            waitingForUser_ = true;
+            const MsgAnswer answer =
+                ShowMessage(LangText("机型类型错误。是否改写？", "Model type is wrong.Overwrite?"),
+                            LangText("警告", "Warning"), MsgButtons::OkCancel, MsgIcon::Exclamation, 2,
+                            window_);
+            waitingForUser_ = false;
+            if (answer != MsgAnswer::Ok)
+                next = 6;
+        }
+        break;
+    case CountReadBlock:
+        if (Link().linkIndex == kReadFrames)
+            lastBlockAcked_ = true;
+        ++Link().linkIndex;
+        stepProgress();
+        advanceLinkAddress();
+        if (lastBlockAcked_) {
+            next = 6;
+            delayMs = 250;
+        }
+        break;
+    case NextWriteFrame:
+        if (Link().linkIndex == kWriteFrames + 1) {
+            next = 5;
+            delayMs = 10;
+        }
+        break;
+    }
+}
+
+bool ProgrammingSession::modelMismatch(const QByteArray &ident) const
+{
+    const uint8_t band = uint8_t(ident[5]);
+    const uint8_t model = uint8_t(ident[6]);
+    // A radio reporting model byte 0x33 matches any model.
+    return band != staging_.at(addr::BandCode) ||
+           (model != staging_.at(addr::ModelCode) && model != 0x33);
+}
+
+void ProgrammingSession::advanceLinkAddress()
+{
+    if (direction() == LinkDir::Read) {
+        if (Link().linkIndex <= kReadBlocks)
+            addrLow_ += fr::BlockLength; // the seventeenth request repeats the last block
+    } else {
+        addrLow_ += 16;
+        if (Link().linkIndex == 25) {
+            addrHigh_ = 0x01;
+            addrLow_ = 0xB8;
+            return;
+        }
+        if (Link().linkIndex == 30) {
+            addrHigh_ = 0x02;
+            addrLow_ = 0x00;
+            return;
+        }
+    }
+    if (addrLow_ >= 256) {
+        addrLow_ -= 256;
+        addrHigh_ += 1;
+    }
+}
+
+void ProgrammingSession::stepProgress()
+{
+    if (progress_ && progress_->value() < progress_->maximum())
+        progress_->setValue(progress_->value() + 1);
+}
+
+void ProgrammingSession::checkCompletion()
+{
+    const int step = Link().linkStep;
+    const int index = Link().linkIndex;
+    if (Link().linkDirection == 0 && step == 6 && index >= kReadFrames)
+        completeTransfer(true);
+    else if (Link().linkDirection == 1 && (step == 5 || step == 6) && index >= kWriteFrames + 1)
+        completeTransfer(false);
+    else if (Link().linkDirection == 1 && step == 6 && index < kWriteFrames + 1)
+        abortTransfer();
+}
+
+void ProgrammingSession::completeTransfer(bool read)
+{
+    Link().linkDirection = 55;
+    replyTimer_.stop();
+    WaitProcessingEvents(50); // the end command's acknowledgement is taken meanwhile
+    port_.close();
+    PauseBlocking(20);
+    waitingForUser_ = true;
+    ShowMessage(read ? LangText("读取完毕", "Reading Completed") : LangText("写入完毕", "Writing Completed"),
+                QString(), MsgButtons::Ok, MsgIcon::Information, 1, window_);
+    waitingForUser_ = false;
+    Checks().priorityChInvalid = false;
+    if (read) {
+        // The document changes now, all at once.
+        Image() = staging_;
+        CallHook(Hooks().showAllChData);
+        CallHook(Hooks().setDataFileName, QStringLiteral("PELK-470.dat"));
+        CallHook(Hooks().refreshMainTitle);
+        outcome_ = Outcome::ReadCompleted;
+    } else {
+        Checks().pttCodeCheck = false;
+        outcome_ = Outcome::WriteCompleted;
+    }
+    finished_ = true;
+    replyTimer_.start(2);
+}
+
+void ProgrammingSession::abortTransfer()
+{
+    finished_ = true;
+    outcome_ = Outcome::Aborted;
+    WaitProcessingEvents(30);
+    replyTimer_.start(50);
+}
+
+void ProgrammingSession::replyTimeout()
+{
+    replyTimer_.stop();
+    if (finished_) {
+        emit unloadRequested();
+        return;
+    }
+    if (waitingForUser_)
+        return;
+    PauseBlocking(100);
+    if (!ensurePortOpen()) {
+        portFailure();
+        return;
+    }
+    waitingForUser_ = true;
+    const MsgAnswer answer = ShowMessage(
+        LangText("检查所有连接及通信端口设置。", "please check all connections and communication port settings."),
+        LangText("错误", "Error"), MsgButtons::RetryCancel, MsgIcon::Critical, 1, window_);
+    waitingForUser_ = false;
+
+    if (answer == MsgAnswer::Retry) {
+        // Everything starts again from the handshake.
+        PauseBlocking(300);
+        beginAttempt();
+        if (progress_)
+            progress_->setValue(0);
+        port_.clearInBuffer();
+        port_.clearOutBuffer();
+        sendTimer_.start(30);
+        return;
+    }
+    // Cancel: the exchange is over before the end command goes out, so the
+    // radio's acknowledgement of it is not taken for the awaited reply.
+    sendTimer_.stop();
+    finished_ = true;
+    outcome_ = Outcome::Cancelled;
+    Link().txBuffer = QByteArray(1, char(fr::EndCommand));
+    port_.output(Link().txBuffer);
+    WaitProcessingEvents(30);
+    emit buttonsEnabled(true);
+    emit unloadRequested();
+}
+
+// The port cannot be opened (missing, in use, unplugged): the user is told
+// with the time-out question, and the session goes back to idle. Retry tries
+// again from the start; Cancel leaves the dialog waiting for OK or Cancel.
+void ProgrammingSession::portFailure()
+{
+    sendTimer_.stop();
+    replyTimer_.stop();
+    port_.close();
+    running_ = false;
+    finished_ = false;
+    if (progress_)
+        progress_->setValue(0);
+    emit buttonsEnabled(true);
+    waitingForUser_ = true;
+    const MsgAnswer answer = ShowMessage(
+        LangText("检查所有连接及通信端口设置。", "please check all connections and communication port settings."),
+        LangText("错误", "Error"), MsgButtons::RetryCancel, MsgIcon::Critical, 1, window_);
+    waitingForUser_ = false;
+    if (answer == MsgAnswer::Retry)
+        QTimer::singleShot(0, this, &ProgrammingSession::start);
+}
+
+} // namespace kova

@@ -1,0 +1,211 @@
+#include "platform/SerialPort.h"
+
+#include "platform/SettingsFile.h"
+
+#include <QDeadlineTimer>
+#include <QStringList>
+
+#include <termios.h>
+
+namespace kova {
+
+bool ParseSerialSettings(const QString &text, SerialSettings *out)
+{
+    const QStringList parts = text.split(QLatin1Char(','));
+    if (parts.size() != 4)
+        return false;
+    SerialSettings s;
+    bool ok = false;
+    s.baud = parts[0].trimmed().toInt(&ok);
+    if (!ok || s.baud <= 0)
+        return false;
+
+    const QString parity = parts[1].trimmed().toUpper();
+    if (parity == QLatin1String("N"))
+        s.parity = QSerialPort::NoParity;
+    else if (parity == QLatin1String("E"))
+        s.parity = QSerialPort::EvenParity;
+    else if (parity == QLatin1String("O"))
+        s.parity = QSerialPort::OddParity;
+    else if (parity == QLatin1String("M"))
+        s.parity = QSerialPort::MarkParity;
+    else if (parity == QLatin1String("S"))
+        s.parity = QSerialPort::SpaceParity;
+    else
+        return false;
+
+    const int data = parts[2].trimmed().toInt(&ok);
+    if (!ok || data < 5 || data > 8)
+        return false;
+    s.dataBits = static_cast<QSerialPort::DataBits>(data);
+
+    const QString stop = parts[3].trimmed();
+    if (stop == QLatin1String("1"))
+        s.stopBits = QSerialPort::OneStop;
+    else if (stop == QLatin1String("1.5"))
+        s.stopBits = QSerialPort::OneAndHalfStop;
+    else if (stop == QLatin1String("2"))
+        s.stopBits = QSerialPort::TwoStop;
+    else
+        return false;
+
+    if (out)
+        *out = s;
+    return true;
+}
+
+SerialPort::SerialPort(QObject *parent) : QObject(parent)
+{
+    connect(&port_, &QSerialPort::readyRead, this, &SerialPort::postReceiveEvent);
+    connect(&port_, &QSerialPort::errorOccurred, this, &SerialPort::onError);
+}
+
+SerialPort::~SerialPort() { close(); }
+
+void SerialPort::setCommPort(int portNumber) { portNumber_ = portNumber; }
+
+QString SerialPort::deviceName() const { return SettingsFile::serialDevice(portNumber_); }
+
+bool SerialPort::setSettings(const QString &settings)
+{
+    SerialSettings s;
+    if (!ParseSerialSettings(settings, &s))
+        return false;
+    settings_ = settings;
+    if (port_.isOpen()) {
+        port_.setBaudRate(s.baud);
+        port_.setParity(s.parity);
+        port_.setDataBits(s.dataBits);
+        port_.setStopBits(s.stopBits);
+    }
+    return true;
+}
+
+void SerialPort::setInBufferSize(int bytes) { inBufferSize_ = bytes; }
+
+bool SerialPort::open()
+{
+    if (port_.isOpen())
+        return true;
+    SerialSettings s;
+    ParseSerialSettings(settings_, &s);
+    port_.setPortName(deviceName());
+    port_.setBaudRate(s.baud);
+    port_.setParity(s.parity);
+    port_.setDataBits(s.dataBits);
+    port_.setStopBits(s.stopBits);
+    port_.setFlowControl(QSerialPort::NoFlowControl);
+    if (!port_.open(QIODevice::ReadWrite)) {
+        errorString_ = port_.errorString();
+        port_.clearError();
+        return false;
+    }
+    errorString_.clear();
+    eventPosted_ = false;
+    return true;
+}
+
+void SerialPort::close()
+{
+    if (!port_.isOpen())
+        return;
+    // Everything written must reach the line before the port closes: Qt writes
+    // from its own buffer, and the driver may still hold bytes after that.
+    QDeadlineTimer deadline(2000);
+    while (port_.bytesToWrite() > 0 && !deadline.hasExpired())
+        if (!port_.waitForBytesWritten(int(deadline.remainingTime())))
+            break;
+    if (port_.handle() >= 0)
+        ::tcdrain(port_.handle());
+    port_.close();
+    port_.clearError();
+}
+
+void SerialPort::clearInBuffer()
+{
+    if (port_.isOpen())
+        port_.clear(QSerialPort::Input);
+}
+
+void SerialPort::clearOutBuffer()
+{
+    if (port_.isOpen())
+        port_.clear(QSerialPort::Output);
+}
+
+int SerialPort::inBufferCount() const
+{
+    return port_.isOpen() ? int(port_.bytesAvailable()) : 0;
+}
+
+int SerialPort::outBufferCount() const
+{
+    return port_.isOpen() ? int(port_.bytesToWrite()) : 0;
+}
+
+void SerialPort::setRThreshold(int bytes)
+{
+    rThreshold_ = bytes;
+    postReceiveEvent();
+}
+
+QByteArray SerialPort::input()
+{
+    if (!port_.isOpen())
+        return {};
+    const qint64 waiting = port_.bytesAvailable();
+    const qint64 take = inputLen_ > 0 ? qMin<qint64>(inputLen_, waiting) : waiting;
+    return port_.read(take);
+}
+
+bool SerialPort::output(const QByteArray &bytes)
+{
+    if (!port_.isOpen())
+        return false;
+    const qint64 written = port_.write(bytes);
+    port_.flush(); // to the driver now, not at the next turn of the event loop
+    return written == bytes.size();
+}
+
+bool SerialPort::output(const QString &text) { return output(text.toLatin1()); }
+
+bool SerialPort::enoughWaiting() const
+{
+    return port_.isOpen() && rThreshold_ > 0 && port_.bytesAvailable() >= rThreshold_;
+}
+
+void SerialPort::postReceiveEvent()
+{
+    if (eventPosted_ || !enoughWaiting())
+        return;
+    eventPosted_ = true;
+    QMetaObject::invokeMethod(this, &SerialPort::dispatchReceiveEvent, Qt::QueuedConnection);
+}
+
+void SerialPort::dispatchReceiveEvent()
+{
+    eventPosted_ = false;
+    if (!enoughWaiting())
+        return;
+    const qint64 before = port_.bytesAvailable();
+    emit commEvent(ComEvReceive);
+    // Again while enough remain, but only when the handler took something:
+    // a handler that leaves the bytes waits for more to arrive.
+    if (port_.isOpen() && port_.bytesAvailable() < before)
+        postReceiveEvent();
+}
+
+void SerialPort::onError(QSerialPort::SerialPortError error)
+{
+    if (error == QSerialPort::NoError)
+        return;
+    errorString_ = port_.errorString();
+    if (error == QSerialPort::ResourceError || error == QSerialPort::ReadError) {
+        // The device went away (cable unplugged, line hung up): the port is
+        // closed, and the next open finds the device again when it is back.
+        port_.close();
+    }
+    port_.clearError();
+}
+
+} // namespace kova

@@ -1,0 +1,99 @@
+#pragma once
+// The serial control of the programming cable, on QSerialPort.
+//
+// It keeps the behaviour the radio link is written against: a port number
+// (port n is the device of [Ports] COMn in the settings file, else
+// /dev/ttyS<n-1>), a settings text such as "9600,N,8,2", open and close,
+// buffer sizes and clearing, binary input, a receive threshold and a number of
+// bytes to take per read. The receive event (commEvent(ComEvReceive)) is
+// posted once at least `rThreshold` bytes wait, and posted again after a
+// handler has taken bytes while enough still remain; a threshold of 0 raises
+// no event. Output written is sent at once; closing the port first drains it.
+#include <QByteArray>
+#include <QObject>
+#include <QSerialPort>
+#include <QString>
+
+namespace kova {
+
+class SerialPort : public QObject {
+    Q_OBJECT
+public:
+    enum CommEvent { ComEvReceive = 2 };
+    enum InputMode { InputModeText = 0, InputModeBinary = 1 };
+
+    explicit SerialPort(QObject *parent = nullptr);
+    ~SerialPort() override;
+
+    void setCommPort(int portNumber);
+    int commPort() const { return portNumber_; }
+    // The device that port `commPort()` opens.
+    QString deviceName() const;
+
+    // "baud,parity,data,stop", e.g. "9600,N,8,2"; parity N, E, O, M or S; stop
+    // bits 1, 1.5 or 2. Returns false and keeps the old settings for a bad text.
+    bool setSettings(const QString &settings);
+    QString settings() const { return settings_; }
+
+    void setInBufferSize(int bytes);
+    int inBufferSize() const { return inBufferSize_; }
+    void setOutBufferSize(int bytes) { outBufferSize_ = bytes; }
+    int outBufferSize() const { return outBufferSize_; }
+    void setInputMode(InputMode mode) { inputMode_ = mode; }
+    InputMode inputMode() const { return inputMode_; }
+
+    // PortOpen. open() returns false when the device is missing, in use or
+    // refuses the settings; errorString() then says why.
+    bool open();
+    void close(); // drains the output first; does nothing when closed
+    bool isOpen() const { return port_.isOpen(); }
+    QString errorString() const { return errorString_; }
+
+    void clearInBuffer();  // InBufferCount = 0
+    void clearOutBuffer(); // OutBufferCount = 0
+    int inBufferCount() const;
+    int outBufferCount() const;
+
+    void setRThreshold(int bytes);
+    int rThreshold() const { return rThreshold_; }
+    void setInputLen(int bytes) { inputLen_ = bytes; }
+    int inputLen() const { return inputLen_; }
+
+    // Takes up to InputLen waiting bytes (every waiting byte when InputLen is 0).
+    QByteArray input();
+    // Sends bytes, or a text as its Latin-1 bytes. False when the port is
+    // closed or the write fails.
+    bool output(const QByteArray &bytes);
+    bool output(const QString &text);
+
+signals:
+    void commEvent(int event);
+
+private:
+    void postReceiveEvent();
+    void dispatchReceiveEvent();
+    bool enoughWaiting() const;
+    void onError(QSerialPort::SerialPortError error);
+
+    QSerialPort port_;
+    int portNumber_ = 1;
+    QString settings_ = QStringLiteral("9600,N,8,1");
+    int inBufferSize_ = 1024;
+    int outBufferSize_ = 512;
+    InputMode inputMode_ = InputModeText;
+    int rThreshold_ = 0;
+    int inputLen_ = 0;
+    bool eventPosted_ = false;
+    QString errorString_;
+};
+
+// The pieces of a settings text; nothing when the text is not valid.
+struct SerialSettings {
+    qint32 baud = 9600;
+    QSerialPort::Parity parity = QSerialPort::NoParity;
+    QSerialPort::DataBits dataBits = QSerialPort::Data8;
+    QSerialPort::StopBits stopBits = QSerialPort::OneStop;
+};
+bool ParseSerialSettings(const QString &text, SerialSettings *out);
+
+} // namespace kova

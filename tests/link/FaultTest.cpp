@@ -1,0 +1,216 @@
+// Faults on the line: the time-out question, Retry from the handshake, Cancel
+// leaving the document as it was; replies in pieces accepted; a port that
+// cannot be opened.
+#include "LinkFixture.h"
+
+namespace kova::test {
+
+namespace {
+
+struct FaultCase {
+    const char *name;
+    bool read;
+    Fault fault;
+};
+
+std::ostream &operator<<(std::ostream &os, const FaultCase &c) { return os << c.name; }
+
+Fault MakeFault(FaultKind kind, Request on, int occurrence, int bytes = 0, int delayMs = 0)
+{
+    Fault f;
+    f.kind = kind;
+    f.on = on;
+    f.occurrence = occurrence;
+    f.bytes = bytes;
+    f.delayMs = delayMs;
+    return f;
+}
+
+const FaultCase kFaults[] = {
+    {"ReadNoReplyToHandshake", true, MakeFault(FaultKind::NoReply, Request::ProgWord, 1)},
+    {"ReadShortIdentity", true, MakeFault(FaultKind::ShortReply, Request::Ident, 1, 7)},
+    {"ReadWrongFirstByteOfBlock", true, MakeFault(FaultKind::WrongFirstByte, Request::ReadBlock, 3)},
+    {"ReadWrongAckAfterBlock", true, MakeFault(FaultKind::WrongFirstByte, Request::Ack, 5)},
+    {"ReadShortBlock", true, MakeFault(FaultKind::ShortReply, Request::ReadBlock, 9, 60)},
+    {"ReadLateBlock", true, MakeFault(FaultKind::LateReply, Request::ReadBlock, 4, 0, 400)},
+    {"ReadPortClosedAtBlock", true, MakeFault(FaultKind::ClosePort, Request::ReadBlock, 6, 0, 40)},
+    {"WriteNoReplyToFrame", false, MakeFault(FaultKind::NoReply, Request::WriteBlock, 10)},
+    {"WriteWrongAck", false, MakeFault(FaultKind::WrongFirstByte, Request::WriteBlock, 30)},
+    {"WriteLateAck", false, MakeFault(FaultKind::LateReply, Request::Ack, 1, 0, 350)},
+    {"WritePortClosedAtFrame", false, MakeFault(FaultKind::ClosePort, Request::WriteBlock, 20, 0, 40)},
+};
+
+class FaultTest : public LinkFixture, public ::testing::WithParamInterface<FaultCase> {
+protected:
+    void SetUp() override
+    {
+        LinkFixture::SetUp();
+        // The radio holds another image than the program.
+        radioMemory = DefaultImageOf(0x33, 0xF8);
+        for (int a = 0x010; a < 0x100; ++a)
+            radioMemory[a] = char(a);
+        radio.setMemory(radioMemory);
+        for (int a = 0x200; a < 0x280; ++a)
+            Image().set(a, uint8_t(a * 5));
+        imageBefore = Image().bytes();
+        onMessage = [this](const MsgRequest &m) {
+            if (m.text == kTimeoutText)
+                sentAtQuestion = radio.bytesFromPc().size();
+        };
+    }
+
+    TransferResult runCase(const FaultCase &c) { return c.read ? read() : write(); }
+
+    QByteArray radioMemory;
+    QByteArray imageBefore;
+    qsizetype sentAtQuestion = -1;
+};
+
+} // namespace
+
+TEST_P(FaultTest, RetryStartsAgainFromTheHandshakeAndCompletes)
+{
+    const FaultCase c = GetParam();
+    radio.addFault(c.fault);
+    answers = {MsgAnswer::Retry};
+
+    EXPECT_EQ(runCase(c), TransferResult::Completed);
+
+    ASSERT_GE(messages.size(), 1);
+    EXPECT_EQ(messages[0].text, kTimeoutText);
+    EXPECT_EQ(messages[0].title, QStringLiteral("Error"));
+    EXPECT_EQ(messages[0].buttons, MsgButtons::RetryCancel);
+    EXPECT_EQ(messages[0].icon, MsgIcon::Critical);
+    EXPECT_EQ(messages[0].defaultButton, 1);
+    EXPECT_EQ(messageTexts().mid(1),
+              QStringList({c.read ? QStringLiteral("Reading Completed") : QStringLiteral("Writing Completed")}));
+    const QByteArray afterRetry = radio.bytesFromPc().mid(sentAtQuestion);
+    if (c.read) {
+        EXPECT_EQ(afterRetry.toHex(' '), ExpectedReadBytes().toHex(' '));
+        EXPECT_EQ(Image().bytes(), radioMemory);
+    } else {
+        EXPECT_TRUE(afterRetry.startsWith("KOVA215"));
+        const QByteArray memory = radio.memory();
+        EXPECT_EQ(memory.mid(0x010, 0x170), imageBefore.mid(0x010, 0x170));
+        EXPECT_EQ(memory.mid(0x1B8, 0x188), imageBefore.mid(0x1B8, 0x188));
+    }
+}
+
+TEST_P(FaultTest, CancelLeavesTheImageAsItWas)
+{
+    const FaultCase c = GetParam();
+    radio.addFault(c.fault);
+    answers = {MsgAnswer::Cancel};
+
+    EXPECT_EQ(runCase(c), TransferResult::Cancelled);
+
+    EXPECT_EQ(messageTexts(), QStringList({kTimeoutText}));
+    EXPECT_EQ(Image().bytes(), imageBefore);
+    EXPECT_FALSE(calls.contains("showAllChData"));
+    EXPECT_FALSE(calls.join(' ').contains("setDataFileName"));
+    EXPECT_EQ(Link().linkDirection, c.read ? 0 : 1);
+    // Cancel ends the exchange with the end command.
+    EXPECT_TRUE(radio.bytesFromPc().endsWith('E')) << radio.transcriptText().right(3000).toStdString();
+    EXPECT_TRUE(calls.contains("unloadEditorWindows"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Faults, FaultTest, ::testing::ValuesIn(kFaults),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+// Replies that come in two pieces or late but within the reply time are taken.
+struct PieceCase {
+    const char *name;
+    Fault fault;
+};
+
+std::ostream &operator<<(std::ostream &os, const PieceCase &c) { return os << c.name; }
+
+class PiecesTest : public LinkFixture, public ::testing::WithParamInterface<PieceCase> {};
+
+TEST_P(PiecesTest, ReplyIsAccepted)
+{
+    radio.addFault(GetParam().fault);
+    EXPECT_EQ(read(), TransferResult::Completed);
+    EXPECT_EQ(messageTexts(), QStringList({"Reading Completed"}));
+    EXPECT_EQ(radio.bytesFromPc(), ExpectedReadBytes());
+    EXPECT_EQ(Image().bytes(), radio.memory());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Pieces, PiecesTest,
+    ::testing::Values(PieceCase{"IdentityInTwoPieces", MakeFault(FaultKind::SplitReply, Request::Ident, 1, 3, 40)},
+                      PieceCase{"BlockInTwoPieces", MakeFault(FaultKind::SplitReply, Request::ReadBlock, 5, 20, 60)},
+                      PieceCase{"HandshakeAckLateButInTime", MakeFault(FaultKind::LateReply, Request::ProgWord, 1, 0, 150)},
+                      PieceCase{"BlockLateButInTime", MakeFault(FaultKind::LateReply, Request::ReadBlock, 2, 0, 200)}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+TEST_F(LinkFixture, LateReplyWhileTheQuestionIsUpMovesNothingOn)
+{
+    // The block reply comes 150 ms after the question went up.
+    radio.addFault(MakeFault(FaultKind::LateReply, Request::ReadBlock, 3, 0, 550));
+    qsizetype sentBefore = -1, sentAfter = -1;
+    onMessage = [&](const MsgRequest &m) {
+        if (m.text != kTimeoutText)
+            return;
+        sentBefore = radio.bytesFromPc().size();
+        QTest::qWait(400);
+        sentAfter = radio.bytesFromPc().size();
+    };
+    answers = {MsgAnswer::Retry};
+
+    EXPECT_EQ(read(), TransferResult::Completed);
+    EXPECT_EQ(sentBefore, sentAfter);
+    EXPECT_EQ(radio.bytesFromPc().mid(sentAfter), ExpectedReadBytes());
+    EXPECT_EQ(Image().bytes(), radio.memory());
+}
+
+TEST_F(LinkFixture, PortThatCannotOpenIsReportedAndTheSessionStaysIdle)
+{
+    pointComAt(1, dir_.path() + QStringLiteral("/no-such-port"));
+    const QByteArray before = Image().bytes();
+    bool idleAfterQuestion = false;
+    const TransferResult result = run([this] { return ProgramRead(&mainWindow); }, [&](ConnectForm *d) {
+        QTest::mouseClick(d->okButton(), Qt::LeftButton); // the question is answered Cancel
+        idleAfterQuestion = d->isVisible() && d->okButton()->isEnabled() && d->cancelButton()->isEnabled() &&
+                            !d->session()->running();
+        QTest::mouseClick(d->cancelButton(), Qt::LeftButton);
+    });
+    EXPECT_TRUE(idleAfterQuestion);
+    EXPECT_EQ(result, TransferResult::NotStarted);
+    EXPECT_EQ(messageTexts(), QStringList({kTimeoutText}));
+    EXPECT_EQ(Image().bytes(), before);
+    EXPECT_FALSE(calls.contains("unloadEditorWindows"));
+}
+
+TEST_F(LinkFixture, CablePulledForGoodLeavesTheSessionIdle)
+{
+    radio.addFault(MakeFault(FaultKind::ClosePort, Request::ReadBlock, 4, 0, -1));
+    const QByteArray before = Image().bytes();
+    bool idleAfterQuestion = false;
+    const TransferResult result = run([this] { return ProgramRead(&mainWindow); }, [&](ConnectForm *d) {
+        QTest::mouseClick(d->okButton(), Qt::LeftButton);
+        EXPECT_TRUE(QTest::qWaitFor([this] { return !messages.isEmpty(); }, 3000));
+        idleAfterQuestion = d->isVisible() && d->okButton()->isEnabled() && !d->session()->running();
+        QTest::mouseClick(d->cancelButton(), Qt::LeftButton);
+    });
+    EXPECT_TRUE(idleAfterQuestion);
+    EXPECT_EQ(result, TransferResult::NotStarted);
+    EXPECT_EQ(messageTexts(), QStringList({kTimeoutText}));
+    EXPECT_EQ(Image().bytes(), before);
+    EXPECT_FALSE(calls.contains("showAllChData"));
+}
+
+TEST_F(LinkFixture, PortPluggedInBeforeRetryCompletes)
+{
+    pointComAt(1, dir_.path() + QStringLiteral("/no-such-port"));
+    onMessage = [this](const MsgRequest &m) {
+        if (m.text == kTimeoutText)
+            pointComAt(1, radio.portPath()); // the cable is plugged in now
+    };
+    answers = {MsgAnswer::Retry};
+    EXPECT_EQ(read(), TransferResult::Completed);
+    EXPECT_EQ(messageTexts(), QStringList({kTimeoutText, "Reading Completed"}));
+    EXPECT_EQ(radio.bytesFromPc(), ExpectedReadBytes());
+}
+
+} // namespace kova::test

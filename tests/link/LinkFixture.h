@@ -1,0 +1,190 @@
+#pragma once
+// A simulated radio on a pseudo-terminal, COM1 pointed at it, a stand-in main
+// window whose hooks record what they are asked, and scripted message boxes.
+#include "SimulatedRadio.h"
+
+#include "link/ConnectForm.h"
+#include "link/LinkState.h"
+#include "link/ProgramCommands.h"
+#include "link/ProgrammingSession.h"
+#include "model/DefaultImage.h"
+#include "model/ModelState.h"
+#include "platform/AppHooks.h"
+#include "platform/MessageBox.h"
+#include "platform/SettingsFile.h"
+#include "resources/StringTable.h"
+
+#include <QApplication>
+#include <QPointer>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QWidget>
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <functional>
+
+// Readable values in test failures.
+inline void PrintTo(const QString &s, std::ostream *os) { *os << '"' << s.toStdString() << '"'; }
+inline void PrintTo(const QByteArray &b, std::ostream *os) { *os << b.toHex(' ').toStdString(); }
+
+namespace kova::test {
+
+using radiosim::Fault;
+using radiosim::FaultKind;
+using radiosim::Request;
+using radiosim::SimulatedRadio;
+
+inline const QString kTimeoutText = QStringLiteral("please check all connections and communication port settings.");
+inline const QString kModelText = QStringLiteral("Model type is wrong.Overwrite?");
+
+// The image of a model: its default image.
+inline QByteArray DefaultImageOf(uint8_t band, uint8_t model)
+{
+    return SimulatedRadio::DefaultMemory(band, model);
+}
+
+// The bytes a complete read sends: handshake, identity request, ack, then 17
+// block requests each acknowledged (the last two for 0x3C0), then the end.
+inline QByteArray ExpectedReadBytes()
+{
+    QByteArray bytes("KOVA215");
+    bytes.append('\x02').append('\x06');
+    for (int n = 1; n <= 17; ++n) {
+        const int address = 64 * (qMin(n, 16) - 1);
+        bytes.append('R').append(char(address >> 8)).append(char(address & 0xFF)).append('\x40');
+        bytes.append('\x06');
+    }
+    bytes.append('E');
+    return bytes;
+}
+
+class LinkFixture : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ResetModelState();
+        ResetWriteChecks();
+        ResetLinkState();
+        ResetHooks();
+        Language::reset();
+        Image().setBytes(DefaultImageOf(0x33, 0xF8));
+
+        ASSERT_TRUE(dir_.isValid());
+        radio.setMemory(DefaultImageOf(0x33, 0xF8));
+        QString error;
+        ASSERT_TRUE(radio.start(dir_.path() + QStringLiteral("/radio"), &error)) << qPrintable(error);
+        pointComAt(1, radio.portPath());
+        Link().comPortNo = 1;
+
+        AppHooks &h = Hooks();
+        h.mainWindow = &mainWindow;
+        h.unloadEditorWindows = [this] { calls << QStringLiteral("unloadEditorWindows"); };
+        h.resetChannelWindow = [this] { calls << QStringLiteral("resetChannelWindow"); };
+        h.showAllChData = [this] { calls << QStringLiteral("showAllChData"); };
+        h.layoutChannelGrid = [this] { calls << QStringLiteral("layoutChannelGrid"); };
+        h.showChannelWindow = [this] { calls << QStringLiteral("showChannelWindow"); };
+        h.setDataFileName = [this](const QString &name) { calls << QStringLiteral("setDataFileName:") + name; };
+        h.refreshMainTitle = [this] { calls << QStringLiteral("refreshMainTitle"); };
+        h.refreshPortStatus = [this] { calls << QStringLiteral("refreshPortStatus:") + PortStatusText(); };
+        h.setMainWindowEnabled = [this](bool on) {
+            calls << QStringLiteral("setMainWindowEnabled:%1").arg(on ? "true" : "false");
+        };
+
+        SetMessageResponder([this](const MsgRequest &request) {
+            messages.append(request);
+            if (onMessage)
+                onMessage(request);
+            if (!answers.empty()) {
+                const MsgAnswer a = answers.front();
+                answers.pop_front();
+                return a;
+            }
+            return request.buttons == MsgButtons::RetryCancel ? MsgAnswer::Cancel : MsgAnswer::Ok;
+        });
+    }
+
+    void TearDown() override
+    {
+        SetMessageResponder(nullptr);
+        radio.stop();
+        ResetHooks();
+    }
+
+    static void pointComAt(int port, const QString &path)
+    {
+        SettingsFile::setValue(QStringLiteral("Ports"), QStringLiteral("COM%1").arg(port), path);
+    }
+
+    static ConnectForm *transferDialog() { return qobject_cast<ConnectForm *>(QApplication::activeModalWidget()); }
+
+    // Runs `command` with the transfer dialog up: `whenShown` acts on the
+    // dialog as the user would (by default a click on OK). A dialog still up
+    // after 20 s fails the test and is closed.
+    TransferResult run(const std::function<TransferResult()> &command,
+                       std::function<void(ConnectForm *)> whenShown = nullptr)
+    {
+        if (!whenShown)
+            whenShown = [](ConnectForm *d) { QTest::mouseClick(d->okButton(), Qt::LeftButton); };
+        dialogSeen = false;
+        QObject scope; // the polls below end with this call
+        std::function<void()> poll;
+        poll = [this, &poll, &scope, whenShown] {
+            ConnectForm *d = transferDialog();
+            if (!d) {
+                QTimer::singleShot(2, &scope, [&poll] { poll(); });
+                return;
+            }
+            dialogSeen = true;
+            EXPECT_TRUE(QTest::qWaitForWindowExposed(d));
+            whenShown(d);
+        };
+        QTimer::singleShot(0, &scope, [&poll] { poll(); });
+        QTimer watchdog;
+        watchdog.setSingleShot(true);
+        QObject::connect(&watchdog, &QTimer::timeout, [] {
+            if (ConnectForm *d = transferDialog()) {
+                ADD_FAILURE() << "transfer dialog still up";
+                d->done(0);
+            }
+        });
+        watchdog.start(20000);
+        const TransferResult result = command();
+        radio.waitQuiet(30, 2000);
+        return result;
+    }
+
+    TransferResult read() { return run([this] { return ProgramRead(&mainWindow); }); }
+    TransferResult write() { return run([this] { return ProgramWrite(&mainWindow); }); }
+
+    QStringList messageTexts() const
+    {
+        QStringList texts;
+        for (const MsgRequest &m : messages)
+            texts << m.text;
+        return texts;
+    }
+
+    QList<radiosim::WireFrame> requestsOf(Request r) const
+    {
+        QList<radiosim::WireFrame> found;
+        for (const radiosim::WireFrame &f : radio.requests())
+            if (f.request == r)
+                found.append(f);
+        return found;
+    }
+
+    QTemporaryDir dir_;
+    SimulatedRadio radio;
+    QWidget mainWindow;
+    QStringList calls;
+    QList<MsgRequest> messages;
+    std::deque<MsgAnswer> answers;
+    std::function<void(const MsgRequest &)> onMessage;
+    bool dialogSeen = false;
+};
+
+} // namespace kova::test

@@ -1,0 +1,165 @@
+// The simulated radio's own exchanges: radio information and test-mode entry
+// answered from its table of commands, the mode words, data files, pacing.
+#include "SimulatedRadio.h"
+#include "FaultOption.h"
+
+#include "link/RadioFrames.h"
+#include "link/TuningBlockMap.h"
+#include "platform/SerialPort.h"
+#include "platform/SettingsFile.h"
+
+#include <QElapsedTimer>
+#include <QTemporaryDir>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace kova::test {
+
+using namespace kova::radiosim;
+
+namespace {
+
+class RadioSimTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        memory = SimulatedRadio::DefaultMemory(0x33, 0xF8);
+        for (int a = 0x180; a <= 0x1B7; ++a)
+            memory[a] = char(a - 0x100);
+        radio.setMemory(memory);
+        ASSERT_TRUE(radio.start(dir.path() + QStringLiteral("/radio")));
+        SettingsFile::setValue(QStringLiteral("Ports"), QStringLiteral("COM11"), radio.portPath());
+        port.setCommPort(11);
+        port.setSettings(QStringLiteral("9600,N,8,2"));
+        ASSERT_TRUE(port.open());
+        port.setInputLen(0);
+    }
+
+    // Sends a request and returns the reply of `length` bytes.
+    QByteArray ask(const QByteArray &request, int length)
+    {
+        port.clearInBuffer();
+        port.output(request);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return port.inBufferCount() >= length; }, 1000));
+        QTest::qWait(5);
+        return port.input();
+    }
+
+    QTemporaryDir dir;
+    QByteArray memory;
+    SimulatedRadio radio;
+    SerialPort port;
+};
+
+const QByteArray kAck(1, char(frames::AckByte));
+
+} // namespace
+
+TEST_F(RadioSimTest, AnswersRadioInformation)
+{
+    EXPECT_EQ(ask(frames::InfoModeWord, 1), kAck);
+    const QByteArray ident = ask("\x02", 8);
+    EXPECT_EQ(ident.toHex(), (memory.mid(0x1B8, 7) + char(0xFF)).toHex());
+    EXPECT_EQ(uint8_t(ident[0]), 0x50);
+    EXPECT_EQ(ask(kAck, 1), kAck);
+    const QByteArray info = ask("NRK", 34);
+    ASSERT_EQ(info.size(), 34);
+    EXPECT_EQ(info.mid(1, 7), QByteArray("ABCDEFG"));
+    EXPECT_EQ(info[13], 'X');
+    EXPECT_EQ(info.mid(17, 8), QByteArray("12345678"));
+    EXPECT_EQ(ask(kAck, 1), kAck);
+    EXPECT_EQ(ask("P", 10).size(), 10);
+    EXPECT_EQ(ask("E", 1), kAck);
+}
+
+TEST_F(RadioSimTest, AnswersTestModeEntryFromItsMemory)
+{
+    radio.setTestPoints({{1, 2, 3, 4, 5, 6, 7, 8, 9}});
+    EXPECT_EQ(ask(frames::TestModeWord, 1), kAck);
+    EXPECT_EQ(ask("\x02", 8).size(), 8);
+    const QByteArray block = ask("\x05", 62);
+    ASSERT_EQ(block.size(), 62);
+    for (int i = 0; i < 62; ++i) {
+        const TuningByte &b = TuningBlockMap[i];
+        if (b.kind == TuningByte::Address) {
+            EXPECT_EQ(block[i], memory[b.value]) << "byte " << i;
+        } else if (b.kind == TuningByte::Point) {
+            EXPECT_EQ(uint8_t(block[i]), b.value + 1) << "byte " << i;
+        }
+    }
+    EXPECT_EQ(uint8_t(block[1]), 0xA7);  // 0x1A7
+    EXPECT_EQ(uint8_t(block[54]), 0xAC); // 0x1AC
+    EXPECT_EQ(uint8_t(block[10]), 1);    // RF High Power
+    EXPECT_EQ(ask(QByteArray("\x10\x01", 2), 8).toHex(), memory.mid(0x280, 8).toHex());
+    EXPECT_EQ(ask(QByteArray("\x10\x10", 2), 8).toHex(), memory.mid(0x2F8, 8).toHex());
+}
+
+TEST_F(RadioSimTest, HandshakeInsideWriteDataIsData)
+{
+    EXPECT_EQ(ask(frames::ProgHandshake, 1), kAck);
+    QByteArray frame("W\x03\x00\x10", 4);
+    frame.append("KOVA215KOVAINF..");
+    EXPECT_EQ(ask(frame, 1), kAck);
+    EXPECT_EQ(radio.memory().mid(0x300, 16), QByteArray("KOVA215KOVAINF.."));
+    const QByteArray reply = ask(QByteArray("R\x03\x00\x40", 4), 68);
+    EXPECT_EQ(reply.mid(4, 16), QByteArray("KOVA215KOVAINF.."));
+}
+
+TEST_F(RadioSimTest, PacedRadioTakesTheLineTime)
+{
+    radio.setPaced(true);
+    EXPECT_EQ(ask(frames::ProgHandshake, 1), kAck);
+    radio.clearTranscript();
+    QElapsedTimer t;
+    t.start();
+    const QByteArray reply = ask(QByteArray("R\x00\x40\x40", 4), 68);
+    const qint64 elapsed = t.elapsed();
+    EXPECT_EQ(reply.mid(4), memory.mid(0x40, 64));
+    // 4 bytes in and 68 out at 1.1458 ms a byte.
+    EXPECT_GE(elapsed, 82);
+    const auto transcript = radio.transcript();
+    ASSERT_EQ(transcript.size(), 72);
+    const double spanMs = double(transcript.last().ns - transcript[4].ns) / 1e6;
+    EXPECT_NEAR(spanMs, 67 * SimulatedRadio::LineByteMs, 3.0);
+}
+
+TEST_F(RadioSimTest, DataFilesRoundTrip)
+{
+    const QString path = dir.path() + QStringLiteral("/radio.dat");
+    ASSERT_TRUE(radio.saveDataFile(path));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    EXPECT_EQ(bytes.size(), 1040);
+    EXPECT_TRUE(bytes.startsWith("WQ6251"));
+    EXPECT_EQ(bytes.mid(6, 10), QByteArray(10, char(0xFF)));
+    EXPECT_EQ(bytes.mid(16), memory);
+    radio.setMemory(QByteArray(1024, '\0'));
+    ASSERT_TRUE(radio.loadDataFile(path));
+    EXPECT_EQ(radio.memory(), memory);
+    EXPECT_FALSE(radio.loadDataFile(dir.path() + QStringLiteral("/missing.dat")));
+}
+
+TEST(FaultOptionTest, ReadsFaultsFromText)
+{
+    auto f = ParseFault(QStringLiteral("close,on=read,at=6,delay=300"));
+    ASSERT_TRUE(f);
+    EXPECT_EQ(f->kind, FaultKind::ClosePort);
+    EXPECT_EQ(f->on, Request::ReadBlock);
+    EXPECT_EQ(f->occurrence, 6);
+    EXPECT_EQ(f->delayMs, 300);
+    EXPECT_TRUE(f->once);
+    f = ParseFault(QStringLiteral("split,on=ident,bytes=3,delay=40,repeat"));
+    ASSERT_TRUE(f);
+    EXPECT_EQ(f->kind, FaultKind::SplitReply);
+    EXPECT_EQ(f->bytes, 3);
+    EXPECT_FALSE(f->once);
+    QString error;
+    EXPECT_FALSE(ParseFault(QStringLiteral("explode"), &error));
+    EXPECT_FALSE(error.isEmpty());
+    EXPECT_FALSE(ParseFault(QStringLiteral("late,on=nothing")));
+    EXPECT_FALSE(ParseFault(QStringLiteral("late,at=x")));
+}
+
+} // namespace kova::test

@@ -1,0 +1,201 @@
+// The serial control on a pseudo-terminal: settings, the receive threshold,
+// bytes to take, clearing, draining before close, and a port that is missing.
+#include "platform/SerialPort.h"
+#include "platform/SettingsFile.h"
+
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <poll.h>
+#include <stdlib.h>
+#include <termios.h>
+#include <unistd.h>
+
+namespace kova::test {
+
+namespace {
+
+// The other end of the line: a pseudo-terminal whose far end the port opens.
+class LineEnd {
+public:
+    LineEnd()
+    {
+        fd_ = posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
+        grantpt(fd_);
+        unlockpt(fd_);
+        path_ = QString::fromLocal8Bit(ptsname(fd_));
+        // Hold the far end open in raw mode so the line stays up.
+        hold_ = ::open(ptsname(fd_), O_RDWR | O_NOCTTY | O_CLOEXEC);
+        termios t;
+        tcgetattr(hold_, &t);
+        cfmakeraw(&t);
+        tcsetattr(hold_, TCSANOW, &t);
+    }
+    ~LineEnd() { hangUp(); }
+    // The far end goes away, as when the cable is pulled.
+    void hangUp()
+    {
+        if (hold_ >= 0)
+            ::close(hold_);
+        if (fd_ >= 0)
+            ::close(fd_);
+        hold_ = fd_ = -1;
+    }
+    QString path() const { return path_; }
+    void send(const QByteArray &bytes) { ASSERT_EQ(::write(fd_, bytes.constData(), bytes.size()), bytes.size()); }
+    // Everything the port sent within `ms`.
+    QByteArray receive(int ms)
+    {
+        QByteArray got;
+        pollfd p{fd_, POLLIN, 0};
+        while (::poll(&p, 1, ms) > 0) {
+            char buf[4096];
+            const ssize_t n = ::read(fd_, buf, sizeof buf);
+            if (n <= 0)
+                break;
+            got.append(buf, int(n));
+        }
+        return got;
+    }
+
+private:
+    int fd_ = -1;
+    int hold_ = -1;
+    QString path_;
+};
+
+class SerialPortTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        SettingsFile::setValue(QStringLiteral("Ports"), QStringLiteral("COM9"), line.path());
+        port.setCommPort(9);
+        ASSERT_TRUE(port.setSettings(QStringLiteral("9600,N,8,2")));
+        ASSERT_TRUE(port.open()) << qPrintable(port.errorString());
+        port.setInputMode(SerialPort::InputModeBinary);
+    }
+
+    LineEnd line;
+    SerialPort port;
+};
+
+} // namespace
+
+TEST(SerialSettingsTest, ParsesTheSettingsText)
+{
+    SerialSettings s;
+    ASSERT_TRUE(ParseSerialSettings(QStringLiteral("9600,N,8,2"), &s));
+    EXPECT_EQ(s.baud, 9600);
+    EXPECT_EQ(s.parity, QSerialPort::NoParity);
+    EXPECT_EQ(s.dataBits, QSerialPort::Data8);
+    EXPECT_EQ(s.stopBits, QSerialPort::TwoStop);
+    ASSERT_TRUE(ParseSerialSettings(QStringLiteral("19200,e,7,1.5"), &s));
+    EXPECT_EQ(s.parity, QSerialPort::EvenParity);
+    EXPECT_EQ(s.stopBits, QSerialPort::OneAndHalfStop);
+    for (const char *bad : {"9600,N,8", "fast,N,8,1", "9600,X,8,1", "9600,N,9,1", "9600,N,8,3", ""})
+        EXPECT_FALSE(ParseSerialSettings(QString::fromLatin1(bad), nullptr)) << bad;
+    SerialPort port;
+    EXPECT_FALSE(port.setSettings(QStringLiteral("9600,N,8")));
+    EXPECT_EQ(port.settings(), QStringLiteral("9600,N,8,1"));
+}
+
+TEST(SerialDeviceTest, PortNumberNamesTheDevice)
+{
+    SettingsFile::setValue(QStringLiteral("Ports"), QStringLiteral("COM7"), QStringLiteral("/dev/ttyUSB0"));
+    SerialPort port;
+    port.setCommPort(7);
+    EXPECT_EQ(port.deviceName(), QStringLiteral("/dev/ttyUSB0"));
+    SettingsFile::setValue(QStringLiteral("Ports"), QStringLiteral("COM12"), QString());
+    port.setCommPort(12);
+    EXPECT_EQ(port.deviceName(), QStringLiteral("/dev/ttyS11"));
+}
+
+TEST(SerialDeviceTest, MissingDeviceDoesNotOpen)
+{
+    QTemporaryDir dir;
+    SettingsFile::setValue(QStringLiteral("Ports"), QStringLiteral("COM8"), dir.path() + QStringLiteral("/none"));
+    SerialPort port;
+    port.setCommPort(8);
+    EXPECT_FALSE(port.open());
+    EXPECT_FALSE(port.isOpen());
+    EXPECT_FALSE(port.errorString().isEmpty());
+    EXPECT_FALSE(port.output(QByteArray("x")));
+}
+
+TEST_F(SerialPortTest, ReceiveEventWaitsForTheThresholdAndRepeatsWhileEnoughRemain)
+{
+    QList<QByteArray> taken;
+    QObject::connect(&port, &SerialPort::commEvent, [&](int event) {
+        EXPECT_EQ(event, SerialPort::ComEvReceive);
+        taken.append(port.input());
+    });
+    port.setInputLen(2);
+    port.setRThreshold(4);
+    line.send("abc");
+    QTest::qWait(60);
+    EXPECT_TRUE(taken.isEmpty()); // 3 waiting, threshold 4
+
+    line.send("defghi"); // 9 waiting: 2 taken per event while 4 or more remain
+    EXPECT_TRUE(QTest::qWaitFor([&] { return taken.size() == 3; }, 1000));
+    QTest::qWait(40);
+    EXPECT_EQ(taken, QList<QByteArray>({"ab", "cd", "ef"}));
+    EXPECT_EQ(port.inBufferCount(), 3);
+
+    port.setInputLen(0); // every byte waiting
+    port.setRThreshold(1);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return taken.size() == 4; }, 1000));
+    EXPECT_EQ(taken.last(), QByteArray("ghi"));
+}
+
+TEST_F(SerialPortTest, ThresholdZeroRaisesNoEventAndAHandlerThatTakesNothingWaitsForMore)
+{
+    QSignalSpy events(&port, &SerialPort::commEvent);
+    port.setRThreshold(0);
+    line.send("xyz");
+    QTest::qWait(60);
+    EXPECT_EQ(events.count(), 0);
+    EXPECT_EQ(port.inBufferCount(), 3);
+
+    port.setRThreshold(1); // a handler that leaves the bytes: one event until more arrive
+    EXPECT_TRUE(events.wait(500));
+    QTest::qWait(40);
+    EXPECT_EQ(events.count(), 1);
+    line.send("!");
+    EXPECT_TRUE(events.wait(500));
+    EXPECT_EQ(events.count(), 2);
+}
+
+TEST_F(SerialPortTest, ClearingTheInputDropsWaitingBytes)
+{
+    line.send("stale");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return port.inBufferCount() == 5; }, 1000));
+    port.clearInBuffer();
+    EXPECT_EQ(port.inBufferCount(), 0);
+    port.setInputLen(0);
+    EXPECT_TRUE(port.input().isEmpty());
+}
+
+TEST_F(SerialPortTest, OutputIsDrainedBeforeThePortCloses)
+{
+    QByteArray big;
+    for (int i = 0; i < 3000; ++i)
+        big.append(char(i % 251));
+    ASSERT_TRUE(port.output(big));
+    ASSERT_TRUE(port.output(QStringLiteral("KOVA215")));
+    port.close();
+    EXPECT_FALSE(port.isOpen());
+    EXPECT_EQ(line.receive(50), big + "KOVA215");
+}
+
+TEST_F(SerialPortTest, LineHangingUpClosesThePort)
+{
+    line.hangUp();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !port.isOpen(); }, 1000));
+    EXPECT_FALSE(port.output(QByteArray("x")));
+    EXPECT_FALSE(port.open()); // the device is gone
+}
+
+} // namespace kova::test

@@ -1,0 +1,829 @@
+#include "SimulatedRadio.h"
+
+#include "link/RadioFrames.h"
+#include "link/TuningBlockMap.h"
+#include "model/DefaultImage.h"
+#include "model/ModelState.h"
+
+#include <QFile>
+#include <QSaveFile>
+
+#include <atomic>
+#include <chrono>
+#include <deque>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/stat.h>
+#include <termios.h>
+#include <time.h>
+#include <unistd.h>
+
+namespace kova::radiosim {
+
+namespace fr = kova::frames;
+
+QString RequestName(Request r)
+{
+    switch (r) {
+    case Request::ProgWord: return QStringLiteral("ProgHandshake");
+    case Request::InfoWord: return QStringLiteral("InfoModeWord");
+    case Request::TestWord: return QStringLiteral("TestModeWord");
+    case Request::Ident: return QStringLiteral("IdentRequest");
+    case Request::Ack: return QStringLiteral("AckByte");
+    case Request::End: return QStringLiteral("EndCommand");
+    case Request::ReadBlock: return QStringLiteral("ReadBlockRequest");
+    case Request::WriteBlock: return QStringLiteral("WriteBlockFrame");
+    case Request::RadioInfo: return QStringLiteral("RadioInfoRequest");
+    case Request::InfoExtra: return QStringLiteral("InfoExtraRequest");
+    case Request::TuningData: return QStringLiteral("TuningDataRequest");
+    case Request::TestChannel: return QStringLiteral("TestChannelRequest");
+    }
+    return QString();
+}
+
+static const char kDataFileTag[] = "WQ6251";
+static constexpr int kImageSize = 1024;
+static constexpr int kDataFileSize = 1040;
+
+QByteArray DataFileBytes(const QByteArray &image)
+{
+    QByteArray file(kDataFileTag, 6);
+    file.append(QByteArray(10, char(0xFF)));
+    file.append(image.left(kImageSize));
+    return file;
+}
+
+bool ImageFromDataFile(const QByteArray &file, QByteArray *image)
+{
+    if (file.size() != kDataFileSize || !file.startsWith(kDataFileTag))
+        return false;
+    *image = file.mid(16, kImageSize);
+    return true;
+}
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+enum class Mode { Idle, Program, Info, Test };
+
+// One request the radio answers: the mode it is answered in, its first byte,
+// its length (a 'W' frame's length follows from its header) and the answer.
+struct Command {
+    Request request;
+    Mode mode; // Mode::Idle: in every mode but idle
+    uint8_t first;
+    int length;
+};
+
+const Command kCommands[] = {
+    {Request::Ident, Mode::Idle, fr::IdentRequest, 1},
+    {Request::Ack, Mode::Idle, fr::AckByte, 1},
+    {Request::End, Mode::Idle, fr::EndCommand, 1},
+    {Request::ReadBlock, Mode::Program, fr::ReadBlockRequest, 4},
+    {Request::WriteBlock, Mode::Program, fr::WriteBlockFrame, 4}, // + its length byte
+    {Request::RadioInfo, Mode::Info, fr::RadioInfoRequest[0], 3},
+    {Request::InfoExtra, Mode::Info, fr::InfoExtraRequest, 1},
+    {Request::TuningData, Mode::Test, fr::TuningDataRequest, 1},
+    {Request::TestChannel, Mode::Test, fr::TestChannelRequest, 2},
+};
+
+struct ModeWord {
+    const char *word;
+    Request request;
+    Mode mode;
+};
+
+const ModeWord kModeWords[] = {
+    {fr::ProgHandshake, Request::ProgWord, Mode::Program},
+    {fr::InfoModeWord, Request::InfoWord, Mode::Info},
+    {fr::TestModeWord, Request::TestWord, Mode::Test},
+};
+
+constexpr qint64 kFrameGapNs = 100'000'000; // a frame left unfinished this long is dropped
+
+struct ArmedFault {
+    Fault fault;
+    int base; // requests of its kind counted before it was added
+    bool spent = false;
+};
+
+struct OutByte {
+    uint8_t value;
+    qint64 at; // ns: when it has gone over the line
+};
+
+void sleepUntil(qint64 ns, Clock::time_point t0)
+{
+    const auto target = t0 + std::chrono::nanoseconds(ns);
+    timespec ts;
+    const auto since = target.time_since_epoch();
+    ts.tv_sec = std::chrono::duration_cast<std::chrono::seconds>(since).count();
+    ts.tv_nsec = std::chrono::duration_cast<std::chrono::nanoseconds>(since).count() % 1'000'000'000;
+    // steady_clock is CLOCK_MONOTONIC on Linux
+    while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &ts, nullptr) == EINTR) {
+    }
+}
+
+} // namespace
+
+struct SimulatedRadio::Private {
+    mutable std::mutex mutex;
+    Clock::time_point t0 = Clock::now();
+
+    // the port
+    int master = -1;
+    int slaveHold = -1; // keeps the line up while the program has the port closed
+    QString terminal;
+    QString link;
+    int wake[2] = {-1, -1};
+    std::thread thread;
+    std::atomic<bool> stopping{false};
+    qint64 reconnectAt = -1;
+    int reconnects = 0;
+
+    // the radio
+    QByteArray memory = QByteArray(kImageSize, char(0xFF));
+    QByteArray info;
+    QByteArray extra = QByteArray(fr::InfoExtraReplyLength, char(0x00));
+    std::array<uint8_t, 9> testPoints{{0x80, 0x40, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80}};
+    Mode mode = Mode::Idle;
+    QByteArray frame;           // the request being received
+    const Command *command = nullptr;
+    QByteArray window;          // the last bytes outside write data, for the mode words
+    qint64 lastIn = 0;
+    int counts[12] = {};
+    std::vector<ArmedFault> faults;
+    std::function<void()> sessionEnd;
+    bool sessionEnded = false;
+
+    // the line
+    bool paced = false;
+    qint64 byteNs = qint64(LineByteMs * 1e6);
+    std::deque<std::pair<uint8_t, qint64>> incoming; // byte, when it has arrived
+    qint64 inLineFree = 0;
+    std::deque<OutByte> outgoing;
+    qint64 outLineFree = 0;
+    qint64 lastActivity = 0;
+    qint64 blockedSince = -1;
+
+    QList<WireByte> transcript;
+    QList<WireFrame> requests;
+
+    qint64 now() const
+    {
+        return std::chrono::duration_cast<std::chrono::nanoseconds>(Clock::now() - t0).count();
+    }
+
+    // ---- the port -------------------------------------------------------
+
+    bool openTerminal(QString *error)
+    {
+        auto fail = [&](const char *what) {
+            if (error)
+                *error = QStringLiteral("%1: %2").arg(QLatin1String(what), QString::fromLocal8Bit(strerror(errno)));
+            closeTerminal();
+            return false;
+        };
+        master = posix_openpt(O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+        if (master < 0)
+            return fail("posix_openpt");
+        if (grantpt(master) != 0 || unlockpt(master) != 0)
+            return fail("unlockpt");
+        char name[PATH_MAX];
+        if (ptsname_r(master, name, sizeof name) != 0)
+            return fail("ptsname");
+        terminal = QString::fromLocal8Bit(name);
+        slaveHold = ::open(name, O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+        if (slaveHold < 0)
+            return fail("open");
+        termios t;
+        if (tcgetattr(slaveHold, &t) == 0) {
+            cfmakeraw(&t);
+            cfsetispeed(&t, B9600);
+            cfsetospeed(&t, B9600);
+            tcsetattr(slaveHold, TCSANOW, &t);
+        }
+        if (tcgetattr(master, &t) == 0) {
+            cfmakeraw(&t);
+            tcsetattr(master, TCSANOW, &t);
+        }
+        if (!link.isEmpty()) {
+            const QByteArray path = link.toLocal8Bit();
+            struct stat st;
+            if (lstat(path.constData(), &st) == 0) {
+                if (!S_ISLNK(st.st_mode)) {
+                    errno = EEXIST;
+                    return fail("link path exists and is not a symbolic link");
+                }
+                ::unlink(path.constData());
+            }
+            if (::symlink(name, path.constData()) != 0)
+                return fail("symlink");
+        }
+        return true;
+    }
+
+    void closeTerminal()
+    {
+        if (!link.isEmpty())
+            ::unlink(link.toLocal8Bit().constData());
+        if (slaveHold >= 0)
+            ::close(slaveHold);
+        if (master >= 0)
+            ::close(master);
+        slaveHold = master = -1;
+    }
+
+    // The cable is pulled: the program's end of the line hangs up.
+    void pullCable(int backAfterMs, qint64 t)
+    {
+        closeTerminal();
+        incoming.clear();
+        outgoing.clear();
+        frame.clear();
+        command = nullptr;
+        window.clear();
+        mode = Mode::Idle;
+        reconnectAt = backAfterMs >= 0 ? t + qint64(backAfterMs) * 1'000'000 : -1;
+    }
+
+    // ---- answering -------------------------------------------------------
+
+    QByteArray identReply() const
+    {
+        QByteArray r = memory.mid(0x1B8, 7);
+        r.append(char(0xFF));
+        return r;
+    }
+
+    QByteArray tuningBlock() const
+    {
+        QByteArray block(fr::TuningBlockLength, char(0x00));
+        for (int i = 0; i < fr::TuningBlockLength; ++i) {
+            const TuningByte &b = TuningBlockMap[i];
+            if (b.kind == TuningByte::Address)
+                block[i] = memory[b.value];
+            else if (b.kind == TuningByte::Point)
+                block[i] = char(testPoints[b.value]);
+        }
+        return block;
+    }
+
+    // The answer to a complete request; may change the memory and the mode.
+    QByteArray answer(Request r, const QByteArray &f)
+    {
+        const auto u = [&f](int i) { return uint8_t(f[i]); };
+        switch (r) {
+        case Request::ProgWord:
+        case Request::InfoWord:
+        case Request::TestWord:
+        case Request::Ack:
+            return QByteArray(1, char(fr::AckByte));
+        case Request::End:
+            mode = Mode::Idle;
+            sessionEnded = true;
+            return QByteArray(1, char(fr::AckByte));
+        case Request::Ident:
+            return identReply();
+        case Request::ReadBlock: {
+            const int address = u(1) * 256 + u(2);
+            QByteArray reply = f.left(4);
+            reply[0] = char(fr::WriteBlockFrame);
+            for (int i = 0; i < u(3); ++i)
+                reply.append(address + i < kImageSize ? memory[address + i] : char(0xFF));
+            return reply;
+        }
+        case Request::WriteBlock: {
+            const int address = u(1) * 256 + u(2);
+            for (int i = 0; i < u(3) && address + i < kImageSize; ++i)
+                memory[address + i] = f[4 + i];
+            return QByteArray(1, char(fr::AckByte));
+        }
+        case Request::RadioInfo:
+            if (f != QByteArray(reinterpret_cast<const char *>(fr::RadioInfoRequest), 3))
+                return QByteArray();
+            return info;
+        case Request::InfoExtra:
+            return extra;
+        case Request::TuningData:
+            return tuningBlock();
+        case Request::TestChannel: {
+            const int n = u(1);
+            if (n < 1 || n > 16)
+                return QByteArray(fr::TestChannelReplyLength, char(0xFF));
+            return memory.mid(0x280 + 8 * (n - 1), 8);
+        }
+        }
+        return QByteArray();
+    }
+
+    ArmedFault *faultFor(Request r)
+    {
+        const int count = counts[int(r)];
+        for (ArmedFault &a : faults)
+            if (!a.spent && a.fault.on == r && count - a.base == a.fault.occurrence)
+                return &a;
+        for (ArmedFault &a : faults) // a fault that is not spent strikes again on later requests
+            if (!a.spent && !a.fault.once && a.fault.on == r && count - a.base >= a.fault.occurrence)
+                return &a;
+        return nullptr;
+    }
+
+    void queueReply(const QByteArray &bytes, qint64 from)
+    {
+        qint64 t = from;
+        for (char c : bytes) {
+            if (paced) {
+                t = std::max(t, outLineFree) + byteNs;
+                outLineFree = t;
+            }
+            outgoing.push_back({uint8_t(c), t});
+        }
+    }
+
+    void handleRequest(Request r, const QByteArray &f, qint64 t)
+    {
+        ++counts[int(r)];
+        requests.append({t, r, f});
+        ArmedFault *armed = faultFor(r);
+        if (armed) {
+            if (armed->fault.once)
+                armed->spent = true;
+            const Fault &fault = armed->fault;
+            switch (fault.kind) {
+            case FaultKind::NoReply:
+                return;
+            case FaultKind::ClosePort:
+                pullCable(fault.delayMs, t);
+                return;
+            default:
+                break;
+            }
+        }
+        QByteArray reply = answer(r, f);
+        if (r == Request::ProgWord)
+            mode = Mode::Program;
+        else if (r == Request::InfoWord)
+            mode = Mode::Info;
+        else if (r == Request::TestWord)
+            mode = Mode::Test;
+        if (!armed) {
+            queueReply(reply, t);
+            return;
+        }
+        const Fault &fault = armed->fault;
+        const qint64 delay = qint64(fault.delayMs) * 1'000'000;
+        switch (fault.kind) {
+        case FaultKind::WrongFirstByte:
+            if (!reply.isEmpty())
+                reply[0] = char(fault.bytes ? fault.bytes : 0x15);
+            queueReply(reply, t);
+            break;
+        case FaultKind::ShortReply:
+            reply.truncate(fault.bytes > 0 ? fault.bytes : qMax(0, int(reply.size()) - 1));
+            queueReply(reply, t);
+            break;
+        case FaultKind::SplitReply: {
+            const int first = fault.bytes > 0 ? fault.bytes : int(reply.size()) / 2;
+            queueReply(reply.left(first), t);
+            const qint64 lastOut = outgoing.empty() ? t : outgoing.back().at;
+            queueReply(reply.mid(first), lastOut + delay);
+            break;
+        }
+        case FaultKind::LateReply:
+            queueReply(reply, t + delay);
+            break;
+        default:
+            break;
+        }
+    }
+
+    const Command *commandFor(uint8_t b) const
+    {
+        if (mode == Mode::Idle)
+            return nullptr;
+        for (const Command &c : kCommands)
+            if (c.first == b && (c.mode == Mode::Idle || c.mode == mode))
+                return &c;
+        return nullptr;
+    }
+
+    // One byte from the program, at the time it has come over the line.
+    void receive(uint8_t b, qint64 t)
+    {
+        transcript.append({t, true, b});
+        if (command && t - lastIn > kFrameGapNs) {
+            frame.clear();
+            command = nullptr;
+        }
+        lastIn = t;
+
+        // The mode words are looked for outside the data of write frames.
+        const bool writeData = command && command->request == Request::WriteBlock && frame.size() >= 4;
+        if (!writeData) {
+            window.append(char(b));
+            if (window.size() > fr::ModeWordLength)
+                window.remove(0, window.size() - fr::ModeWordLength);
+            for (const ModeWord &w : kModeWords) {
+                if (window == QByteArray(w.word)) {
+                    window.clear();
+                    frame.clear();
+                    command = nullptr;
+                    handleRequest(w.request, QByteArray(w.word), t);
+                    return;
+                }
+            }
+        }
+
+        if (!command) {
+            command = commandFor(b);
+            if (!command)
+                return; // not a request in this mode: ignored
+        }
+        frame.append(char(b));
+        int length = command->length;
+        if (command->request == Request::WriteBlock && frame.size() >= 4)
+            length = 4 + uint8_t(frame[3]);
+        if (frame.size() >= length) {
+            const Command *done = command;
+            const QByteArray f = frame;
+            frame.clear();
+            command = nullptr;
+            handleRequest(done->request, f, t);
+        }
+    }
+
+    // ---- the thread ------------------------------------------------------
+
+    // Everything that is due by `t`; returns the time of the next thing to do (-1: none).
+    qint64 runDue(qint64 t)
+    {
+        if (reconnectAt >= 0 && t >= reconnectAt) {
+            reconnectAt = -1;
+            if (openTerminal(nullptr))
+                ++reconnects;
+        }
+        while (!incoming.empty() && incoming.front().second <= t) {
+            const auto [b, at] = incoming.front();
+            incoming.pop_front();
+            receive(b, at);
+            lastActivity = t;
+        }
+        if (master >= 0 && !outgoing.empty() && outgoing.front().at <= t) {
+            QByteArray chunk;
+            for (const OutByte &o : outgoing) {
+                if (o.at > t)
+                    break;
+                chunk.append(char(o.value));
+            }
+            const ssize_t n = ::write(master, chunk.constData(), size_t(chunk.size()));
+            if (n > 0) {
+                const qint64 written = now();
+                for (ssize_t i = 0; i < n; ++i) {
+                    transcript.append({written, false, outgoing.front().value});
+                    outgoing.pop_front();
+                }
+                lastActivity = t;
+                blockedSince = -1;
+            } else if (blockedSince < 0) {
+                blockedSince = t;
+            } else if (t - blockedSince > 1'000'000'000) {
+                outgoing.clear(); // nobody reads the line: the answer is lost
+                blockedSince = -1;
+            }
+        }
+        qint64 next = -1;
+        auto consider = [&next](qint64 at) {
+            if (at >= 0 && (next < 0 || at < next))
+                next = at;
+        };
+        if (!incoming.empty())
+            consider(incoming.front().second);
+        if (!outgoing.empty())
+            consider(blockedSince >= 0 ? t + 5'000'000 : outgoing.front().at);
+        consider(reconnectAt);
+        return next;
+    }
+
+    void run()
+    {
+        std::function<void()> endHandler;
+        while (!stopping.load()) {
+            qint64 next;
+            int fd;
+            {
+                std::lock_guard<std::mutex> lock(mutex);
+                next = runDue(now());
+                fd = master;
+                if (sessionEnded) {
+                    sessionEnded = false;
+                    endHandler = sessionEnd;
+                }
+            }
+            if (endHandler) {
+                endHandler();
+                endHandler = nullptr;
+                continue;
+            }
+            // Sleep to the next byte's time precisely when it is near; else poll.
+            const qint64 t = now();
+            if (next >= 0 && next - t < 2'000'000) {
+                if (next > t)
+                    sleepUntil(next, t0);
+                pollOnce(fd, 0);
+                continue;
+            }
+            pollOnce(fd, next < 0 ? 100'000'000 : next - t - 1'000'000);
+        }
+    }
+
+    void pollOnce(int fd, qint64 timeoutNs)
+    {
+        pollfd fds[2] = {{wake[0], POLLIN, 0}, {fd, POLLIN, 0}};
+        timespec ts{time_t(timeoutNs / 1'000'000'000), long(timeoutNs % 1'000'000'000)};
+        const int n = ppoll(fds, fd >= 0 ? 2 : 1, &ts, nullptr);
+        if (n <= 0)
+            return;
+        if (fds[0].revents & POLLIN) {
+            char buf[64];
+            while (::read(wake[0], buf, sizeof buf) > 0) {
+            }
+        }
+        if (fd >= 0 && (fds[1].revents & POLLIN)) {
+            char buf[4096];
+            const ssize_t got = ::read(fd, buf, sizeof buf);
+            if (got > 0) {
+                std::lock_guard<std::mutex> lock(mutex);
+                const qint64 t = now();
+                for (ssize_t i = 0; i < got; ++i) {
+                    qint64 at = t;
+                    if (paced) {
+                        at = std::max(t, inLineFree) + byteNs;
+                        inLineFree = at;
+                    }
+                    incoming.emplace_back(uint8_t(buf[i]), at);
+                }
+                lastActivity = t;
+            }
+        }
+    }
+
+    void wakeUp() const
+    {
+        if (wake[1] >= 0) {
+            const char c = 1;
+            [[maybe_unused]] ssize_t n = ::write(wake[1], &c, 1);
+        }
+    }
+};
+
+SimulatedRadio::SimulatedRadio() : d(std::make_unique<Private>())
+{
+    QByteArray info(fr::RadioInfoReplyLength, char(0x20));
+    info[0] = 0x00;
+    info.replace(1, 7, "ABCDEFG");
+    info[13] = 'X';
+    info.replace(17, 8, "12345678");
+    d->info = info;
+}
+
+SimulatedRadio::~SimulatedRadio() { stop(); }
+
+bool SimulatedRadio::start(const QString &linkPath, QString *error)
+{
+    if (running())
+        return true;
+    std::lock_guard<std::mutex> lock(d->mutex);
+    d->link = linkPath;
+    if (!d->openTerminal(error))
+        return false;
+    if (pipe2(d->wake, O_NONBLOCK | O_CLOEXEC) != 0) {
+        if (error)
+            *error = QStringLiteral("pipe: %1").arg(QString::fromLocal8Bit(strerror(errno)));
+        d->closeTerminal();
+        return false;
+    }
+    d->stopping = false;
+    d->thread = std::thread([this] { d->run(); });
+    return true;
+}
+
+void SimulatedRadio::stop()
+{
+    if (!d->thread.joinable())
+        return;
+    d->stopping = true;
+    d->wakeUp();
+    d->thread.join();
+    std::lock_guard<std::mutex> lock(d->mutex);
+    d->closeTerminal();
+    ::close(d->wake[0]);
+    ::close(d->wake[1]);
+    d->wake[0] = d->wake[1] = -1;
+}
+
+bool SimulatedRadio::running() const { return d->thread.joinable(); }
+
+QString SimulatedRadio::portPath() const
+{
+    std::lock_guard<std::mutex> lock(d->mutex);
+    return d->link.isEmpty() ? d->terminal : d->link;
+}
+
+QString SimulatedRadio::terminalPath() const
+{
+    std::lock_guard<std::mutex> lock(d->mutex);
+    return d->terminal;
+}
+
+int SimulatedRadio::reconnects() const
+{
+    std::lock_guard<std::mutex> lock(d->mutex);
+    return d->reconnects;
+}
+
+void SimulatedRadio::setPaced(bool paced)
+{
+    std::lock_guard<std::mutex> lock(d->mutex);
+    d->paced = paced;
+}
+
+bool SimulatedRadio::paced() const
+{
+    std::lock_guard<std::mutex> lock(d->mutex);
+    return d->paced;
+}
+
+void SimulatedRadio::setMemory(const QByteArray &image)
+{
+    std::lock_guard<std::mutex> lock(d->mutex);
+    d->memory = image.left(kImageSize);
+    if (d->memory.size() < kImageSize)
+        d->memory.append(QByteArray(kImageSize - d->memory.size(), char(0xFF)));
+}
+
+QByteArray SimulatedRadio::memory() const
+{
+    std::lock_guard<std::mutex> lock(d->mutex);
+    return QByteArray(d->memory.constData(), d->memory.size());
+}
+
+QByteArray SimulatedRadio::DefaultMemory(uint8_t bandCode, uint8_t modelCode)
+{
+    // The application's own default image, built without disturbing its state.
+    const ModelState saved = Model();
+    Image().set(addr::BandCode, bandCode);
+    Image().set(addr::ModelCode, modelCode);
+    InitAllFrameData();
+    const QByteArray image = Image().bytes();
+    Model() = saved;
+    return image;
+}
+
+bool SimulatedRadio::loadDataFile(const QString &path, QString *error)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        if (error)
+            *error = file.errorString();
+        return false;
+    }
+    QByteArray image;
+    if (!ImageFromDataFile(file.readAll(), &image)) {
+        if (error)
+            *error = QStringLiteral("not a KOVA-215 data file (1040 bytes beginning WQ6251)");
+        return false;
+    }
+    setMemory(image);
+    return true;
+}
+
+bool SimulatedRadio::saveDataFile(const QString &path, QString *error) const
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(DataFileBytes(memory())) != kDataFileSize ||
+        !file.commit()) {
+        if (error)
+            *error = file.errorString();
+        return false;
+    }
+    return true;
+}
+
+void SimulatedRadio::setInfoBlock(const QByteArray &block)
+{
+    std::lock_guard<std::mutex> lock(d->mutex);
+    d->info = block;
+}
+
+QByteArray SimulatedRadio::infoBlock() const
+{
+    std::lock_guard<std::mutex> lock(d->mutex);
+    return d->info;
+}
+
+void SimulatedRadio::setInfoExtra(const QByteArray &bytes)
+{
+    std::lock_guard<std::mutex> lock(d->mutex);
+    d->extra = bytes;
+}
+
+void SimulatedRadio::setTestPoints(const std::array<uint8_t, 9> &values)
+{
+    std::lock_guard<std::mutex> lock(d->mutex);
+    d->testPoints = values;
+}
+
+void SimulatedRadio::addFault(const Fault &fault)
+{
+    std::lock_guard<std::mutex> lock(d->mutex);
+    d->faults.push_back({fault, d->counts[int(fault.on)]});
+}
+
+void SimulatedRadio::clearFaults()
+{
+    std::lock_guard<std::mutex> lock(d->mutex);
+    d->faults.clear();
+}
+
+void SimulatedRadio::setSessionEndHandler(std::function<void()> handler)
+{
+    std::lock_guard<std::mutex> lock(d->mutex);
+    d->sessionEnd = std::move(handler);
+}
+
+QList<WireByte> SimulatedRadio::transcript() const
+{
+    std::lock_guard<std::mutex> lock(d->mutex);
+    return d->transcript;
+}
+
+QList<WireFrame> SimulatedRadio::requests() const
+{
+    std::lock_guard<std::mutex> lock(d->mutex);
+    return d->requests;
+}
+
+QByteArray SimulatedRadio::bytesFromPc() const
+{
+    std::lock_guard<std::mutex> lock(d->mutex);
+    QByteArray bytes;
+    for (const WireByte &b : d->transcript)
+        if (b.fromPc)
+            bytes.append(char(b.value));
+    return bytes;
+}
+
+QByteArray SimulatedRadio::bytesToPc() const
+{
+    std::lock_guard<std::mutex> lock(d->mutex);
+    QByteArray bytes;
+    for (const WireByte &b : d->transcript)
+        if (!b.fromPc)
+            bytes.append(char(b.value));
+    return bytes;
+}
+
+void SimulatedRadio::clearTranscript()
+{
+    std::lock_guard<std::mutex> lock(d->mutex);
+    d->transcript.clear();
+    d->requests.clear();
+}
+
+QString SimulatedRadio::transcriptText() const
+{
+    QString text;
+    for (const WireByte &b : transcript())
+        text += QStringLiteral("%1 %2 %3\n")
+                    .arg(double(b.ns) / 1e6, 10, 'f', 3)
+                    .arg(b.fromPc ? QStringLiteral("PC>") : QStringLiteral("<RA"))
+                    .arg(b.value, 2, 16, QLatin1Char('0'));
+    return text;
+}
+
+bool SimulatedRadio::waitQuiet(int quietMs, int timeoutMs) const
+{
+    const auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
+    while (Clock::now() < deadline) {
+        {
+            std::lock_guard<std::mutex> lock(d->mutex);
+            if (d->incoming.empty() && d->outgoing.empty() &&
+                d->now() - d->lastActivity >= qint64(quietMs) * 1'000'000)
+                return true;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return false;
+}
+
+} // namespace kova::radiosim

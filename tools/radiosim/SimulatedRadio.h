@@ -1,0 +1,128 @@
+#pragma once
+// A simulated KOVA-215 radio on a pseudo-terminal.
+//
+// It opens a pseudo-terminal in raw mode and answers, from a 1024-byte memory,
+// the radio's side of every exchange of the programming cable: the memory
+// read and write, radio information and test-mode entry. Written frames go
+// into its memory. It can pace its output at the line's speed (9600 baud, 8
+// data and 2 stop bits: 1.1458 ms a byte, both ways), inject faults on request
+// and keeps a transcript of every byte with its time.
+//
+// It answers on a thread of its own, so it can run inside the program under
+// test as well as on its own (the radiosim program).
+#include <QByteArray>
+#include <QList>
+#include <QString>
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <memory>
+
+namespace kova::radiosim {
+
+// What the radio was asked, as it tells its requests apart.
+enum class Request {
+    ProgWord, InfoWord, TestWord, // the three mode-entry words
+    Ident, Ack, End,
+    ReadBlock, WriteBlock,        // programming mode
+    RadioInfo, InfoExtra,         // information mode
+    TuningData, TestChannel,      // test mode
+};
+QString RequestName(Request r);
+
+enum class FaultKind {
+    NoReply,        // the request is lost: no answer, nothing changes
+    WrongFirstByte, // the answer's first byte is replaced (by `bytes`, else 0x15)
+    ShortReply,     // only the first `bytes` bytes of the answer (default: all but one)
+    SplitReply,     // `bytes` bytes (default: half), then the rest `delayMs` later
+    LateReply,      // the whole answer `delayMs` late
+    ClosePort,      // the port closes (cable pulled); back after `delayMs` (never when < 0)
+};
+
+struct Fault {
+    FaultKind kind = FaultKind::NoReply;
+    Request on = Request::Ack;
+    int occurrence = 1; // the n-th such request after the fault was added (block k: ReadBlock k)
+    int bytes = 0;
+    int delayMs = 0;
+    bool once = true;   // spent after it struck once
+};
+
+struct WireByte {
+    qint64 ns;   // time since the radio started
+    bool fromPc; // true: received from the program, false: sent by the radio
+    uint8_t value;
+};
+
+struct WireFrame {
+    qint64 ns;
+    Request request;
+    QByteArray bytes;
+};
+
+class SimulatedRadio {
+public:
+    static constexpr double LineByteMs = 1.1458; // 11 bits at 9600 baud
+
+    SimulatedRadio();
+    ~SimulatedRadio();
+    SimulatedRadio(const SimulatedRadio &) = delete;
+    SimulatedRadio &operator=(const SimulatedRadio &) = delete;
+
+    // Opens the pseudo-terminal and starts answering. With a link path, a
+    // symbolic link of that name always points at the current port, also
+    // after the port was closed and opened again.
+    bool start(const QString &linkPath = QString(), QString *error = nullptr);
+    void stop();
+    bool running() const;
+
+    // The path to open: the link when there is one, else the pseudo-terminal.
+    QString portPath() const;
+    QString terminalPath() const;
+    int reconnects() const; // times the port came back after ClosePort
+
+    void setPaced(bool paced);
+    bool paced() const;
+
+    // The radio's memory; the default image of a model, or a data file.
+    void setMemory(const QByteArray &image);
+    QByteArray memory() const;
+    static QByteArray DefaultMemory(uint8_t bandCode, uint8_t modelCode);
+    bool loadDataFile(const QString &path, QString *error = nullptr);
+    bool saveDataFile(const QString &path, QString *error = nullptr) const;
+
+    // The radio-information block (34 bytes), its extra reply (10 bytes) and
+    // the test-point values of the tuning block.
+    void setInfoBlock(const QByteArray &block);
+    QByteArray infoBlock() const;
+    void setInfoExtra(const QByteArray &bytes);
+    void setTestPoints(const std::array<uint8_t, 9> &values);
+
+    void addFault(const Fault &fault);
+    void clearFaults();
+
+    // Called on the radio's thread when an exchange ends with the end command.
+    void setSessionEndHandler(std::function<void()> handler);
+
+    QList<WireByte> transcript() const;
+    QList<WireFrame> requests() const;
+    QByteArray bytesFromPc() const;
+    QByteArray bytesToPc() const;
+    void clearTranscript();
+    // Text of the transcript, one line a byte: time in ms, direction, value.
+    QString transcriptText() const;
+
+    // Waits (blocking) until nothing has moved on the line for `quietMs`.
+    bool waitQuiet(int quietMs = 20, int timeoutMs = 3000) const;
+
+private:
+    struct Private;
+    std::unique_ptr<Private> d;
+};
+
+// The data file of the application: "WQ6251", ten 0xFF, the 1024-byte image.
+QByteArray DataFileBytes(const QByteArray &image);
+bool ImageFromDataFile(const QByteArray &file, QByteArray *image);
+
+} // namespace kova::radiosim
