@@ -22,7 +22,6 @@ TransferResult ProgramRead(QWidget *mainWindow);
 
 // Program > Write to Radio (toolbar button 9): refused with its message while
 // a setting is flagged invalid, else the modal transfer dialog for a write.
-// After Completed the main window takes its snapshot of the image.
 TransferResult ProgramWrite(QWidget *mainWindow);
 
 // The write checks in their order; shows the refusal and returns false, or

@@ -3,6 +3,8 @@
 // line each, as those windows land: replace the nullptr by the call.
 #include "shell/MainWindow.h"
 
+#include "link/ProgramCommands.h"
+
 namespace kova {
 
 void MainWindow::wireCommands()
@@ -42,12 +44,12 @@ void MainWindow::wireCommands()
     setWindowEntryHandler(nullptr);                        // MnuWindowSub_Click(k)
 
     // The radio link.
-    setCommandHandler(C::ProgramRead, nullptr);            // ProgramRead(this)
-    setCommandHandler(C::ProgramWrite, nullptr);           // ProgramWrite(this)
+    setCommandHandler(C::ProgramRead, [this] { ProgramRead(this); });
+    setCommandHandler(C::ProgramWrite, [this] { ProgramWrite(this); });
     setCommandHandler(C::ProgramTestMode, nullptr);        // test-mode entry
     setCommandHandler(C::ProgramMemoryMap, nullptr);       // memory map (also the hidden gesture)
     setCommandHandler(C::ToolRadioInformation, nullptr);   // radio information
-    setCommandHandler(C::SetupCommunicationPort, nullptr); // ShowPortDialog(this)
+    setCommandHandler(C::SetupCommunicationPort, [this] { ShowPortDialog(this); });
 
     // Feature settings: the oscillator dialog OSCForm, modal, without an owner.
     setCommandHandler(C::SetupOSCSetup, nullptr);

@@ -1,6 +1,7 @@
 #include "shell/MainWindow.h"
 
 #include "link/LinkState.h"
+#include "link/ProgramCommands.h"
 #include "model/DefaultImage.h"
 #include "model/ModelState.h"
 #include "platform/AppHooks.h"
@@ -200,7 +201,7 @@ void MainWindow::buildStatusBar()
         (*panel)->setFixedWidth(twipsX(this, width));
         bar->addWidget(*panel);
     }
-    portPanel_->setText(FormatPortPanel(1));
+    portPanel_->setText(PortStatusText());
     tmrStatusBar_ = new QTimer(this);
     tmrStatusBar_->setObjectName(QStringLiteral("tmrStatusBar"));
     connect(tmrStatusBar_, &QTimer::timeout, this, [this] { tickClock(QDateTime::currentDateTime()); });
@@ -259,7 +260,7 @@ void MainWindow::toggleStatusBar()
 
 void MainWindow::refreshTitle() { setWindowTitle(GetMainTitle()); }
 
-void MainWindow::refreshPortStatus() { portPanel_->setText(FormatPortPanel(Link().comPortNo)); }
+void MainWindow::refreshPortStatus() { portPanel_->setText(PortStatusText()); }
 
 void MainWindow::tickClock(const QDateTime &now)
 {

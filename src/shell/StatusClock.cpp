@@ -19,6 +19,5 @@ QString FormatStatusTime(const QTime &time)
            twoDigits(time.second()) + (time.hour() < 12 ? QStringLiteral(" AM") : QStringLiteral(" PM"));
 }
 
-QString FormatPortPanel(int portNumber) { return QStringLiteral("COM%1").arg(portNumber); }
 
 } // namespace kova

@@ -13,7 +13,4 @@ QString FormatStatusDate(const QDate &date);
 // 12:30:00 reads 12:30:00 PM, 23:59:59 reads 11:59:59 PM.
 QString FormatStatusTime(const QTime &time);
 
-// "COM" and the port number.
-QString FormatPortPanel(int portNumber);
-
 } // namespace kova

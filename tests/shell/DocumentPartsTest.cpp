@@ -92,7 +92,6 @@ TEST(StatusClock, TwelveHourClockAndDate)
         EXPECT_EQ(FormatStatusTime(time), QLatin1String(text)) << text;
     EXPECT_EQ(FormatStatusDate(QDate(2026, 1, 5)), QStringLiteral("01/05/26"));
     EXPECT_EQ(FormatStatusDate(QDate(2011, 8, 14)), QStringLiteral("08/14/11"));
-    EXPECT_EQ(FormatPortPanel(12), QStringLiteral("COM12"));
 }
 
 TEST(Background, TilesCoverTheScreenFromTheTopLeft)
