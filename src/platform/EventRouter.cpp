@@ -137,7 +137,10 @@ bool EventRouter::windowMousePress(QWindow *window, QMouseEvent *event)
     FieldTable *table = FieldTable::of(target);
     if (!table || table->approveMoveTo(target))
         return false;
-    swallowWindow_ = window;
+    // The release is dropped too, unless it already came while the validate
+    // showed a message.
+    if (QGuiApplication::mouseButtons() != Qt::NoButton)
+        swallowWindow_ = window;
     return true;
 }
 
@@ -145,7 +148,7 @@ bool EventRouter::swallowWidgetMouse(QWidget *widget, QEvent *event)
 {
     if (!swallowWidget_ || !(widget == swallowWidget_ || swallowWidget_->isAncestorOf(widget)))
         return false;
-    if (event->type() == QEvent::MouseButtonRelease)
+    if (event->type() == QEvent::MouseButtonRelease || QGuiApplication::mouseButtons() == Qt::NoButton)
         swallowWidget_ = nullptr;
     return true;
 }

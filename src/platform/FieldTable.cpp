@@ -48,11 +48,20 @@ Field &Field::enterMovesFocus()
     return *this;
 }
 
+// A box with a key filter takes no text that would not pass it: no drop, and
+// no composed input from an input method.
+static void closeFilterBypasses(QWidget *control)
+{
+    if (QLineEdit *edit = LineEditOf(control)) {
+        edit->setAcceptDrops(false);
+        edit->setAttribute(Qt::WA_InputMethodEnabled, false);
+    }
+}
+
 Field &Field::digits(int limit)
 {
     digitLimit_ = limit;
-    if (QLineEdit *edit = LineEditOf(widget_))
-        edit->setAcceptDrops(false);
+    closeFilterBypasses(widget_);
     return *this;
 }
 
@@ -102,8 +111,7 @@ Field &Field::onKeyDown(std::function<void(int &, int)> handler)
 Field &Field::onKeyPress(std::function<void(int &)> handler)
 {
     keyPress_ = std::move(handler);
-    if (QLineEdit *edit = LineEditOf(widget_))
-        edit->setAcceptDrops(false);
+    closeFilterBypasses(widget_);
     return *this;
 }
 
@@ -124,18 +132,34 @@ Field &Field::onClick(std::function<void()> handler)
 Field &Field::onUpClick(std::function<void()> handler)
 {
     upClick_ = std::move(handler);
-    if (auto *updown = qobject_cast<UpDown *>(widget_))
-        QObject::connect(updown, &UpDown::upClick, table_, [this] { if (upClick_) upClick_(); }, Qt::UniqueConnection);
+    connectArrows();
     return *this;
 }
 
 Field &Field::onDownClick(std::function<void()> handler)
 {
     downClick_ = std::move(handler);
-    if (auto *updown = qobject_cast<UpDown *>(widget_))
-        QObject::connect(updown, &UpDown::downClick, table_, [this] { if (downClick_) downClick_(); },
-                         Qt::UniqueConnection);
+    connectArrows();
     return *this;
+}
+
+void Field::connectArrows()
+{
+    auto *updown = qobject_cast<UpDown *>(widget_);
+    if (arrowsConnected_ || !updown) {
+        if (!updown)
+            qWarning("kova::Field: arrow clicks need an UpDown, not %s", widget_->metaObject()->className());
+        return;
+    }
+    arrowsConnected_ = true;
+    QObject::connect(updown, &UpDown::upClick, table_, [this] {
+        if (upClick_)
+            upClick_();
+    });
+    QObject::connect(updown, &UpDown::downClick, table_, [this] {
+        if (downClick_)
+            downClick_();
+    });
 }
 
 void Field::connectChange()
@@ -168,8 +192,13 @@ void Field::connectClick()
     };
     if (auto *list = qobject_cast<QComboBox *>(widget_))
         QObject::connect(list, &QComboBox::currentIndexChanged, table_, run);
-    else if (qobject_cast<QCheckBox *>(widget_) || qobject_cast<QRadioButton *>(widget_))
-        QObject::connect(static_cast<QAbstractButton *>(widget_), &QAbstractButton::toggled, table_, run);
+    else if (auto *check = qobject_cast<QCheckBox *>(widget_))
+        QObject::connect(check, &QCheckBox::toggled, table_, run);
+    else if (auto *option = qobject_cast<QRadioButton *>(widget_))
+        QObject::connect(option, &QRadioButton::toggled, table_, [run](bool on) {
+            if (on)
+                run();
+        });
     else if (auto *button = qobject_cast<QAbstractButton *>(widget_))
         QObject::connect(button, &QAbstractButton::clicked, table_, run);
     else if (auto *tabs = qobject_cast<TabControl *>(widget_))

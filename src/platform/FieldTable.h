@@ -31,11 +31,18 @@
 // ClearList (Controls.h) raises nothing.
 //
 // Keys: the key-down handler sees every key first (key codes of KeyCodes.h;
-// setting the code to 0 consumes the key), then the key-press handler sees
-// each typed character (setting it to 0 drops it, changing it types another
-// character), then the digit filter and Enter-moves-on. A control with a key
-// filter takes no paste or drop that would bypass it: a paste is typed
-// character by character through the filter.
+// setting the code to 0 consumes the key; a handler that moves the focus
+// consumes it too), then the key-press handler sees each typed character
+// (setting it to 0 drops it, changing it types another character), then the
+// digit filter and Enter-moves-on. Enter that moves the focus on (as a Tab
+// sent once the key is done) does nothing else. Enter on a focused button
+// presses it. A control with a key filter takes no paste, drop or input-method
+// text that would bypass it: a paste (Shift+Insert, the context menu, the
+// middle button) is typed character by character through the filter; Ctrl+V
+// types a control character, which the filters drop.
+//
+// F1 anywhere asks HelpService for the help of the focused control
+// (help(contextId), else its nearest container's number).
 #include <QHash>
 #include <QObject>
 #include <QPointer>
@@ -71,7 +78,7 @@ public:
     Field &onKeyDown(std::function<void(int &keyCode, int shift)> handler);
     Field &onKeyPress(std::function<void(int &keyAscii)> handler);
     Field &onChange(std::function<void()> handler);
-    Field &onClick(std::function<void()> handler);
+    Field &onClick(std::function<void()> handler); // an option button: when it becomes chosen
     Field &onUpClick(std::function<void()> handler);   // UpDown only
     Field &onDownClick(std::function<void()> handler); // UpDown only
 
@@ -83,6 +90,7 @@ private:
     Field(FieldTable *table, QWidget *widget) : table_(table), widget_(widget) {}
     void connectChange();
     void connectClick();
+    void connectArrows();
 
     FieldTable *table_;
     QWidget *widget_;
@@ -101,6 +109,7 @@ private:
     std::function<void()> downClick_;
     bool changeConnected_ = false;
     bool clickConnected_ = false;
+    bool arrowsConnected_ = false;
 };
 
 class FieldTable : public QObject {
@@ -135,7 +144,7 @@ public:
     // character through its filter.
     void pasteFiltered(QWidget *control, bool selectionClipboard = false);
 
-    // Entry points of the application-wide event router.
+    // Entry points of the application-wide event router (not for windows).
     bool routeKeyPress(QWidget *receiver, QKeyEvent *event);
     bool routeFocusIn(QWidget *widget, int reason);
     bool routeShortcut(QWidget *receiver);

@@ -1,11 +1,14 @@
 #include "platform/Grid.h"
 
+#include "platform/Controls.h"
+#include "platform/FieldTable.h"
 #include "platform/KeyCodes.h"
 #include "platform/Twips.h"
 
 #include <QAbstractButton>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
@@ -75,6 +78,8 @@ Grid::Grid(QWidget *parent) : QWidget(parent), table_(new Table(this))
     table_->horizontalHeader()->setDefaultSectionSize(TwipsToPixelsX(960));
 
     table_->viewport()->installEventFilter(this);
+    table_->horizontalHeader()->viewport()->installEventFilter(this);
+    table_->verticalHeader()->viewport()->installEventFilter(this);
     corner_ = table_->findChild<QAbstractButton *>();
     if (corner_) {
         corner_->installEventFilter(this);
@@ -308,6 +313,21 @@ void Grid::placeOver(QWidget *editor, int row, int col) const
     editor->raise();
 }
 
+void Grid::showCellEditor(QLineEdit *editor, int row, int col)
+{
+    setCurrentCell(row, col);
+    placeOver(editor, row, col);
+    const QString text = this->text(row, col);
+    editor->setText(text);
+    savedCellText_ = text;
+    editor->show();
+    SelectAllText(editor);
+    if (FieldTable *table = FieldTable::of(editor))
+        table->setFocus(editor);
+    else
+        editor->setFocus(Qt::OtherFocusReason);
+}
+
 void Grid::showCell(int row, int col)
 {
     if (QTableWidgetItem *item = makeCell(row, col); item && row > 0 && col > 0)
@@ -328,10 +348,12 @@ bool Grid::eventFilter(QObject *watched, QEvent *event)
         p.drawControl(QStyle::CE_Header, opt);
         return true;
     }
-    if (watched == table_->viewport()) {
+    const bool onGrid = watched == table_->viewport() || watched == table_->horizontalHeader()->viewport()
+                        || watched == table_->verticalHeader()->viewport() || watched == corner_;
+    if (onGrid) {
         if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonRelease) {
             auto *mouse = static_cast<QMouseEvent *>(event);
-            const QPoint pos = table_->viewport()->mapTo(this, mouse->position().toPoint());
+            const QPoint pos = static_cast<QWidget *>(watched)->mapTo(this, mouse->position().toPoint());
             const int button = buttonCode(mouse->button());
             const int shift = ShiftOf(mouse->modifiers());
             if (event->type() == QEvent::MouseButtonPress) {

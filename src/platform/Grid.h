@@ -13,6 +13,7 @@
 // the grid. Sizes are in twips.
 #include <QWidget>
 
+class QLineEdit;
 class QTableWidget;
 class QTableWidgetItem;
 
@@ -71,6 +72,15 @@ public:
     // Scrolls the cell into view.
     void showCell(int row, int col);
 
+    // Opens an in-place editor over a cell, in this order: the cell becomes
+    // the current cell; the editor is laid over it; the editor takes the
+    // cell's text (a change of its text when it differs) and savedCellText()
+    // keeps that text for an Esc; the editor is shown with its whole text
+    // selected and takes the focus (through the window's field table).
+    void showCellEditor(QLineEdit *editor, int row, int col);
+    QString savedCellText() const { return savedCellText_; }
+    void setSavedCellText(const QString &text) { savedCellText_ = text; }
+
     QTableWidget *table() const;
 
 signals:
@@ -79,7 +89,7 @@ signals:
     // the position in the grid's coordinates.
     void mouseDown(int button, int shift, QPoint position);
     void mouseUp(int button, int shift, QPoint position);
-    // A left click on the grid, after mouseUp.
+    // A left click anywhere on the grid (fixed cells too), after mouseUp.
     void click();
     // The grid scrolled.
     void scrolled();
@@ -96,6 +106,7 @@ private:
     Table *table_;
     QWidget *corner_ = nullptr;
     QString cornerText_;
+    QString savedCellText_;
     QVector<Qt::Alignment> alignments_;
 };
 

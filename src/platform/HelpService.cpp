@@ -101,7 +101,10 @@ void HelpService::showHelp(int contextId)
     }
     // Any viewer of the system that opens the file serves; the topic map
     // belongs to the file.
-    QDesktopServices::openUrl(QUrl::fromLocalFile(request.file));
+    if (!QDesktopServices::openUrl(QUrl::fromLocalFile(request.file)))
+        ShowMessage(LangText("无法打开帮助文件：\n", "The help file could not be opened:\n")
+                        + QDir::toNativeSeparators(request.file),
+                    LangText("警告", "Warning"), MsgButtons::Ok, MsgIcon::Exclamation);
 }
 
 bool HelpService::handleF1(QObject *receiver)

@@ -57,4 +57,10 @@ void ResizeTwips(QWidget *widget, int width, int height)
     widget->resize(TwipsToPixelsX(width), TwipsToPixelsY(height));
 }
 
+QRect GeometryTwips(const QWidget *widget)
+{
+    const QRect g = widget->geometry();
+    return QRect(PixelsToTwipsX(g.x()), PixelsToTwipsY(g.y()), PixelsToTwipsX(g.width()), PixelsToTwipsY(g.height()));
+}
+
 } // namespace kova

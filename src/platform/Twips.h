@@ -24,5 +24,7 @@ QRect TwipsRect(int left, int top, int width, int height);
 void SetGeometryTwips(QWidget *widget, int left, int top, int width, int height);
 void MoveTwips(QWidget *widget, int left, int top);
 void ResizeTwips(QWidget *widget, int width, int height);
+// Where a widget lies inside its parent (left, top, width, height), in twips.
+QRect GeometryTwips(const QWidget *widget);
 
 } // namespace kova

@@ -119,6 +119,19 @@ TEST_F(GridTest, AClickOnAnotherCellCommitsTheEditorFirst)
     EXPECT_EQ(focused(), window->txtCell);
 }
 
+TEST_F(GridTest, AClickOnAFixedCellIsAClickOnTheGrid)
+{
+    grid->setCurrentCell(3, 2);
+    QSignalSpy clicks(grid, &Grid::click);
+    QSignalSpy ups(grid, &Grid::mouseUp);
+    click(grid, grid->cellRect(0, 1).center());
+    click(grid, grid->cellRect(2, 0).center());
+    EXPECT_EQ(clicks.count(), 2);
+    EXPECT_EQ(ups.count(), 2);
+    EXPECT_EQ(grid->row(), 3); // a fixed cell never becomes current
+    EXPECT_EQ(grid->col(), 2);
+}
+
 TEST_F(GridTest, ScrollingIsReported)
 {
     Grid g(window->picTest);

@@ -62,7 +62,11 @@ TEST_F(ProgrammaticChangeTest, SettingAValueFromCodeRunsItsHandlerOnce)
     EXPECT_EQ(window->count("tabPages_Click"), 1);
 
     int changes = 0;
-    window->fields().add(window->updLevel).onChange([&] { ++changes; });
+    int ups = 0;
+    window->fields().add(window->updLevel).onChange([&] { ++changes; }).onUpClick([&] { ++ups; });
+    window->updLevel->clickUp();
+    EXPECT_EQ(ups, 1);
+    changes = 0;
     window->updLevel->setValue(3);
     window->updLevel->setValue(3);
     window->updLevel->setValue(42); // outside the range: held

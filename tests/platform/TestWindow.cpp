@@ -216,16 +216,7 @@ SpinField *TestWindow::addSpin(const SpinRule &rule, int minimum, int maximum, i
     return spin;
 }
 
-void TestWindow::showCellEditor(int row, int col)
-{
-    msgCells->setCurrentCell(row, col);
-    msgCells->placeOver(txtCell, row, col);
-    txtCell->setText(msgCells->text(row, col));
-    savedCellText = msgCells->text(row, col);
-    txtCell->show();
-    SelectAllText(txtCell);
-    fields().setFocus(txtCell);
-}
+void TestWindow::showCellEditor(int row, int col) { msgCells->showCellEditor(txtCell, row, col); }
 
 void TestWindow::gridKeyDown(int &keyCode, int)
 {
@@ -264,7 +255,7 @@ void TestWindow::cellKeyPress(int &ascii)
         if (msgCells->row() < msgCells->rows() - 1)
             msgCells->setRow(msgCells->row() + 1);
     } else if (ascii == key::Escape) {
-        msgCells->setText(msgCells->row(), msgCells->col(), savedCellText);
+        msgCells->setText(msgCells->row(), msgCells->col(), msgCells->savedCellText());
         txtCell->hide();
         msgCells->setFocus();
     }

@@ -59,7 +59,6 @@ public:
     std::vector<std::pair<int, int>> writes; // (address, value), in order
     std::map<std::string, int> calls;        // handler name -> times run
     std::vector<std::string> order;          // handler names in the order they ran
-    QString savedCellText;
     QString lastCode = QStringLiteral("0000");
     bool unloadWrote = false;
 
