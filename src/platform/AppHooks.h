@@ -2,6 +2,8 @@
 // What the windows of the lower libraries (link, channels, features, ...) ask
 // of the main window. The main window installs these when it starts; a test
 // installs what it needs. Each is optional: an unset hook does nothing.
+#include "platform/EditorId.h"
+
 #include <QString>
 #include <functional>
 
@@ -29,6 +31,13 @@ struct AppHooks {
     // The port number shown in the status bar changed.
     std::function<void()> refreshPortStatus;
     std::function<void(bool)> setMainWindowEnabled;
+
+    // Editor windows. An editor window became the active window: check its
+    // Window-menu entry k and uncheck every other visible entry.
+    std::function<void(int)> markWindowMenuEntry;
+    // An editor window was closed or unloaded: clear its open flag, hide its
+    // Window-menu entry, and hide the Window menu when no window is left open.
+    std::function<void(EditorId)> editorWindowClosed;
 };
 
 AppHooks &Hooks();
