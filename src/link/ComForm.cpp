@@ -2,6 +2,8 @@
 
 #include "link/LinkState.h"
 #include "platform/AppHooks.h"
+#include "platform/Controls.h"
+#include "platform/HelpService.h"
 #include "platform/SerialPort.h"
 #include "resources/StringTable.h"
 
@@ -27,7 +29,7 @@ ComForm::ComForm(QWidget *parent) : QDialog(parent)
     const QString prefix = LoadLangString(189);
     for (int n = 1; n <= PortCount; ++n) {
         auto *button = new QRadioButton(QStringLiteral("%1 %2").arg(prefix).arg(n), frmPort_);
-        button->setProperty("helpContext", 7100);
+        SetHelpId(button, 7100);
         optPort_[n - 1] = button;
         group_->addButton(button, n - 1);
         grid->addWidget(button, (n - 1) % 10, (n - 1) / 10);
@@ -37,18 +39,15 @@ ComForm::ComForm(QWidget *parent) : QDialog(parent)
     if (Link().comPortNo >= 1 && Link().comPortNo <= PortCount)
         optPort_[Link().comPortNo - 1]->setChecked(true);
 
-    cmdOK_ = new QPushButton(LoadLangString(96), this);
-    cmdCancel_ = new QPushButton(LoadLangString(97), this);
+    const OkCancelRow buttons = MakeOkCancelRow(this);
+    cmdOK_ = buttons.ok;
+    cmdCancel_ = buttons.cancel;
     cmdOK_->setDefault(true);
-    cmdOK_->setProperty("helpContext", 7100);
-    cmdCancel_->setProperty("helpContext", 7100);
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(cmdOK_);
-    buttons->addWidget(cmdCancel_);
+    SetHelpId(cmdOK_, 7100);
+    SetHelpId(cmdCancel_, 7100);
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(frmPort_);
-    layout->addLayout(buttons);
+    layout->addLayout(buttons.layout);
 
     connect(cmdOK_, &QPushButton::clicked, this, &ComForm::cmdOK_Click);
     connect(cmdCancel_, &QPushButton::clicked, this, &QDialog::reject);

@@ -4,6 +4,8 @@
 #include "link/ProgrammingSession.h"
 #include "model/ModelState.h"
 #include "platform/AppHooks.h"
+#include "platform/Controls.h"
+#include "platform/HelpService.h"
 #include "resources/StringTable.h"
 
 #include <QCloseEvent>
@@ -26,21 +28,18 @@ ConnectForm::ConnectForm(QWidget *parent) : QDialog(parent)
     auto *inner = new QVBoxLayout(picture1);
     inner->addWidget(prgValue_);
 
-    cmdOK_ = new QPushButton(LoadLangString(96), this);
-    cmdCancel_ = new QPushButton(LoadLangString(97), this);
+    const OkCancelRow buttons = MakeOkCancelRow(this);
+    cmdOK_ = buttons.ok;
+    cmdCancel_ = buttons.cancel;
     cmdOK_->setDefault(true);
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(cmdOK_);
-    buttons->addWidget(cmdCancel_);
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(picture1);
-    layout->addLayout(buttons);
+    layout->addLayout(buttons.layout);
     setMinimumWidth(360);
 
     helpContext_ = Link().linkDirection == 0 ? 5100 : 5200;
-    cmdOK_->setProperty("helpContext", helpContext_);
-    cmdCancel_->setProperty("helpContext", helpContext_);
+    SetHelpId(cmdOK_, helpContext_);
+    SetHelpId(cmdCancel_, helpContext_);
 
     session_ = new ProgrammingSession(this, prgValue_);
     connect(session_, &ProgrammingSession::buttonsEnabled, this, [this](bool on) {

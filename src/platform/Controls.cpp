@@ -1,9 +1,12 @@
 #include "platform/Controls.h"
 
 #include "platform/EventRouter.h"
+#include "resources/StringTable.h"
 
 #include <QApplication>
 #include <QComboBox>
+#include <QHBoxLayout>
+#include <QPushButton>
 #include <QLineEdit>
 #include <QPalette>
 #include <QSignalBlocker>
@@ -107,5 +110,17 @@ void SetBackColour(QWidget *box, SysColour colour)
 }
 
 void SendKey(Qt::Key key, Qt::KeyboardModifiers modifiers) { EventRouter::postKey(key, modifiers); }
+
+OkCancelRow MakeOkCancelRow(QWidget *dialog)
+{
+    OkCancelRow row{new QPushButton(LoadLangString(96), dialog), new QPushButton(LoadLangString(97), dialog),
+                    new QHBoxLayout};
+    row.ok->setObjectName(QStringLiteral("cmdOK"));
+    row.cancel->setObjectName(QStringLiteral("cmdCancel"));
+    row.layout->addStretch();
+    row.layout->addWidget(row.ok);
+    row.layout->addWidget(row.cancel);
+    return row;
+}
 
 } // namespace kova

@@ -5,6 +5,8 @@
 #include <Qt>
 
 class QComboBox;
+class QHBoxLayout;
+class QPushButton;
 class QLineEdit;
 class QWidget;
 
@@ -40,5 +42,15 @@ void SetBackColour(QWidget *box, SysColour colour);
 // A key sent to whatever control has the focus once the current event is done,
 // as if the user had typed it (the original's SendKeys "{TAB}", "{ESC}" ...).
 void SendKey(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
+
+// The OK ("确定(&O)" / "&OK") and Cancel ("取消(&C)" / "&Cancel") buttons of a
+// dialog, captioned in the current language, at the right of a row; the
+// buttons are named cmdOK and cmdCancel.
+struct OkCancelRow {
+    QPushButton *ok;
+    QPushButton *cancel;
+    QHBoxLayout *layout;
+};
+OkCancelRow MakeOkCancelRow(QWidget *dialog);
 
 } // namespace kova

@@ -1,5 +1,7 @@
 #include "shell/LanguageForm.h"
 
+#include "platform/Controls.h"
+#include "platform/HelpService.h"
 #include "resources/StringTable.h"
 #include "shell/DocumentState.h"
 #include "shell/Images.h"
@@ -16,14 +18,13 @@ LanguageForm::LanguageForm(QWidget *parent)
 {
     setWindowIcon(AppIcon());
     setWindowTitle(LoadLangString(128));
-    setProperty("helpContext", 7200);
+    SetHelpId(this, 7200);
 
     auto *labLanguage = new QLabel(LoadLangString(129), this);
-    auto *cmdOK = new QPushButton(LoadLangString(96), this);
-    auto *cmdCancel = new QPushButton(LoadLangString(97), this);
+    const OkCancelRow buttons = MakeOkCancelRow(this);
+    QPushButton *cmdOK = buttons.ok;
+    QPushButton *cmdCancel = buttons.cancel;
     labLanguage->setObjectName(QStringLiteral("labLanguage"));
-    cmdOK->setObjectName(QStringLiteral("cmdOK"));
-    cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
     comLanguage_->setObjectName(QStringLiteral("ComLanguage"));
 
     comLanguage_->addItem(LoadLangString(121)); // English
@@ -33,13 +34,9 @@ LanguageForm::LanguageForm(QWidget *parent)
     auto *row = new QHBoxLayout;
     row->addWidget(labLanguage);
     row->addWidget(comLanguage_, 1);
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(cmdOK);
-    buttons->addWidget(cmdCancel);
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(row);
-    layout->addLayout(buttons);
+    layout->addLayout(buttons.layout);
     layout->setSizeConstraint(QLayout::SetFixedSize);
 
     connect(cmdOK, &QPushButton::clicked, this, &LanguageForm::accept);

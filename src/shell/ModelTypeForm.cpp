@@ -1,5 +1,7 @@
 #include "shell/ModelTypeForm.h"
 
+#include "platform/Controls.h"
+#include "platform/HelpService.h"
 #include "resources/StringTable.h"
 #include "shell/Images.h"
 
@@ -17,16 +19,15 @@ ModelTypeForm::ModelTypeForm(QWidget *parent)
 {
     setWindowIcon(AppIcon());
     setWindowTitle(LoadLangString(93));
-    setProperty("helpContext", 3100);
+    SetHelpId(this, 3100);
 
     auto *lblModelType = new QLabel(LoadLangString(94), this);
     auto *lblFreq = new QLabel(LoadLangString(95), this);
-    auto *cmdOK = new QPushButton(LoadLangString(96), this);
-    auto *cmdCancel = new QPushButton(LoadLangString(97), this);
+    const OkCancelRow buttons = MakeOkCancelRow(this);
+    QPushButton *cmdOK = buttons.ok;
+    QPushButton *cmdCancel = buttons.cancel;
     lblModelType->setObjectName(QStringLiteral("lblModelType"));
     lblFreq->setObjectName(QStringLiteral("lblFreq"));
-    cmdOK->setObjectName(QStringLiteral("cmdOK"));
-    cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
     cboModelType_->setObjectName(QStringLiteral("cboModelType"));
     cboFreq_->setObjectName(QStringLiteral("cboFreq"));
 
@@ -45,13 +46,9 @@ ModelTypeForm::ModelTypeForm(QWidget *parent)
     grid->addWidget(cboModelType_, 0, 1);
     grid->addWidget(lblFreq, 1, 0);
     grid->addWidget(cboFreq_, 1, 1);
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(cmdOK);
-    buttons->addWidget(cmdCancel);
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(grid);
-    layout->addLayout(buttons);
+    layout->addLayout(buttons.layout);
     layout->setSizeConstraint(QLayout::SetFixedSize);
 
     connect(cmdOK, &QPushButton::clicked, this, &QDialog::accept);
