@@ -164,6 +164,26 @@ TEST_F(LinkFixture, LateReplyWhileTheQuestionIsUpMovesNothingOn)
     EXPECT_EQ(Image().bytes(), radio.memory());
 }
 
+// A radio of another model fails half-way through a read: its identity,
+// already received, must not reach the document, nor its title or grid.
+TEST_F(LinkFixture, FailedReadOfAnotherModelKeepsTheDocumentsIdentity)
+{
+    radio.setMemory(DefaultImageOf(0x20, 0xF9)); // an 8-channel UHF2 radio
+    radio.addFault(MakeFault(FaultKind::ShortReply, Request::ReadBlock, 9, 60));
+    const QByteArray before = Image().bytes();
+    answers = {MsgAnswer::Cancel};
+
+    EXPECT_EQ(read(), TransferResult::Cancelled);
+
+    EXPECT_EQ(messageTexts(), QStringList({kTimeoutText}));
+    EXPECT_EQ(Image().bytes().mid(0x1B8, 8).toHex(' '), before.mid(0x1B8, 8).toHex(' '));
+    EXPECT_EQ(Image().bytes(), before);
+    EXPECT_FALSE(Model().eightChannelModel);
+    EXPECT_FALSE(calls.contains("refreshMainTitle"));
+    EXPECT_FALSE(calls.contains("showAllChData"));
+    EXPECT_FALSE(calls.join(' ').contains("setDataFileName"));
+}
+
 TEST_F(LinkFixture, PortThatCannotOpenIsReportedAndTheSessionStaysIdle)
 {
     pointComAt(1, dir_.path() + QStringLiteral("/no-such-port"));
