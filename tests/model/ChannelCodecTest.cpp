@@ -195,6 +195,33 @@ TEST_F(Codec, FleetListChoiceAndScanBits)
     EXPECT_FALSE(SaveCurChData(9)); // no channel 9 on an eight-channel radio
 }
 
+TEST_F(Codec, ScanBitOfEachChannelBothWays)
+{
+    // Channels 1-8 on 0x17E, 9-16 on 0x17F, bit 0 first.
+    const struct { int channel; int address; uint8_t mask; } cases[] = {
+        {1, addr::ScanAddLow, 0x01}, {8, addr::ScanAddLow, 0x80},
+        {9, addr::ScanAddHigh, 0x01}, {16, addr::ScanAddHigh, 0x80},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.channel);
+        setRecord(c.channel, "00 20 65 14 FF FF FF FF FF FF FF FF 00 FF B0 F8");
+        Image().set(addr::ScanAddLow, 0x00);
+        Image().set(addr::ScanAddHigh, 0x00);
+        Image().set(c.address, c.mask);
+        EXPECT_EQ(DecodeImageChannel(c.channel).strings.scanAdd, QStringLiteral("Yes"));
+        Image().set(c.address, uint8_t(~c.mask));
+        EXPECT_EQ(DecodeImageChannel(c.channel).strings.scanAdd, QStringLiteral("No"));
+
+        Image().set(c.address, 0x00);
+        EXPECT_TRUE(CommitChannel(c.channel, [](ChannelStrings &s) { s.scanAdd = QStringLiteral("Yes"); }));
+        EXPECT_EQ(Image().at(c.address), c.mask);
+        Image().set(c.address, 0xFF);
+        EXPECT_TRUE(CommitChannel(c.channel, [](ChannelStrings &s) { s.scanAdd = QStringLiteral("No"); }));
+        EXPECT_EQ(Image().at(c.address), uint8_t(~c.mask));
+        EXPECT_EQ(Image().at(c.address == addr::ScanAddLow ? addr::ScanAddHigh : addr::ScanAddLow), 0x00);
+    }
+}
+
 TEST_F(Codec, CommitNeverCarriesAnotherChannelsSettings)
 {
     Image().set(addr::PttIdType, 1);
