@@ -118,7 +118,9 @@ bool MainWindow::saveDataFile(const QString &path)
 {
     const QString error = WriteDataFile(path, Image());
     if (!error.isEmpty()) {
-        ShowMessage(error, QStringLiteral("KOVA-215"), MsgButtons::Ok, MsgIcon::Exclamation);
+        ShowMessage(LangText("无法保存文件: ", "The file cannot be saved: ") + GetFileTitle(path) +
+                        QStringLiteral("\n") + error,
+                    QStringLiteral("KOVA-215"), MsgButtons::Ok, MsgIcon::Exclamation);
         return false;
     }
     Document().dataFileName = path;

@@ -169,7 +169,8 @@ TEST_F(DocumentTest, FailedSaveAtExitKeepsTheProgramAndTheImage)
     ASSERT_EQ(messages.size(), 3u);
     EXPECT_EQ(messages[2].title, QStringLiteral("KOVA-215"));
     EXPECT_EQ(messages[2].icon, MsgIcon::Exclamation);
-    EXPECT_FALSE(messages[2].text.isEmpty());
+    EXPECT_TRUE(messages[2].text.startsWith(QStringLiteral("The file cannot be saved: a.dat\n")));
+    EXPECT_GT(messages[2].text.size(), QStringLiteral("The file cannot be saved: a.dat\n").size()); // and why
     EXPECT_TRUE(window->isVisible());
     EXPECT_EQ(Image(), edited);
     EXPECT_FALSE(Document().appClosing);
@@ -272,6 +273,18 @@ TEST_F(DocumentTest, FailedSaveKeepsTheNameAndTheFolder)
     files = {std::nullopt};
     action("MnuFileSaveAs")->trigger();
     EXPECT_EQ(Document().dataFileName, QStringLiteral("KOVA-215.dat"));
+}
+
+TEST_F(DocumentTest, FailedSaveInChineseSaysSo)
+{
+    SettingsFile::setValue(QStringLiteral("BackUp"), QStringLiteral("Language"), QStringLiteral("1"));
+    start();
+    files = {path(QStringLiteral("missing/b.dat"))};
+    answers = {MsgAnswer::Ok};
+    action("MnuFileSave")->trigger();
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_TRUE(messages[0].text.startsWith(QStringLiteral("无法保存文件: b.dat\n")));
+    EXPECT_TRUE(Document().saveCancelled);
 }
 
 TEST_F(DocumentTest, RejectedFilesChangeNothing)
