@@ -233,6 +233,18 @@ TEST_F(Codec, CommitNeverCarriesAnotherChannelsSettings)
     EXPECT_EQ(record(1), QStringLiteral("00 20 65 14 FF FF FF FF FF FF FF FF 04 FF B4 FB"));
 }
 
+TEST_F(Codec, BitsNoTextDecidesKeepTheChannelsOwnValues)
+{
+    // Signal byte: bit 7, SP unmute 11, optional signalling 11 (shown ""); a
+    // PTT ID type that is neither DTMF nor FleetSig (PTT ID shown "").
+    Image().set(addr::PttIdType, 2);
+    setRecord(6, "00 20 65 14 FF FF FF FF FF FF FF FF E7 6F C5 FB");
+    setRecord(7, "00 40 65 14 FF FF FF FF FF FF FF FF 02 BF B1 F9");
+    DecodeAllChannels();
+    EXPECT_TRUE(CommitChannel(6, [](ChannelStrings &s) { s.rxFreq = QStringLiteral("146.60000"); }));
+    EXPECT_EQ(record(6), QStringLiteral("00 00 66 14 FF FF FF FF FF FF FF FF E7 6F C5 FB"));
+}
+
 TEST_F(Codec, UnencodableFieldsKeepTheirBytes)
 {
     setRecord(4, "00 2A 65 14 FF FF FF FF 00 40 13 28 00 FF B0 F8"); // bad BCD, tone 1638.4
