@@ -4,6 +4,7 @@
 #include "shell/MainWindow.h"
 
 #include "link/ProgramCommands.h"
+#include "platform/HelpService.h"
 
 #include <utility>
 
@@ -77,7 +78,7 @@ void MainWindow::wireCommands()
     setCommandHandler(C::SetupOSCSetup, nullptr);
 
     // Context help: Help > Topics, the start page of the help file.
-    setCommandHandler(C::HelpTopics, nullptr);
+    setCommandHandler(C::HelpTopics, [] { HelpService::showHelp(0); });
 
     // Steps of the main window that reach windows of the other libraries.
     setChannelWindowCaptioner(nullptr); // channel window: grid headers, buttons, label, caption

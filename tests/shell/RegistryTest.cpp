@@ -467,13 +467,21 @@ TEST_F(RegistryTest, WindowsAreTiledCascadedAndTheirIconsArranged)
     // Five windows: two columns, the last one taking three; a maximised
     // window is restored first; a window hidden by Close All stays out.
     sub(E::OptionalForm)->showNormal();
-    run("MnuEditKeyAssignment");
-    run("MnuEditEmbeddedMessage");
+    run("MnuEditDTMF");
+    run("MnuWindowCloseAll");
+    for (const char *command : {"MnuEditChannelInformation", "MnuEditOptionalFeatures", "MnuEditScanInformation",
+                                "MnuEditKeyAssignment", "MnuEditEmbeddedMessage"})
+        run(command);
     sub(E::EmbedInfoForm)->showMaximized();
     settle();
+    const QRect hidden = sub(E::DTMFForm)->geometry();
     run("MnuWindowVertically");
+    EXPECT_FALSE(onScreen(E::DTMFForm));
+    EXPECT_EQ(sub(E::DTMFForm)->geometry(), hidden);
     std::map<int, int> perColumn; // left edge, windows
     for (QMdiSubWindow *s : w.mdiArea()->subWindowList()) {
+        if (!s->isVisible())
+            continue;
         EXPECT_FALSE(s->isMaximized());
         EXPECT_EQ(s->width(), s->x() == 0 ? half : client.width() - half);
         ++perColumn[s->x()];
