@@ -18,7 +18,7 @@ using E = EditorId;
 // Unloaded before the document is replaced, in this order; the channel
 // window stays.
 constexpr EditorId kUnloadOrder[] = {
-    E::OptionalForm, E::KeyAssign,     E::ScanForm,     E::DTMFForm,        E::FleetsigForm,
+    E::OptionalForm,    E::KeyAssign,     E::ScanForm,     E::DTMFForm,       E::FleetsigForm,
     E::TestChannelForm, E::EmbedInfoForm, E::TreeViewForm, E::ChannelEditForm,
 };
 
