@@ -4,6 +4,9 @@
 #include "shell/MainWindow.h"
 
 #include "link/ProgramCommands.h"
+#include "platform/HelpService.h"
+
+#include <utility>
 
 namespace kova {
 
@@ -26,22 +29,42 @@ void MainWindow::wireCommands()
     // Printing: the print dialog frmPrintList, modal, owned by this window.
     setCommandHandler(C::FilePrint, nullptr);
 
-    // The editor-window registry: OpenEditorWindow for Window entries 0-7.
-    setCommandHandler(C::EditChannelInformation, nullptr); // entry 0, ChannelForm
-    setCommandHandler(C::EditOptionalFeatures, nullptr);   // entry 1, OptionalForm
-    setCommandHandler(C::EditKeyAssignment, nullptr);      // entry 2, KeyAssign
-    setCommandHandler(C::EditScanInformation, nullptr);    // entry 3, ScanForm
-    setCommandHandler(C::EditDTMF, nullptr);               // entry 4, DTMFForm
-    setCommandHandler(C::EditFleetSig, nullptr);           // entry 5, FleetsigForm
-    setCommandHandler(C::EditTestFrequency, nullptr);      // entry 6, TestChannelForm
-    setCommandHandler(C::EditEmbeddedMessage, nullptr);    // entry 7, EmbedInfoForm
-    setCommandHandler(C::ViewTreeView, nullptr);           // TreeViewForm
-    setCommandHandler(C::WindowCascade, nullptr);          // arrangement 0
-    setCommandHandler(C::WindowHorizontally, nullptr);     // arrangement 1
-    setCommandHandler(C::WindowVertically, nullptr);       // arrangement 2
-    setCommandHandler(C::WindowArrangeIcon, nullptr);      // arrangement 3
-    setCommandHandler(C::WindowCloseAll, nullptr);         // Close All Windows
-    setWindowEntryHandler(nullptr);                        // MnuWindowSub_Click(k)
+    // The editor-window registry: OpenEditorWindow for Window entries 0-7,
+    // the tree view, the arrangements, Close All and the entries themselves.
+    EditorRegistry &r = registry();
+    using E = EditorId;
+    const std::pair<Command, EditorId> editCommands[] = {
+        {C::EditChannelInformation, E::ChannelForm}, {C::EditOptionalFeatures, E::OptionalForm},
+        {C::EditKeyAssignment, E::KeyAssign},        {C::EditScanInformation, E::ScanForm},
+        {C::EditDTMF, E::DTMFForm},                  {C::EditFleetSig, E::FleetsigForm},
+        {C::EditTestFrequency, E::TestChannelForm},  {C::EditEmbeddedMessage, E::EmbedInfoForm},
+    };
+    for (const auto &[command, id] : editCommands)
+        setCommandHandler(command, [&r, id = id] { r.openEditorWindow(id); });
+    setCommandHandler(C::ViewTreeView, [&r] { r.showTreeView(); });
+    const std::pair<Command, Arrangement> arrangements[] = {
+        {C::WindowCascade, Arrangement::Cascade},
+        {C::WindowHorizontally, Arrangement::TileHorizontally},
+        {C::WindowVertically, Arrangement::TileVertically},
+        {C::WindowArrangeIcon, Arrangement::ArrangeIcons},
+    };
+    for (const auto &[command, arrangement] : arrangements)
+        setCommandHandler(command, [&r, a = arrangement] { r.arrange(a); });
+    setCommandHandler(C::WindowCloseAll, [&r] { r.closeAll(); });
+    setWindowEntryHandler([&r](int k) { r.windowEntryChosen(k); }); // MnuWindowSub_Click(k)
+
+    // The editor windows, one factory each: replace the nullptr by the
+    // window's creation, e.g. [] { return new ScanForm; }.
+    setEditorFactory(E::ChannelForm, nullptr);     // entry 0; also shown at start-up and after New, Open, a read
+    setEditorFactory(E::OptionalForm, nullptr);    // entry 1
+    setEditorFactory(E::KeyAssign, nullptr);       // entry 2
+    setEditorFactory(E::ScanForm, nullptr);        // entry 3
+    setEditorFactory(E::DTMFForm, nullptr);        // entry 4
+    setEditorFactory(E::FleetsigForm, nullptr);    // entry 5
+    setEditorFactory(E::TestChannelForm, nullptr); // entry 6
+    setEditorFactory(E::EmbedInfoForm, nullptr);   // entry 7
+    setEditorFactory(E::ChannelEditForm, nullptr); // entry 8, opened by the channel window's Channel Edit button
+    setEditorFactory(E::TreeViewForm, nullptr);    // no entry
 
     // The radio link.
     setCommandHandler(C::ProgramRead, [this] { ProgramRead(this); });
@@ -55,7 +78,7 @@ void MainWindow::wireCommands()
     setCommandHandler(C::SetupOSCSetup, nullptr);
 
     // Context help: Help > Topics, the start page of the help file.
-    setCommandHandler(C::HelpTopics, nullptr);
+    setCommandHandler(C::HelpTopics, [] { HelpService::showHelp(0); });
 
     // Steps of the main window that reach windows of the other libraries.
     setChannelWindowCaptioner(nullptr); // channel window: grid headers, buttons, label, caption

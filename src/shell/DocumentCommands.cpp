@@ -59,9 +59,8 @@ QString MainWindow::dialogStartDir() const
 
 void MainWindow::showWindowMenuAndEntryZero()
 {
-    windowMenu_->menuAction()->setVisible(true);
-    windowEntries_.at(0)->setVisible(true);
-    windowEntries_.at(0)->setText(FixedChannelEntryCaption());
+    registry_->showWindowMenu();
+    registry_->showEntry(0, FixedChannelEntryCaption());
 }
 
 void MainWindow::newDataFile()
@@ -196,13 +195,8 @@ void MainWindow::modelInformation()
         Document().dataFileName = kDefaultDataFileName;
     }
     refreshTitle();
-    windowMenu_->menuAction()->setVisible(true);
-    QAction *entry0 = windowEntries_.at(0);
-    if (!entry0->isVisible()) {
-        entry0->setVisible(true);
-        entry0->setText(ChannelEntryCaption(1));
-        entry0->setChecked(false);
-    }
+    registry_->showWindowMenu();
+    registry_->showChannelEntry();
 }
 
 void MainWindow::languageFileSetup()
@@ -211,7 +205,8 @@ void MainWindow::languageFileSetup()
     dialog.exec();
     if (!Document().languageChanged)
         return;
-    CallHook(Hooks().unloadEditorWindows);
+    // The image stays: the windows may keep what was typed into them.
+    registry_->unloadEditorWindows(UnloadReason::LanguageChange);
     CallHook(Hooks().resetChannelWindow);
     refreshTitle();
     applyLanguage();

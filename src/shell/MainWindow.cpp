@@ -5,6 +5,8 @@
 #include "model/DefaultImage.h"
 #include "model/ModelState.h"
 #include "platform/AppHooks.h"
+#include "platform/EditorFlags.h"
+#include "platform/HelpService.h"
 #include "resources/StringTable.h"
 #include "shell/AboutForm.h"
 #include "shell/DocumentState.h"
@@ -44,6 +46,7 @@ MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent), mdi_(new QMdiArea
     setContextMenuPolicy(Qt::PreventContextMenu);
     mdi_->viewport()->installEventFilter(this);
     buildMenus();
+    registry_ = new EditorRegistry(mdi_, windowMenu_->menuAction(), windowEntries_, this);
     buildToolbar();
     buildStatusBar();
     wireCommands();
@@ -67,6 +70,11 @@ MainWindow::~MainWindow()
         hooks.refreshMainTitle = nullptr;
         hooks.refreshPortStatus = nullptr;
         hooks.setMainWindowEnabled = nullptr;
+        hooks.unloadEditorWindows = nullptr;
+        hooks.resetChannelWindow = nullptr;
+        hooks.showChannelWindow = nullptr;
+        hooks.markWindowMenuEntry = nullptr;
+        hooks.editorWindowClosed = nullptr;
     }
 }
 
@@ -90,10 +98,8 @@ void MainWindow::startUp()
 
     ReadSettingsKey();
 
-    QAction *entry0 = windowEntries_.at(0);
-    entry0->setVisible(true);
-    entry0->setText(ChannelEntryCaption(1));
-    entry0->setChecked(false);
+    SetEditorOpen(EditorId::ChannelForm, true);
+    registry_->showChannelEntry();
 
     UpdateEightChannelModel();
     InitAllFrameData();
@@ -113,6 +119,12 @@ void MainWindow::installHooks()
     hooks.refreshMainTitle = [this] { refreshTitle(); };
     hooks.refreshPortStatus = [this] { refreshPortStatus(); };
     hooks.setMainWindowEnabled = [this](bool enabled) { setEnabled(enabled); };
+    // The link and the editor windows reach the window registry here.
+    hooks.unloadEditorWindows = [this] { registry_->unloadEditorWindows(UnloadReason::ImageReplaced); };
+    hooks.resetChannelWindow = [this] { registry_->resetChannelWindow(); };
+    hooks.showChannelWindow = [this] { registry_->showChannelWindow(); };
+    hooks.markWindowMenuEntry = [this](int k) { registry_->markWindowMenuEntry(k); };
+    hooks.editorWindowClosed = [this](EditorId id) { registry_->editorWindowClosed(id); };
 }
 
 void MainWindow::buildMenus()
@@ -158,7 +170,7 @@ void MainWindow::buildMenus()
         action->setObjectName(name);
         action->setVisible(!item.hidden);
         if (item.helpContext)
-            action->setProperty("helpContext", item.helpContext);
+            SetHelpId(action, item.helpContext);
         if (item.caption)
             captions_.emplace_back(action, item.caption);
     }
@@ -235,7 +247,7 @@ void MainWindow::applyLanguage()
     }
     if (captionChannelWindow_)
         captionChannelWindow_();
-    windowEntries_.at(0)->setText(FixedChannelEntryCaption());
+    registry_->setEntryCaption(0, FixedChannelEntryCaption());
 }
 
 void MainWindow::showAbout()

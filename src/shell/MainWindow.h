@@ -4,6 +4,7 @@
 // the editor windows. It owns the document commands (New, Open, Save, Save As),
 // the model and language choices, the about box and the exit.
 #include "shell/AboutForm.h"
+#include "shell/EditorRegistry.h"
 #include "shell/MenuDesign.h"
 
 #include <QMainWindow>
@@ -36,6 +37,8 @@ public:
     QAction *menuAction(Command command) const;                          // the menu command
     QToolBar *toolBar() const { return toolBar_; }
     AboutForm *aboutBox() const { return about_; }
+    // The open flags, the Window-menu entries and the editor windows.
+    EditorRegistry &registry() const { return *registry_; }
 
     // Runs what a command does, whether it came from the menu, the toolbar, a
     // shortcut or the hidden memory-map gesture. An unwired command does nothing.
@@ -43,6 +46,9 @@ public:
     void setCommandHandler(Command command, std::function<void()> handler);
     // A Window-menu entry 0-8 was chosen.
     void setWindowEntryHandler(std::function<void(int)> handler) { windowEntryHandler_ = std::move(handler); }
+    // The editor window of `id` joins the registry: its Edit command, the tree
+    // view and the document steps create it through the factory.
+    void setEditorFactory(EditorId id, EditorFactory factory) { registry_->setFactory(id, std::move(factory)); }
     // The language step's captions of the channel window (grid headers,
     // buttons, label, caption); it loads the window when it first runs.
     void setChannelWindowCaptioner(std::function<void()> step) { captionChannelWindow_ = std::move(step); }
@@ -98,6 +104,7 @@ private:
     QMdiArea *mdi_;
     QToolBar *toolBar_ = nullptr;
     QMenu *windowMenu_ = nullptr;
+    EditorRegistry *registry_ = nullptr;
     QLabel *portPanel_ = nullptr;
     QLabel *datePanel_ = nullptr;
     QLabel *timePanel_ = nullptr;

@@ -3,6 +3,7 @@
 // gesture, the language and the about box.
 #include "ShellFixture.h"
 
+#include "platform/HelpService.h"
 #include "shell/AboutForm.h"
 #include "shell/Images.h"
 #include "shell/LanguageForm.h"
@@ -50,8 +51,10 @@ TEST_F(MainWindowTest, StartUpInEnglishWithTheDefaultImage)
     EXPECT_TRUE(Document().helpFile.endsWith(QStringLiteral("/KOVA-215_e.chm")));
     EXPECT_EQ(Link().comPortNo, 1);
     EXPECT_FALSE(w.windowIcon().isNull());
-    // The load step shows the channel window and draws no channel.
-    EXPECT_EQ(calls, std::vector<std::string>{"showChannelWindow"});
+    // The load step shows the channel window, open, and draws no channel.
+    EXPECT_TRUE(EditorOpen(EditorId::ChannelForm));
+    EXPECT_TRUE(w.windowMenu()->menuAction()->isVisible());
+    EXPECT_TRUE(calls.empty());
     // The settings file is created at once with the first LastModel.
     EXPECT_EQ(setting("LastModel"), QStringLiteral("50:32:32:30:37:01:F8:FF"));
     EXPECT_FALSE(setting("Language").has_value());
@@ -112,7 +115,7 @@ TEST_F(MainWindowTest, MenusAsDesigned)
             EXPECT_EQ(a->text(), LoadLangString(item.caption)) << item.name;
         }
         if (item.helpContext) {
-            EXPECT_EQ(a->property("helpContext").toInt(), item.helpContext) << item.name;
+            EXPECT_EQ(HelpIdOf(a), item.helpContext) << item.name;
         }
         visible += a->isVisible();
     }
@@ -293,7 +296,7 @@ TEST_F(MainWindowTest, LanguageChangeRecaptionsAndClosesTheEditors)
     EXPECT_TRUE(Language::flag());
     EXPECT_TRUE(Document().languageChanged);
     EXPECT_TRUE(Document().helpFile.endsWith(QStringLiteral("/KOVA-215_c.chm")));
-    EXPECT_EQ(calls, (std::vector<std::string>{"unloadEditorWindows", "resetChannelWindow", "showAllChData"}));
+    EXPECT_EQ(calls, (std::vector<std::string>{"resetChannelWindow", "showAllChData"}));
     EXPECT_EQ(channelCaptions, 1);
     EXPECT_EQ(w.windowTitle(), title);
     EXPECT_EQ(action("MnuFileNew")->text(), LoadLangString(2));

@@ -4,6 +4,7 @@
 #include "link/LinkState.h"
 #include "model/ModelState.h"
 #include "platform/AppHooks.h"
+#include "platform/EditorFlags.h"
 #include "platform/MessageBox.h"
 #include "platform/SettingsFile.h"
 #include "resources/StringTable.h"
@@ -17,6 +18,7 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <deque>
+#include <functional>
 #include <gtest/gtest.h>
 #include <memory>
 #include <optional>
@@ -34,6 +36,7 @@ protected:
         ResetDocumentState();
         ResetLinkState();
         ResetHooks();
+        ResetEditorOpenFlags();
         Language::reset();
         QFile::remove(SettingsFile::path());
         ASSERT_TRUE(dir.isValid());
@@ -74,19 +77,20 @@ protected:
     MainWindow &start()
     {
         window = std::make_unique<MainWindow>();
+        if (recording)
+            wrapHooks();
         window->show();
         return *window;
     }
 
-    // Records the main window's calls of the lower libraries' hooks.
+    // Records the calls of the hooks that the main window and the lower
+    // libraries make from now on (from the end of the load step when the
+    // program is not started yet); each call still does what it does.
     void recordHooks()
     {
-        AppHooks &h = Hooks();
-        h.unloadEditorWindows = [this] { calls.push_back("unloadEditorWindows"); };
-        h.resetChannelWindow = [this] { calls.push_back("resetChannelWindow"); };
-        h.showAllChData = [this] { calls.push_back("showAllChData"); };
-        h.layoutChannelGrid = [this] { calls.push_back("layoutChannelGrid"); };
-        h.showChannelWindow = [this] { calls.push_back("showChannelWindow"); };
+        recording = true;
+        if (window)
+            wrapHooks();
     }
 
     QAction *action(const char *name) const { return window->findChild<QAction *>(QLatin1String(name)); }
@@ -132,6 +136,25 @@ protected:
     std::deque<std::optional<QString>> files;
     std::vector<FileDialogRequest> fileRequests;
     std::vector<std::string> calls;
+
+private:
+    void wrapHooks()
+    {
+        AppHooks &h = Hooks();
+        const std::pair<std::function<void()> *, const char *> hooks[] = {
+            {&h.unloadEditorWindows, "unloadEditorWindows"}, {&h.resetChannelWindow, "resetChannelWindow"},
+            {&h.showAllChData, "showAllChData"},             {&h.layoutChannelGrid, "layoutChannelGrid"},
+            {&h.showChannelWindow, "showChannelWindow"},
+        };
+        for (const auto &[hook, name] : hooks)
+            *hook = [this, name = std::string(name), inner = *hook] {
+                calls.push_back(name);
+                if (inner)
+                    inner();
+            };
+    }
+
+    bool recording = false;
 };
 
 } // namespace kova::test
