@@ -3,16 +3,15 @@
 #include "link/TestEntryData.h"
 #include "model/ModelState.h"
 #include "platform/AppHooks.h"
+#include "platform/Controls.h"
 #include "platform/HelpService.h"
 #include "resources/StringTable.h"
 
 #include <QApplication>
 #include <QCloseEvent>
 #include <QGridLayout>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
-#include <QVBoxLayout>
 
 namespace kova {
 
@@ -86,16 +85,9 @@ DJJInfoForm::DJJInfoForm() : QWidget(nullptr, Qt::Window)
     labSN_ = addLine(2, 192, QStringLiteral("LabSN"));
     labVersion_ = addLine(3, 193, QStringLiteral("LabVersion"));
 
-    cmdClose_ = new QPushButton(LoadLangString(75), this);
-    cmdClose_->setObjectName(QStringLiteral("cmdClose"));
+    cmdClose_ = LayOutAboveCloseButton(this, grid);
     SetHelpId(cmdClose_, kCloseHelp);
     connect(cmdClose_, &QPushButton::clicked, this, &QWidget::close);
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(cmdClose_);
-    auto *layout = new QVBoxLayout(this);
-    layout->addLayout(grid);
-    layout->addLayout(buttons);
 
     QString model;
     QString frequency;

@@ -28,11 +28,14 @@ bool EnsureLinkPortOpen(SerialPort &port)
     return port.open();
 }
 
-MsgAnswer AskLinkRetry(QWidget *parent)
+MsgAnswer AskLinkRetry(QWidget *parent, bool &asking)
 {
-    return ShowMessage(
+    asking = true;
+    const MsgAnswer answer = ShowMessage(
         LangText("检查所有连接及通信端口设置。", "please check all connections and communication port settings."),
         LangText("错误", "Error"), MsgButtons::RetryCancel, MsgIcon::Critical, 1, parent);
+    asking = false;
+    return answer;
 }
 
 bool SendEndCommand(SerialPort &port, int timeoutMs)

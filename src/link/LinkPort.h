@@ -18,8 +18,9 @@ void PrepareLinkPort(SerialPort &port);
 bool EnsureLinkPortOpen(SerialPort &port);
 
 // The question after a missing or wrong reply (or a port that cannot be
-// opened): Retry or Cancel.
-MsgAnswer AskLinkRetry(QWidget *parent);
+// opened): Retry or Cancel. `asking` is true while the question is on screen,
+// so that the exchange's timers and receive events move nothing on meanwhile.
+MsgAnswer AskLinkRetry(QWidget *parent, bool &asking);
 
 // Sends the end command (0x45) and waits, letting events run, up to
 // `timeoutMs` for the radio's acknowledgement. True when 0x06 came.

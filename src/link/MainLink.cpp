@@ -264,26 +264,26 @@ void MainLink::testChannelMismatch()
 
 void MainLink::handOverToTestWindow()
 {
-    running_ = false;
-    outcome_ = Outcome::TestHandedOver;
-    CallHook(Hooks().setMainWindowEnabled, false);
-    port_.close();
-    sendTimer_.stop();
-    PauseBlocking(30);
-    if (openTestWindow_)
-        openTestWindow_();
+    endWithWindow(Outcome::TestHandedOver, openTestWindow_);
 }
 
 void MainLink::showRadioInfo()
 {
+    endWithWindow(Outcome::InfoShown, [] { (new DJJInfoForm)->show(); });
+}
+
+// A good end: the main window is disabled, the port closed, and the window
+// that follows is shown; it enables the main window again when it closes.
+void MainLink::endWithWindow(Outcome outcome, const std::function<void()> &showWindow)
+{
     running_ = false;
-    outcome_ = Outcome::InfoShown;
+    outcome_ = outcome;
     CallHook(Hooks().setMainWindowEnabled, false);
     sendTimer_.stop();
     port_.close();
     PauseBlocking(30);
-    auto *form = new DJJInfoForm;
-    form->show();
+    if (showWindow)
+        showWindow();
 }
 
 void MainLink::replyTimeout()
@@ -295,9 +295,7 @@ void MainLink::replyTimeout()
         portFailure();
         return;
     }
-    waitingForUser_ = true;
-    const MsgAnswer answer = AskLinkRetry(mainWindow_);
-    waitingForUser_ = false;
+    const MsgAnswer answer = AskLinkRetry(mainWindow_, waitingForUser_);
     if (answer == MsgAnswer::Retry) {
         // The whole exchange again, from the mode-entry word of the same branch.
         Link().linkIndex = 1;
@@ -323,9 +321,7 @@ void MainLink::portFailure()
     port_.close();
     running_ = false;
     outcome_ = Outcome::Cancelled;
-    waitingForUser_ = true;
-    const MsgAnswer answer = AskLinkRetry(mainWindow_);
-    waitingForUser_ = false;
+    const MsgAnswer answer = AskLinkRetry(mainWindow_, waitingForUser_);
     if (answer == MsgAnswer::Retry)
         QTimer::singleShot(0, this, [this, branch = branch_] { start(branch); });
 }

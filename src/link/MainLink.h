@@ -54,6 +54,7 @@ private:
     void testChannelMismatch();
     void handOverToTestWindow();
     void showRadioInfo();
+    void endWithWindow(Outcome outcome, const std::function<void()> &showWindow);
     void replyTimeout();
     void portFailure();
 

@@ -442,9 +442,7 @@ void ProgrammingSession::replyTimeout()
         portFailure();
         return;
     }
-    waitingForUser_ = true;
-    const MsgAnswer answer = AskLinkRetry(window_);
-    waitingForUser_ = false;
+    const MsgAnswer answer = AskLinkRetry(window_, waitingForUser_);
 
     if (answer == MsgAnswer::Retry) {
         // Everything starts again from the handshake.
@@ -482,9 +480,7 @@ void ProgrammingSession::portFailure()
     if (progress_)
         progress_->setValue(0);
     emit buttonsEnabled(true);
-    waitingForUser_ = true;
-    const MsgAnswer answer = AskLinkRetry(window_);
-    waitingForUser_ = false;
+    const MsgAnswer answer = AskLinkRetry(window_, waitingForUser_);
     if (answer == MsgAnswer::Retry)
         QTimer::singleShot(0, this, &ProgrammingSession::start);
 }

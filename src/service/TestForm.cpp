@@ -13,10 +13,8 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QGridLayout>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
-#include <QVBoxLayout>
 
 namespace kova {
 
@@ -48,10 +46,7 @@ TestForm::TestForm() : QWidget(nullptr, Qt::Window)
     LabRxFreq_->setObjectName(QStringLiteral("LabRxFreq"));
     LabTxFreq_ = new QLabel(this);
     LabTxFreq_->setObjectName(QStringLiteral("LabTxFreq"));
-    cmdClose_ = new QPushButton(LoadLangString(75), this);
-    cmdClose_->setObjectName(QStringLiteral("cmdClose"));
     SetHelpId(ComChannel_, 5301);
-    SetHelpId(cmdClose_, 5302);
 
     auto *grid = new QGridLayout;
     grid->addWidget(new QLabel(LoadLangString(200), this), 0, 0);
@@ -60,12 +55,8 @@ TestForm::TestForm() : QWidget(nullptr, Qt::Window)
     grid->addWidget(LabRxFreq_, 1, 1);
     grid->addWidget(new QLabel(LoadLangString(203), this), 2, 0);
     grid->addWidget(LabTxFreq_, 2, 1);
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(cmdClose_);
-    auto *layout = new QVBoxLayout(this);
-    layout->addLayout(grid);
-    layout->addLayout(buttons);
+    cmdClose_ = LayOutAboveCloseButton(this, grid);
+    SetHelpId(cmdClose_, 5302);
 
     QStringList numbers;
     const auto &table = Link().testFreqTable;

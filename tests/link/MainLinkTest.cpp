@@ -31,17 +31,6 @@ W *shownWindow()
     return nullptr;
 }
 
-Fault MakeFault(FaultKind kind, Request on, int occurrence, int bytes = 0, int delayMs = 0)
-{
-    Fault f;
-    f.kind = kind;
-    f.on = on;
-    f.occurrence = occurrence;
-    f.bytes = bytes;
-    f.delayMs = delayMs;
-    return f;
-}
-
 class MainLinkTest : public LinkFixture {
 protected:
     void SetUp() override
