@@ -239,6 +239,21 @@ TEST_F(MainLinkTest, TestWindowListsTheChannelsAndTakesTheRadioOutOfTestModeWhen
     EXPECT_FALSE(shownWindow<TestForm>());
 }
 
+TEST_F(MainLinkTest, TestChannelWithoutDecimalDigitsIsShownEmpty)
+{
+    const QByteArray record = QByteArray::fromHex("0a20651400216514");
+    radioMemory.replace(TestChannelAddress(7), 8, record);
+    radio.setMemory(radioMemory);
+    Image().setRange(TestChannelAddress(7), record); // the same bytes: a match
+
+    ASSERT_EQ(testMode(), MainLink::Outcome::TestHandedOver);
+    EXPECT_EQ(Link().testFreqTable[6].rxMHz, "0");
+    EXPECT_EQ(Link().testFreqTable[6].txMHz, "0");
+    TestForm *form = shownWindow<TestForm>();
+    ASSERT_TRUE(form);
+    EXPECT_EQ(form->channelList()->findText("7"), -1);
+}
+
 TEST_F(MainLinkTest, TestWindowWithoutProgrammedChannelsShowsNone)
 {
     for (auto &entry : Link().testFreqTable)
