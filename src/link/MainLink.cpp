@@ -171,7 +171,8 @@ void MainLink::onCommEvent(int event)
 
 void MainLink::receiveReply()
 {
-    if (waitingForUser_ || !running_ || !port_.isOpen())
+    // Nothing is awaited while the next frame waits to be sent.
+    if (waitingForUser_ || !running_ || !port_.isOpen() || sendTimer_.isActive())
         return;
     const Step &step = currentStep();
     // A reply is judged once it is complete, or the reply timer runs out.
