@@ -3,6 +3,7 @@
 #include "link/ComForm.h"
 #include "link/ConnectForm.h"
 #include "link/LinkState.h"
+#include "link/MainLink.h"
 #include "link/ProgrammingSession.h"
 #include "model/ModelState.h"
 #include "platform/AppHooks.h"
@@ -102,6 +103,13 @@ TransferResult ProgramWrite(QWidget *mainWindow)
     if (!CheckWriteAllowed(mainWindow))
         return TransferResult::Refused;
     return RunTransferDialog(mainWindow, 1);
+}
+
+void ToolRadioInformation(QWidget *mainWindow) { MainLink::of(mainWindow)->startRadioInfo(); }
+
+void ProgramTestMode(QWidget *mainWindow, std::function<void()> openTestWindow)
+{
+    MainLink::of(mainWindow)->startTestMode(std::move(openTestWindow));
 }
 
 void ShowPortDialog(QWidget *mainWindow)

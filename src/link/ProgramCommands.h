@@ -3,6 +3,7 @@
 // Setup > Communication Port.
 class QWidget;
 #include <QString>
+#include <functional>
 
 namespace kova {
 
@@ -27,6 +28,15 @@ TransferResult ProgramWrite(QWidget *mainWindow);
 // The write checks in their order; shows the refusal and returns false, or
 // returns true when the write may go on.
 bool CheckWriteAllowed(QWidget *parent);
+
+// Tools > Radio Information: the main window's link reads the radio's
+// information; the radio information window follows.
+void ToolRadioInformation(QWidget *mainWindow);
+
+// Program > Test Mode: the main window's link puts the radio into test mode
+// and checks its test channels against the image; `openTestWindow` then shows
+// the test-mode window.
+void ProgramTestMode(QWidget *mainWindow, std::function<void()> openTestWindow);
 
 // Setup > Communication Port: the modal port dialog. OK stores the port in
 // Link().comPortNo and calls Hooks().refreshPortStatus.

@@ -1,5 +1,6 @@
 #include "link/ProgrammingSession.h"
 
+#include "link/LinkPort.h"
 #include "link/LinkState.h"
 #include "link/RadioFrames.h"
 #include "model/ModelState.h"
@@ -7,9 +8,7 @@
 #include "platform/MessageBox.h"
 #include "resources/StringTable.h"
 
-#include <QEventLoop>
 #include <QProgressBar>
-#include <QThread>
 #include <QWidget>
 
 namespace kova {
@@ -77,15 +76,6 @@ static const ProgrammingSession::Step kSteps[] = {
     {5, Dir::Write, Frame::EndOrAck,    1, kNotAwaited, 0,  NoAction,        Check::FirstByte, fr::AckByte, NoAction,      kNoNextStep, 0, true, OnBad::Ignore},
     {6, Dir::Write, Frame::End,         1, 1,           1,  NoAction,        Check::FirstByte, fr::AckByte, NoAction,      kNoNextStep, 0, false, OnBad::Ignore},
 };
-
-void PauseBlocking(int ms) { QThread::msleep(ulong(ms)); }
-
-void WaitProcessingEvents(int ms)
-{
-    QEventLoop loop;
-    QTimer::singleShot(ms, Qt::PreciseTimer, &loop, &QEventLoop::quit);
-    loop.exec();
-}
 
 QByteArray BuildWriteFrame(int index, int addrHigh, int addrLow, const FrameData &image)
 {
@@ -159,14 +149,7 @@ void ProgrammingSession::prepare()
 
 void ProgrammingSession::closePort() { port_.close(); }
 
-bool ProgrammingSession::ensurePortOpen()
-{
-    if (port_.isOpen())
-        return true;
-    port_.setCommPort(Link().comPortNo);
-    port_.setSettings(QStringLiteral("9600,N,8,2"));
-    return port_.open();
-}
+bool ProgrammingSession::ensurePortOpen() { return EnsureLinkPortOpen(port_); }
 
 void ProgrammingSession::beginAttempt()
 {
@@ -459,11 +442,7 @@ void ProgrammingSession::replyTimeout()
         portFailure();
         return;
     }
-    waitingForUser_ = true;
-    const MsgAnswer answer = ShowMessage(
-        LangText("检查所有连接及通信端口设置。", "please check all connections and communication port settings."),
-        LangText("错误", "Error"), MsgButtons::RetryCancel, MsgIcon::Critical, 1, window_);
-    waitingForUser_ = false;
+    const MsgAnswer answer = AskLinkRetry(window_, waitingForUser_);
 
     if (answer == MsgAnswer::Retry) {
         // Everything starts again from the handshake.
@@ -501,11 +480,7 @@ void ProgrammingSession::portFailure()
     if (progress_)
         progress_->setValue(0);
     emit buttonsEnabled(true);
-    waitingForUser_ = true;
-    const MsgAnswer answer = ShowMessage(
-        LangText("检查所有连接及通信端口设置。", "please check all connections and communication port settings."),
-        LangText("错误", "Error"), MsgButtons::RetryCancel, MsgIcon::Critical, 1, window_);
-    waitingForUser_ = false;
+    const MsgAnswer answer = AskLinkRetry(window_, waitingForUser_);
     if (answer == MsgAnswer::Retry)
         QTimer::singleShot(0, this, &ProgrammingSession::start);
 }

@@ -91,8 +91,4 @@ private:
 // The write plan: frame `index` (1-49) for the address high/low it goes to.
 QByteArray BuildWriteFrame(int index, int addrHigh, int addrLow, const FrameData &image);
 
-// Pauses: a short pause that blocks, and a wait that lets events run.
-void PauseBlocking(int ms);
-void WaitProcessingEvents(int ms);
-
 } // namespace kova

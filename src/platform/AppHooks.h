@@ -24,6 +24,9 @@ struct AppHooks {
     std::function<void()> layoutChannelGrid;
     // Marks the channel window open and shows its Window-menu entry.
     std::function<void()> showChannelWindow;
+    // The image is the document's new starting point: the snapshot that the
+    // exit's changed test compares with is taken now.
+    std::function<void()> takeFrameSnapshot;
     // The document's file name (a name without a folder after a read).
     std::function<void(const QString &)> setDataFileName;
     // Rebuilds the main window's caption from the image's model bytes.

@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QPalette>
 #include <QSignalBlocker>
+#include <QVBoxLayout>
 
 namespace kova {
 
@@ -121,6 +122,19 @@ OkCancelRow MakeOkCancelRow(QWidget *dialog)
     row.layout->addWidget(row.ok);
     row.layout->addWidget(row.cancel);
     return row;
+}
+
+QPushButton *LayOutAboveCloseButton(QWidget *window, QLayout *content)
+{
+    auto *close = new QPushButton(LoadLangString(75), window);
+    close->setObjectName(QStringLiteral("cmdClose"));
+    auto *row = new QHBoxLayout;
+    row->addStretch();
+    row->addWidget(close);
+    auto *layout = new QVBoxLayout(window);
+    layout->addLayout(content);
+    layout->addLayout(row);
+    return close;
 }
 
 } // namespace kova

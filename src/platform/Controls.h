@@ -6,6 +6,7 @@
 
 class QComboBox;
 class QHBoxLayout;
+class QLayout;
 class QPushButton;
 class QLineEdit;
 class QWidget;
@@ -52,5 +53,9 @@ struct OkCancelRow {
     QHBoxLayout *layout;
 };
 OkCancelRow MakeOkCancelRow(QWidget *dialog);
+
+// The layout of a small window: `content` above a Close button ("关闭(&C)" /
+// "&Close", named cmdClose) at the right. Returns the button.
+QPushButton *LayOutAboveCloseButton(QWidget *window, QLayout *content);
 
 } // namespace kova

@@ -3,8 +3,10 @@
 // line each, as those windows land: replace the nullptr by the call.
 #include "shell/MainWindow.h"
 
+#include "link/CPUForm.h"
 #include "link/ProgramCommands.h"
 #include "platform/HelpService.h"
+#include "service/TestForm.h"
 
 #include <utility>
 
@@ -69,9 +71,9 @@ void MainWindow::wireCommands()
     // The radio link.
     setCommandHandler(C::ProgramRead, [this] { ProgramRead(this); });
     setCommandHandler(C::ProgramWrite, [this] { ProgramWrite(this); });
-    setCommandHandler(C::ProgramTestMode, nullptr);        // test-mode entry
-    setCommandHandler(C::ProgramMemoryMap, nullptr);       // memory map (also the hidden gesture)
-    setCommandHandler(C::ToolRadioInformation, nullptr);   // radio information
+    setCommandHandler(C::ProgramTestMode, [this] { ProgramTestMode(this, ShowTestForm); });
+    setCommandHandler(C::ProgramMemoryMap, [this] { ProgramMemoryMap(this); }); // also the hidden gesture
+    setCommandHandler(C::ToolRadioInformation, [this] { ToolRadioInformation(this); });
     setCommandHandler(C::SetupCommunicationPort, [this] { ShowPortDialog(this); });
 
     // Feature settings: the oscillator dialog OSCForm, modal, without an owner.

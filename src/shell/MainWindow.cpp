@@ -67,6 +67,7 @@ MainWindow::~MainWindow()
     if (hooks.mainWindow == this) {
         hooks.mainWindow = nullptr;
         hooks.setDataFileName = nullptr;
+        hooks.takeFrameSnapshot = nullptr;
         hooks.refreshMainTitle = nullptr;
         hooks.refreshPortStatus = nullptr;
         hooks.setMainWindowEnabled = nullptr;
@@ -116,6 +117,7 @@ void MainWindow::installHooks()
     AppHooks &hooks = Hooks();
     hooks.mainWindow = this;
     hooks.setDataFileName = [](const QString &name) { Document().dataFileName = name; };
+    hooks.takeFrameSnapshot = [] { TakeFrameSnapshot(); };
     hooks.refreshMainTitle = [this] { refreshTitle(); };
     hooks.refreshPortStatus = [this] { refreshPortStatus(); };
     hooks.setMainWindowEnabled = [this](bool enabled) { setEnabled(enabled); };

@@ -15,17 +15,6 @@ struct FaultCase {
 
 std::ostream &operator<<(std::ostream &os, const FaultCase &c) { return os << c.name; }
 
-Fault MakeFault(FaultKind kind, Request on, int occurrence, int bytes = 0, int delayMs = 0)
-{
-    Fault f;
-    f.kind = kind;
-    f.on = on;
-    f.occurrence = occurrence;
-    f.bytes = bytes;
-    f.delayMs = delayMs;
-    return f;
-}
-
 const FaultCase kFaults[] = {
     {"ReadNoReplyToHandshake", true, MakeFault(FaultKind::NoReply, Request::ProgWord, 1)},
     {"ReadShortIdentity", true, MakeFault(FaultKind::ShortReply, Request::Ident, 1, 7)},

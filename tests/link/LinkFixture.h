@@ -41,6 +41,17 @@ using radiosim::SimulatedRadio;
 inline const QString kTimeoutText = QStringLiteral("please check all connections and communication port settings.");
 inline const QString kModelText = QStringLiteral("Model type is wrong.Overwrite?");
 
+inline Fault MakeFault(FaultKind kind, Request on, int occurrence, int bytes = 0, int delayMs = 0)
+{
+    Fault f;
+    f.kind = kind;
+    f.on = on;
+    f.occurrence = occurrence;
+    f.bytes = bytes;
+    f.delayMs = delayMs;
+    return f;
+}
+
 // The image of a model: its default image.
 inline QByteArray DefaultImageOf(uint8_t band, uint8_t model)
 {

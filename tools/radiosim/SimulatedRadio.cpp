@@ -73,7 +73,7 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-enum class Mode { Idle, Program, Info, Test };
+using Mode = RadioMode;
 
 // One request the radio answers: the mode it is answered in, its first byte,
 // its length (a 'W' frame's length follows from its header) and the answer.
@@ -741,6 +741,12 @@ void SimulatedRadio::setTestPoints(const std::array<uint8_t, 9> &values)
 {
     std::lock_guard<std::mutex> lock(d->mutex);
     d->testPoints = values;
+}
+
+RadioMode SimulatedRadio::mode() const
+{
+    std::lock_guard<std::mutex> lock(d->mutex);
+    return d->mode;
 }
 
 void SimulatedRadio::addFault(const Fault &fault)

@@ -31,6 +31,9 @@ enum class Request {
 };
 QString RequestName(Request r);
 
+// The mode a mode-entry word put the radio in; the end command ends it.
+enum class RadioMode { Idle, Program, Info, Test };
+
 enum class FaultKind {
     NoReply,        // the request is lost: no answer, nothing changes
     WrongFirstByte, // the answer's first byte is replaced (by `bytes`, else 0x15)
@@ -98,6 +101,8 @@ public:
     QByteArray infoBlock() const;
     void setInfoExtra(const QByteArray &bytes);
     void setTestPoints(const std::array<uint8_t, 9> &values);
+
+    RadioMode mode() const;
 
     void addFault(const Fault &fault);
     void clearFaults();

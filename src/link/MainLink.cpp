@@ -1,0 +1,330 @@
+#include "link/MainLink.h"
+
+#include "link/DJJInfoForm.h"
+#include "link/LinkPort.h"
+#include "link/LinkState.h"
+#include "link/RadioFrames.h"
+#include "link/TestEntryData.h"
+#include "platform/AppHooks.h"
+#include "platform/MessageBox.h"
+#include "resources/StringTable.h"
+
+#include <QWidget>
+
+namespace kova {
+
+namespace fr = frames;
+
+namespace {
+
+enum class For { Info, Test, Both };
+enum class Frame { ModeWord, IdentRequest, Ack, RadioInfoRequest, TuningDataRequest, InfoExtraRequest,
+                   TestChannelRequest, End };
+enum class Check { FirstByte, Length, None };
+enum class Action {
+    None,
+    StoreInfo,        // the information block into RadioInfoData
+    StoreTuning,      // the tuning block into the image and the test-point values
+    ReadTestChannel,  // the test channel's texts; a mismatch marks LinkIndex
+    CountTestChannel, // the next test channel
+};
+
+constexpr uint8_t kIdentMark = 0x50; // first byte of the radio's identity
+constexpr int kReplyTimeoutMs = 200;
+constexpr int kAskNowMs = 1;
+constexpr int kTestChannels = 16;
+constexpr int kMismatchMark = 30; // LinkIndex after a mismatch; 31 once acknowledged
+constexpr int kEnd = 0;           // no further step: the exchange ends
+
+} // namespace
+
+struct MainLink::Step {
+    int step;
+    For branch;
+    Frame frame;
+    int replyLength; // receive threshold and bytes taken
+    Action before;   // done with the reply before it is judged
+    Check check;
+    int expected;    // first byte or length of a good reply
+    int next;        // step armed on a good reply, after `delayMs`
+    int delayMs;
+};
+
+static const MainLink::Step kSteps[] = {
+    // step branch     frame                      reply before                     check             expected     next  delay
+    {1, For::Info, Frame::ModeWord,           1,  Action::None,             Check::FirstByte, fr::AckByte, 2,    60},
+    {1, For::Test, Frame::ModeWord,           1,  Action::None,             Check::FirstByte, fr::AckByte, 2,    60},
+    {2, For::Both, Frame::IdentRequest,       fr::IdentReplyLength, Action::None, Check::FirstByte, kIdentMark, 3, 1},
+    {3, For::Both, Frame::Ack,                1,  Action::None,             Check::FirstByte, fr::AckByte, 4,    10},
+    {4, For::Info, Frame::RadioInfoRequest,   fr::RadioInfoReplyLength, Action::StoreInfo, Check::Length,
+     fr::RadioInfoReplyLength, 5, 3},
+    {4, For::Test, Frame::TuningDataRequest,  fr::TuningBlockLength, Action::StoreTuning, Check::None, 0, 5, 5},
+    {5, For::Both, Frame::Ack,                1,  Action::None,             Check::FirstByte, fr::AckByte, 6,    5},
+    {6, For::Info, Frame::InfoExtraRequest,   fr::InfoExtraReplyLength, Action::None, Check::Length,
+     fr::InfoExtraReplyLength, 7, 3},
+    {6, For::Test, Frame::TestChannelRequest, fr::TestChannelReplyLength, Action::ReadTestChannel, Check::None, 0, 7, 5},
+    {7, For::Info, Frame::Ack,                1,  Action::None,             Check::FirstByte, fr::AckByte, 8,    5},
+    {7, For::Test, Frame::Ack,                1,  Action::CountTestChannel, Check::FirstByte, fr::AckByte, 6,    5},
+    {8, For::Info, Frame::End,                1,  Action::None,             Check::FirstByte, fr::AckByte, kEnd, 0},
+};
+
+MainLink *MainLink::of(QWidget *mainWindow)
+{
+    if (auto *link = mainWindow->findChild<MainLink *>(QString(), Qt::FindDirectChildrenOnly))
+        return link;
+    return new MainLink(mainWindow);
+}
+
+MainLink::MainLink(QWidget *mainWindow) : QObject(mainWindow), mainWindow_(mainWindow)
+{
+    sendTimer_.setSingleShot(true);
+    sendTimer_.setTimerType(Qt::PreciseTimer);
+    replyTimer_.setSingleShot(true);
+    replyTimer_.setTimerType(Qt::PreciseTimer);
+    connect(&sendTimer_, &QTimer::timeout, this, &MainLink::sendTick);
+    connect(&replyTimer_, &QTimer::timeout, this, &MainLink::replyTimeout);
+    connect(&port_, &SerialPort::commEvent, this, &MainLink::onCommEvent);
+}
+
+void MainLink::startRadioInfo() { start(Branch::Info); }
+
+void MainLink::startTestMode(std::function<void()> openTestWindow)
+{
+    openTestWindow_ = std::move(openTestWindow);
+    start(Branch::Test);
+}
+
+void MainLink::start(Branch branch)
+{
+    branch_ = branch;
+    sendTimer_.stop();
+    replyTimer_.stop();
+    PrepareLinkPort(port_);
+    if (!EnsureLinkPortOpen(port_)) {
+        portFailure();
+        return;
+    }
+    port_.clearInBuffer();
+    port_.clearOutBuffer();
+    Link().linkStep = 1;
+    Link().linkIndex = 1;
+    testEntryDone_ = false;
+    running_ = true;
+    outcome_ = Outcome::Running;
+    sendTimer_.start(100);
+}
+
+const MainLink::Step &MainLink::currentStep() const
+{
+    const For branch = branch_ == Branch::Info ? For::Info : For::Test;
+    for (const Step &s : kSteps)
+        if (s.step == Link().linkStep && (s.branch == branch || s.branch == For::Both))
+            return s;
+    return kSteps[0];
+}
+
+QByteArray MainLink::frameFor(const Step &step) const
+{
+    switch (step.frame) {
+    case Frame::ModeWord:
+        return QByteArray(branch_ == Branch::Info ? fr::InfoModeWord : fr::TestModeWord);
+    case Frame::IdentRequest:
+        return QByteArray(1, char(fr::IdentRequest));
+    case Frame::Ack:
+        return QByteArray(1, char(fr::AckByte));
+    case Frame::RadioInfoRequest:
+        return QByteArray(reinterpret_cast<const char *>(fr::RadioInfoRequest), sizeof fr::RadioInfoRequest);
+    case Frame::TuningDataRequest:
+        return QByteArray(1, char(fr::TuningDataRequest));
+    case Frame::InfoExtraRequest:
+        return QByteArray(1, char(fr::InfoExtraRequest));
+    case Frame::TestChannelRequest:
+        return QByteArray(1, char(fr::TestChannelRequest)).append(char(Link().linkIndex));
+    case Frame::End:
+        return QByteArray(1, char(fr::EndCommand));
+    }
+    return QByteArray();
+}
+
+void MainLink::sendTick()
+{
+    if (waitingForUser_ || !running_)
+        return;
+    if (!EnsureLinkPortOpen(port_)) {
+        portFailure();
+        return;
+    }
+    sendTimer_.stop();
+    port_.clearInBuffer(); // stale bytes are dropped before every send
+    const Step &step = currentStep();
+    Link().txBuffer = frameFor(step);
+    port_.setRThreshold(step.replyLength);
+    port_.output(Link().txBuffer);
+    replyTimer_.start(kReplyTimeoutMs);
+}
+
+void MainLink::onCommEvent(int event)
+{
+    if (event == SerialPort::ComEvReceive)
+        receiveReply();
+}
+
+void MainLink::receiveReply()
+{
+    // Nothing is awaited while the next frame waits to be sent.
+    if (waitingForUser_ || !running_ || !port_.isOpen() || sendTimer_.isActive())
+        return;
+    const Step &step = currentStep();
+    // A reply is judged once it is complete, or the reply timer runs out.
+    if (port_.inBufferCount() < step.replyLength)
+        return;
+    replyTimer_.stop();
+    port_.setInputLen(step.replyLength);
+    const QByteArray reply = port_.input();
+
+    switch (step.before) {
+    case Action::None:
+        break;
+    case Action::StoreInfo:
+        GetDJJInfo(reply);
+        break;
+    case Action::StoreTuning:
+        UnpackTuningBlock(reply);
+        break;
+    case Action::ReadTestChannel:
+        FormatTestChannel(Link().linkIndex, reply);
+        if (reply.size() == fr::TestChannelReplyLength && !CompareTestChannel(Link().linkIndex, reply))
+            Link().linkIndex = kMismatchMark;
+        break;
+    case Action::CountTestChannel:
+        ++Link().linkIndex;
+        break;
+    }
+
+    bool good = true;
+    if (step.check == Check::Length)
+        good = reply.size() == step.expected;
+    else if (step.check == Check::FirstByte)
+        good = !reply.isEmpty() && uint8_t(reply[0]) == step.expected;
+    if (!good) {
+        if (step.step == 1) {
+            replyTimer_.start(kReplyTimeoutMs); // the time-out runs anew from this byte
+        } else {
+            sendTimer_.stop();
+            replyTimer_.start(kAskNowMs);
+        }
+        return;
+    }
+
+    if (step.next == kEnd) {
+        showRadioInfo();
+        return;
+    }
+    Link().linkStep = step.next;
+    sendTimer_.start(step.delayMs);
+    if (branch_ == Branch::Test && step.step == 7)
+        endChecks();
+}
+
+// After each acknowledged test channel: stop at a mismatch, hand the radio
+// over after the sixteenth, else the armed step asks for the next channel.
+void MainLink::endChecks()
+{
+    if (Link().linkIndex == kMismatchMark + 1) {
+        testChannelMismatch();
+        return;
+    }
+    if (Link().linkIndex == kTestChannels + 1) {
+        Link().linkStep = 7;
+        testEntryDone_ = true;
+    }
+    if (testEntryDone_)
+        handOverToTestWindow();
+}
+
+void MainLink::testChannelMismatch()
+{
+    sendTimer_.stop();
+    running_ = false;
+    outcome_ = Outcome::Mismatch;
+    // The radio is in test mode: the end command takes it out before the port closes.
+    SendEndCommand(port_, kReplyTimeoutMs);
+    port_.close();
+    PauseBlocking(10);
+    const QString crlf = QStringLiteral("\r\n");
+    const QString text = Language::flag()
+                             ? QStringLiteral("测试频率不匹配。") + crlf + QStringLiteral("执行\"从对讲机读取数据\"") + crlf +
+                                   QStringLiteral("或\"向对讲机写入数据\"。")
+                             : QStringLiteral("Test Frequency mismatch.") + crlf +
+                                   QStringLiteral("Execute read data from radio") + crlf +
+                                   QStringLiteral("or write to radio.");
+    waitingForUser_ = true;
+    ShowMessage(text, LangText("警告", "Error"), MsgButtons::Ok, MsgIcon::Critical, 1, mainWindow_);
+    waitingForUser_ = false;
+}
+
+void MainLink::handOverToTestWindow()
+{
+    endWithWindow(Outcome::TestHandedOver, openTestWindow_);
+}
+
+void MainLink::showRadioInfo()
+{
+    endWithWindow(Outcome::InfoShown, [] { (new DJJInfoForm)->show(); });
+}
+
+// A good end: the main window is disabled, the port closed, and the window
+// that follows is shown; it enables the main window again when it closes.
+void MainLink::endWithWindow(Outcome outcome, const std::function<void()> &showWindow)
+{
+    running_ = false;
+    outcome_ = outcome;
+    CallHook(Hooks().setMainWindowEnabled, false);
+    sendTimer_.stop();
+    port_.close();
+    PauseBlocking(30);
+    if (showWindow)
+        showWindow();
+}
+
+void MainLink::replyTimeout()
+{
+    replyTimer_.stop();
+    if (waitingForUser_ || !running_)
+        return;
+    if (!EnsureLinkPortOpen(port_)) {
+        portFailure();
+        return;
+    }
+    const MsgAnswer answer = AskLinkRetry(mainWindow_, waitingForUser_);
+    if (answer == MsgAnswer::Retry) {
+        // The whole exchange again, from the mode-entry word of the same branch.
+        Link().linkIndex = 1;
+        Link().linkStep = 1;
+        port_.clearInBuffer();
+        port_.clearOutBuffer();
+        sendTimer_.start(50);
+        return;
+    }
+    // Cancel: nothing is sent; the radio stays where the exchange left it.
+    sendTimer_.stop();
+    running_ = false;
+    outcome_ = Outcome::Cancelled;
+    port_.close();
+}
+
+// The port cannot be opened (missing, in use, unplugged): the time-out
+// question; Retry starts the same exchange again, Cancel leaves the link idle.
+void MainLink::portFailure()
+{
+    sendTimer_.stop();
+    replyTimer_.stop();
+    port_.close();
+    running_ = false;
+    outcome_ = Outcome::Cancelled;
+    const MsgAnswer answer = AskLinkRetry(mainWindow_, waitingForUser_);
+    if (answer == MsgAnswer::Retry)
+        QTimer::singleShot(0, this, [this, branch = branch_] { start(branch); });
+}
+
+} // namespace kova

@@ -1,0 +1,100 @@
+// The main window reaches the memory map by its hidden gesture, and its own
+// link: Test Mode hands the radio to the test-mode window with the main window
+// disabled until that window closes; a memory-map model change starts a new
+// document.
+#include "ShellFixture.h"
+#include "SimulatedRadio.h"
+
+#include "link/CPUForm.h"
+#include "link/DJJInfoForm.h"
+#include "platform/FieldTable.h"
+#include "platform/Grid.h"
+#include "service/TestForm.h"
+
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QTableWidget>
+#include <QPushButton>
+#include <QTest>
+
+namespace kova::test {
+
+class MainLinkWiringTest : public ShellTest {
+protected:
+    template <typename W>
+    static W *shownWindow()
+    {
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (auto *found = qobject_cast<W *>(w); found && found->isVisible())
+                return found;
+        return nullptr;
+    }
+
+    void startRadio()
+    {
+        radio.setMemory(radiosim::SimulatedRadio::DefaultMemory(0x33, 0xF8));
+        QString error;
+        ASSERT_TRUE(radio.start(dir.filePath(QStringLiteral("radio")), &error)) << error.toStdString();
+        SettingsFile::setValue(QStringLiteral("Ports"), QStringLiteral("COM1"), radio.portPath());
+    }
+
+    radiosim::SimulatedRadio radio;
+};
+
+TEST_F(MainLinkWiringTest, GestureOpensTheMemoryMapAndAModelChangeStartsANewDocument)
+{
+    MainWindow &w = start();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    Document().dataFileName = QStringLiteral("/somewhere/radio.dat");
+    whenModal<CPUForm>([](CPUForm *d) {
+        ASSERT_TRUE(QTest::qWaitForWindowActive(d));
+        d->grid()->setCurrentCell(28, 15); // ModelCode 0x1BE
+        FieldTable::of(d->grid())->setFocus(d->grid());
+        QCoreApplication::processEvents();
+        QTest::keyClick(d->windowHandle(), Qt::Key_F);
+        QCoreApplication::processEvents();
+        QTest::keyClick(d->windowHandle(), Qt::Key_9);
+        QTest::mouseClick(d->okButton(), Qt::LeftButton);
+    });
+    const Qt::KeyboardModifiers all = Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier;
+    QTest::mouseClick(w.mdiArea()->viewport(), Qt::RightButton, all, QPoint(807, 7));
+
+    EXPECT_EQ(Image().at(addr::ModelCode), 0xF9);
+    EXPECT_EQ(Image().bytes(), radiosim::SimulatedRadio::DefaultMemory(0x33, 0xF9));
+    EXPECT_EQ(Document().dataFileName, kDefaultDataFileName);
+    EXPECT_FALSE(FrameDataChanged());
+}
+
+TEST_F(MainLinkWiringTest, TestModeDisablesTheMainWindowUntilTheTestWindowCloses)
+{
+    startRadio();
+    MainWindow &w = start();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    w.runCommand(Command::ProgramTestMode);
+    ASSERT_TRUE(QTest::qWaitFor([] { return shownWindow<TestForm>() != nullptr; }, 5000));
+    EXPECT_FALSE(w.isEnabled());
+    EXPECT_EQ(radio.mode(), radiosim::RadioMode::Test);
+
+    radio.clearTranscript();
+    QTest::mouseClick(shownWindow<TestForm>()->closeButton(), Qt::LeftButton);
+    EXPECT_TRUE(w.isEnabled());
+    radio.waitQuiet(30, 2000);
+    EXPECT_EQ(radio.bytesFromPc(), QByteArray("E"));
+    EXPECT_EQ(radio.mode(), radiosim::RadioMode::Idle);
+    radio.stop();
+}
+
+TEST_F(MainLinkWiringTest, RadioInformationDisablesTheMainWindowUntilItsWindowCloses)
+{
+    startRadio();
+    MainWindow &w = start();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    w.runCommand(Command::ToolRadioInformation);
+    ASSERT_TRUE(QTest::qWaitFor([] { return shownWindow<DJJInfoForm>() != nullptr; }, 5000));
+    EXPECT_FALSE(w.isEnabled());
+    shownWindow<DJJInfoForm>()->close();
+    EXPECT_TRUE(w.isEnabled());
+    radio.stop();
+}
+
+} // namespace kova::test
