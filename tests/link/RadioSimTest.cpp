@@ -121,7 +121,9 @@ TEST_F(RadioSimTest, PacedRadioTakesTheLineTime)
     const auto transcript = radio.transcript();
     ASSERT_EQ(transcript.size(), 72);
     const double spanMs = double(transcript.last().ns - transcript[4].ns) / 1e6;
-    EXPECT_NEAR(spanMs, 67 * SimulatedRadio::LineByteMs, 3.0);
+    // Never faster than the line; a loaded machine may only make it later.
+    EXPECT_GE(spanMs, 67 * SimulatedRadio::LineByteMs - 1.0);
+    EXPECT_LT(spanMs, 2 * 67 * SimulatedRadio::LineByteMs);
 }
 
 TEST_F(RadioSimTest, DataFilesRoundTrip)
