@@ -3,7 +3,9 @@
 // line each, as those windows land: replace the nullptr by the call.
 #include "shell/MainWindow.h"
 
+#include "channels/ChannelWindows.h"
 #include "link/ProgramCommands.h"
+#include "shell/DocumentState.h"
 
 namespace kova {
 
@@ -27,7 +29,7 @@ void MainWindow::wireCommands()
     setCommandHandler(C::FilePrint, nullptr);
 
     // The editor-window registry: OpenEditorWindow for Window entries 0-7.
-    setCommandHandler(C::EditChannelInformation, nullptr); // entry 0, ChannelForm
+    setCommandHandler(C::EditChannelInformation, [] { OpenChannelWindow(); }); // entry 0
     setCommandHandler(C::EditOptionalFeatures, nullptr);   // entry 1, OptionalForm
     setCommandHandler(C::EditKeyAssignment, nullptr);      // entry 2, KeyAssign
     setCommandHandler(C::EditScanInformation, nullptr);    // entry 3, ScanForm
@@ -58,7 +60,8 @@ void MainWindow::wireCommands()
     setCommandHandler(C::HelpTopics, nullptr);
 
     // Steps of the main window that reach windows of the other libraries.
-    setChannelWindowCaptioner(nullptr); // channel window: grid headers, buttons, label, caption
+    setChannelWindowCaptioner([] { CaptionChannelWindow(); }); // grid headers, buttons, label, caption
+    InstallChannelWindows({mdiArea(), [this](int k) { return windowEntry(k); }, [] { return Document().appClosing; }});
     setOptionalFeaturesCloser(nullptr); // optional features: unload it when shown, before a save
 }
 
