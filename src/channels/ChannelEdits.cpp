@@ -1,5 +1,10 @@
 #include "channels/ChannelEdits.h"
 
+#include "platform/KeyCodes.h"
+#include "resources/StringTable.h"
+
+#include <QLineEdit>
+
 namespace kova {
 
 namespace {
@@ -57,6 +62,66 @@ void ShowChannelRow(int channel)
 {
     if (Model().gridRowSink)
         Model().gridRowSink(channel, DecodeImageChannel(channel).strings);
+}
+
+QStringList TxPowerItems() { return {LoadLangString(90), LoadLangString(91)}; }
+QStringList BandwidthItems() { return {LoadLangString(87), LoadLangString(86)}; }
+QStringList ScanAddItems() { return {LoadLangString(88), LoadLangString(92)}; }
+
+QStringList BusyLockItems(bool decodeTone)
+{
+    QStringList items = {LoadLangString(85), LoadLangString(79)};
+    if (decodeTone)
+        items << LoadResString(1900);
+    return items;
+}
+
+QStringList SpMuteItems(bool decodeTone, bool signalling)
+{
+    const QString base = decodeTone ? LoadResString(1900) : LoadLangString(79);
+    if (!signalling)
+        return {base};
+    return decodeTone ? QStringList{base, LoadLangString(82), LoadLangString(83)}
+                      : QStringList{base, LoadLangString(80), LoadLangString(81)};
+}
+
+QStringList SignallingItems() { return {LoadLangString(77), LoadResString(1901), LoadResString(1902)}; }
+
+QStringList PttIdItems(uint8_t pttIdType)
+{
+    if (pttIdType == 0)
+        return {LoadLangString(85), LoadLangString(89)};
+    if (pttIdType != 1)
+        return {};
+    QStringList items = {LoadLangString(85), LoadLangString(253)};
+    for (int k = 1; k <= 8; ++k)
+        items << LoadLangString(177) + QLatin1Char(' ') + QString::number(k);
+    return items;
+}
+
+QStringList AutoDialItems()
+{
+    QStringList items;
+    for (int k = 1; k <= 8; ++k)
+        items << QString::number(k);
+    return items;
+}
+
+void FrequencyKeyFilter(int &ascii)
+{
+    if (ascii != key::Back && !IsDigitAscii(ascii) && ascii != '.')
+        ascii = 0;
+}
+
+void ToneKeyFilter(const QLineEdit *box, int &ascii)
+{
+    if (ascii == key::Back)
+        return;
+    if (ascii == 'd' || ascii == 'i' || ascii == 'n')
+        ascii -= 'a' - 'A';
+    const bool allowed = IsDigitAscii(ascii) || ascii == '.' || ascii == 'D' || ascii == 'I' || ascii == 'N';
+    if (!allowed || (box && box->text().size() >= 5 && !box->hasSelectedText()))
+        ascii = 0;
 }
 
 } // namespace kova

@@ -7,6 +7,9 @@
 #include "model/ChannelTable.h"
 
 #include <QString>
+#include <QStringList>
+
+class QLineEdit;
 
 namespace kova {
 
@@ -54,5 +57,23 @@ void CreateChannel(int channel, const QString &rx, Overlay overlay)
 
 // Shows the texts of record n in grid row n (after a direct bit edit).
 void ShowChannelRow(int channel);
+
+// The option lists of a channel, in the current language, as both editors
+// offer them; an item's index is the value its field stores.
+QStringList TxPowerItems();             // High, Low
+QStringList BandwidthItems();           // Narrow, Wide
+QStringList ScanAddItems();             // Yes, No
+QStringList BusyLockItems(bool decodeTone); // Off, Carrier, and QT/DQT with a decode tone
+QStringList SpMuteItems(bool decodeTone, bool signalling);
+QStringList SignallingItems();          // None, DTMF, FleetSig
+QStringList PttIdItems(uint8_t pttIdType); // by the PTT ID type at 0x133
+QStringList AutoDialItems();            // "1" to "8"
+
+// Key filters of the editors' boxes (typed character codes; 0 drops one).
+// A frequency: digits, "." and Backspace.
+void FrequencyKeyFilter(int &ascii);
+// A tone text: digits, ".", D, I, N (lower case made capital) and Backspace,
+// at most 5 characters unless part of the text is selected.
+void ToneKeyFilter(const QLineEdit *box, int &ascii);
 
 } // namespace kova

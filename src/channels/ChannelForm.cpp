@@ -1,6 +1,7 @@
 #include "channels/ChannelForm.h"
 
 #include "channels/ChannelCaption.h"
+#include "channels/ChannelEditForm.h"
 #include "channels/ChannelEdits.h"
 #include "channels/ChannelRules.h"
 #include "channels/ChannelWindows.h"
@@ -43,18 +44,6 @@ const char *const kTransferHeaderEn =
     "^|^RX Frequency|^TX Frequency|^QT/DQT Dec|^ QT/DQT Enc |^TX Power|^W/N|^ Scan Add|^BCL;Channel No.";
 
 QString noneText() { return LoadLangString(77); }
-
-// The entries of the list editor of columns 5 to 8 (string numbers).
-QStringList fixedEntries(int col)
-{
-    switch (col) {
-    case 5: return {LoadLangString(90), LoadLangString(91)};
-    case 6: return {LoadLangString(87), LoadLangString(86)};
-    case 7: return {LoadLangString(88), LoadLangString(92)};
-    case 8: return {LoadLangString(85), LoadLangString(79)};
-    default: return {};
-    }
-}
 
 bool isToneColumn(int col) { return col == 3 || col == 4; }
 
@@ -266,7 +255,7 @@ void ChannelForm::cmdClose_Click()
     SetEditorOpen(EditorId::ChannelForm, false);
     HideWindowEntry(0);
     CallHook(Hooks().editorWindowClosed, EditorId::ChannelForm);
-    if (EditorWindow *dialog = ChannelEditFrame())
+    if (ChannelEditForm *dialog = OpenChannelEditWindow())
         dialog->unloadWindow(UnloadReason::UserClose);
 }
 
@@ -282,7 +271,7 @@ bool ChannelForm::Form_QueryUnload(UnloadReason reason)
         return false;
     if (QMdiSubWindow *sub = subWindow())
         sub->hide();
-    if (EditorWindow *dialog = ChannelEditFrame())
+    if (ChannelEditForm *dialog = ChannelEditWindow())
         if (QMdiSubWindow *sub = dialog->subWindow())
             sub->hide();
     return true;
@@ -295,7 +284,14 @@ void ChannelForm::Form_Unload(UnloadReason)
     HideWindowEntry(0);
 }
 
-void ChannelForm::cmdChannelEdit_Click() {}
+void ChannelForm::cmdChannelEdit_Click() { ShowChannelEditWindow(ChannelEdit().curGridRow); }
+
+// The dialog shows the grid's channel.
+static void moveDialogTo(int channel)
+{
+    if (ChannelEditForm *dialog = OpenChannelEditWindow(); dialog && dialog->channel() != channel)
+        dialog->showChannel(channel);
+}
 
 // ---------------------------------------------------------------- navigation
 
@@ -306,6 +302,7 @@ void ChannelForm::ChannelGrid_EnterCell()
     ce.curGridCol = ChannelGrid->col();
     ce.curGridRow = ce.curChannel;
     captionForChannel(ce.curChannel, true);
+    moveDialogTo(ce.curChannel);
     Model().cur.vox = Image().bit(ChannelAddress(ce.curChannel) + 13, 7);
     SetHelpId(ChannelGrid, kHelpBase + ce.curGridCol);
     countFreeArea();
@@ -398,6 +395,7 @@ void ChannelForm::openCellEditor()
     ce.curGridRow = row;
     ce.curGridCol = col;
     captionForChannel(row, false);
+    moveDialogTo(row);
     const QString saved = ChannelGrid->text(row, col);
     ChannelGrid->setSavedCellText(saved);
     if (col != 1 && rowEmpty(row))
@@ -415,10 +413,14 @@ void ChannelForm::openCellEditor()
     }
 
     openingEditor_ = true;
-    const QStringList entries = isToneColumn(col) ? MakeToneList() : fixedEntries(col);
-    FillList(comInputStep, entries);
-    if (col == 8 && !IsNoneToneText(ChannelGrid->text(row, 3)))
-        AddListItem(comInputStep, LoadResString(1900));
+    switch (col) {
+    case 3:
+    case 4: FillList(comInputStep, MakeToneList()); break;
+    case 5: FillList(comInputStep, TxPowerItems()); break;
+    case 6: FillList(comInputStep, BandwidthItems()); break;
+    case 7: FillList(comInputStep, ScanAddItems()); break;
+    default: FillList(comInputStep, BusyLockItems(!IsNoneToneText(ChannelGrid->text(row, 3)))); break;
+    }
     if (col <= 7)
         SetHelpId(comInputStep, kHelpBase + col);
     SetListText(comInputStep, saved);
@@ -454,9 +456,7 @@ void ChannelForm::txtInputBox_KeyPress(int &ascii)
         }
         return;
     }
-    if (ascii == key::Back || IsDigitAscii(ascii) || ascii == '.')
-        return;
-    ascii = 0;
+    FrequencyKeyFilter(ascii);
 }
 
 void ChannelForm::txtInputBox_Validate()
@@ -520,14 +520,7 @@ void ChannelForm::comInputStep_KeyPress(int &ascii)
         ascii = 0; // the value can only be chosen from the list
         return;
     }
-    if (ascii == key::Back)
-        return;
-    if (ascii == 'd' || ascii == 'i' || ascii == 'n')
-        ascii -= 'a' - 'A';
-    const bool allowed = IsDigitAscii(ascii) || ascii == '.' || ascii == 'D' || ascii == 'I' || ascii == 'N';
-    const QLineEdit *edit = comInputStep->lineEdit();
-    if (!allowed || (edit->text().size() >= 5 && !edit->hasSelectedText()))
-        ascii = 0;
+    ToneKeyFilter(comInputStep->lineEdit(), ascii);
 }
 
 void ChannelForm::closeListEditor()
@@ -602,6 +595,10 @@ void ChannelForm::comInputStep_Validate()
     afterCommit();
 }
 
-void ChannelForm::afterCommit() {}
+void ChannelForm::afterCommit()
+{
+    if (ChannelEditForm *dialog = OpenChannelEditWindow())
+        dialog->channelChanged(editRow_);
+}
 
 } // namespace kova

@@ -1,12 +1,15 @@
 #include "channels/ChannelWindows.h"
 
 #include "channels/ChannelCaption.h"
+#include "channels/ChannelEditForm.h"
 #include "channels/ChannelForm.h"
 #include "model/ModelState.h"
 #include "platform/AppHooks.h"
 #include "platform/EditorFlags.h"
+#include "resources/StringTable.h"
 
 #include <QAction>
+#include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPointer>
@@ -20,7 +23,7 @@ struct ChannelWindows {
     QPointer<QMdiArea> area;
     ChannelEditState edit;
     QPointer<ChannelForm> channelForm;
-    QPointer<EditorWindow> channelEditForm;
+    QPointer<ChannelEditForm> channelEditForm;
 };
 
 ChannelWindows &windows()
@@ -82,10 +85,35 @@ ChannelForm *ChannelWindow()
     return w.channelForm;
 }
 
-EditorWindow *ChannelEditFrame()
+ChannelEditForm *ChannelEditWindow()
 {
-    EditorWindow *d = windows().channelEditForm;
+    ChannelEditForm *d = windows().channelEditForm;
     return d && !d->isReleased() ? d : nullptr;
+}
+
+ChannelEditForm *OpenChannelEditWindow()
+{
+    return EditorOpen(EditorId::ChannelEditForm) ? ChannelEditWindow() : nullptr;
+}
+
+ChannelEditForm *ShowChannelEditWindow(int channel)
+{
+    SetEditorOpen(EditorId::ChannelEditForm, true);
+    SetWindowEntryCaption(WindowMenuEntry(EditorId::ChannelEditForm), LoadLangString(48));
+    CallHook(Hooks().markWindowMenuEntry, WindowMenuEntry(EditorId::ChannelEditForm));
+    ChannelEditForm *d = ChannelEditWindow();
+    const bool created = !d;
+    if (created)
+        d = windows().channelEditForm = new ChannelEditForm;
+    if (QMdiArea *area = ChannelMdiArea())
+        d->showInMdi(area);
+    else
+        d->load();
+    if (!created)
+        d->showChannel(channel); // a new dialog loaded it already
+    if (!d->rxBox()->text().isEmpty())
+        d->channelBox()->selectAll();
+    return d;
 }
 
 QMdiArea *ChannelMdiArea()

@@ -13,7 +13,6 @@ namespace kova {
 
 class ChannelForm;
 class ChannelEditForm;
-class EditorWindow;
 
 // What the channel windows need of the main window.
 struct ChannelWindowHost {
@@ -42,7 +41,10 @@ void ResetChannelWindows();
 // and stays loaded; the dialog exists only while it is open (nullptr else).
 ChannelForm *ChannelWindow();
 ChannelEditForm *ChannelEditWindow();
-EditorWindow *ChannelEditFrame(); // the dialog as an editor window, or nullptr
+// The dialog while ChannelEditFormOpen is set, else nullptr.
+ChannelEditForm *OpenChannelEditWindow();
+// The Channel Edit button: the dialog (created when needed) shown on channel n.
+ChannelEditForm *ShowChannelEditWindow(int channel);
 QMdiArea *ChannelMdiArea();
 
 // Window-menu entry k, or nullptr when the host has none.

@@ -89,10 +89,11 @@ protected:
     {
         clickCell(row, col);
         QComboBox *list = form->inputList();
-        while (list->currentIndex() > index)
+        for (int i = 0; i < 300 && list->currentIndex() > index; ++i)
             key(Qt::Key_Up);
-        while (list->currentIndex() < index)
+        for (int i = 0; i < 300 && list->currentIndex() < index; ++i)
             key(Qt::Key_Down);
+        EXPECT_EQ(list->currentIndex(), index);
         pressEnter();
     }
 
