@@ -188,6 +188,8 @@ void ChannelForm::showAllChData()
         showRow(row.channel, row.programmed ? row.strings : ChannelStrings());
     LabBlankChannel->setText(QString::number(pass.freeBytes));
     ChannelEdit().curGridRow = 1;
+    if (ChannelEditForm *dialog = OpenChannelEditWindow())
+        dialog->channelChanged(dialog->channel());
 }
 
 void ChannelForm::showRow(int channel, const ChannelStrings &s)

@@ -435,6 +435,11 @@ TEST_F(ChannelEditTest, TheDialogFollowsTheGridAndTheGridTheDialog)
     EXPECT_EQ(grid->text(12, 3), "69.3");
     choose(dialog->busyLockList(), 2);
     EXPECT_EQ(grid->text(12, 8), "QT/DQT");
+    // A redraw of the whole grid from a new image reaches the dialog too.
+    setRecord(12, "00 00 00 15 FF FF FF FF FF FF FF FF E1 7F B0 F8");
+    redraw();
+    EXPECT_EQ(dialog->rxBox()->text(), "150.00000");
+    EXPECT_EQ(dialog->decodeList()->currentText(), "None");
 
     // The channel window's close box hides both; Channel Edit shows the dialog again.
     form->subWindow()->close();
