@@ -1,5 +1,6 @@
 #include "channels/ChannelRules.h"
 
+#include "model/BandLimits.h"
 #include "model/ChannelCodec.h"
 #include "model/Numbers.h"
 #include "platform/MessageBox.h"
@@ -47,13 +48,16 @@ FrequencyResult FrequencyRule(const QString &typed, int lowerMHz, int upperMHz)
     return r;
 }
 
-FrequencyResult ApplyFrequencyRule(const QString &typed, QWidget *parent)
+std::optional<QString> CheckFrequency(const QString &typed, QWidget *parent)
 {
+    SetBandLimits();
     const FrequencyResult r = FrequencyRule(typed, Model().bandLowerMHz, Model().bandUpperMHz);
     if (r.outOfRange)
         ShowMessage(LangText("频率超出范围。", "Frequency is out of range."), LangText("注意", "Caution"),
                     MsgButtons::Ok, MsgIcon::Exclamation, 1, parent);
-    return r;
+    if (r.refused)
+        return std::nullopt;
+    return r.text;
 }
 
 bool IsNoneToneText(const QString &text)

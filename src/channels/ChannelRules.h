@@ -5,6 +5,7 @@
 #include "model/ModelState.h"
 
 #include <QString>
+#include <optional>
 
 class QWidget;
 
@@ -22,9 +23,12 @@ struct FrequencyResult {
 // limits (0 and 0) every frequency is refused.
 FrequencyResult FrequencyRule(const QString &typed, int lowerMHz, int upperMHz);
 
-// The frequency rule with the current band limits, showing the out-of-range
-// message when the frequency was clamped or refused.
-FrequencyResult ApplyFrequencyRule(const QString &typed, QWidget *parent = nullptr);
+// The frequency rule with the band limits of the image's model bytes, looked
+// up just before the check (SetBandLimits), so the limits of an earlier model
+// or of the default image are never used. Shows "Frequency is out of range."
+// when the frequency was clamped or refused; a refused frequency (a model and
+// band without limits) gives nothing, and the caller keeps the old value.
+std::optional<QString> CheckFrequency(const QString &typed, QWidget *parent = nullptr);
 
 // True for the None text of either language.
 bool IsNoneToneText(const QString &text);

@@ -10,6 +10,7 @@
 #include <QFrame>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenu>
 
 namespace kova {
 
@@ -45,6 +46,12 @@ QMdiSubWindow *EditorWindow::showInMdi(QMdiArea *area)
     if (!sub_) {
         sub_ = area->addSubWindow(this);
         sub_->setAttribute(Qt::WA_DeleteOnClose);
+        // The child's system menu closes it with Ctrl+F4, as on Windows; its
+        // Ctrl+W would take the main window's Program > Write shortcut.
+        if (QMenu *menu = sub_->systemMenu())
+            for (QAction *action : menu->actions())
+                if (action->shortcut() == QKeySequence(QKeySequence::Close))
+                    action->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F4));
         connect(area, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow *s) {
             if (s && s == sub_)
                 activated();

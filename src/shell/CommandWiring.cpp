@@ -3,10 +3,14 @@
 // line each, as those windows land: replace the nullptr by the call.
 #include "shell/MainWindow.h"
 
+#include "channels/ChannelEditForm.h"
+#include "channels/ChannelForm.h"
+#include "channels/ChannelWindows.h"
 #include "link/CPUForm.h"
 #include "link/ProgramCommands.h"
 #include "platform/HelpService.h"
 #include "service/TestForm.h"
+#include "shell/DocumentState.h"
 
 #include <utility>
 
@@ -83,7 +87,8 @@ void MainWindow::wireCommands()
     setCommandHandler(C::HelpTopics, [] { HelpService::showHelp(0); });
 
     // Steps of the main window that reach windows of the other libraries.
-    setChannelWindowCaptioner(nullptr); // channel window: grid headers, buttons, label, caption
+    setChannelWindowCaptioner([] { CaptionChannelWindow(); }); // grid headers, buttons, label, caption
+    InstallChannelWindows({mdiArea(), [this](int k) { return windowEntry(k); }, [] { return Document().appClosing; }});
     setOptionalFeaturesCloser(nullptr); // optional features: unload it when shown, before a save
 }
 

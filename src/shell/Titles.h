@@ -1,5 +1,7 @@
 #pragma once
-// The main window's caption and the captions that name the channel window.
+// The main window's caption (the channel window's captions: channels/ChannelCaption.h).
+#include "channels/ChannelCaption.h"
+
 #include <QString>
 #include <cstdint>
 
@@ -16,13 +18,5 @@ QString GetFileTitle(const QString &path);
 // The main window's caption: the prefix of the image's model bytes, the file
 // name of the document and "]".
 QString GetMainTitle();
-
-// The caption of the channel window and of its Window-menu entry for a
-// channel: " Channel Information [ Channel - 3 ]" / " 信道信息 [ 信道 - 3 ]".
-QString ChannelEntryCaption(int channel);
-
-// The fixed caption that New, Open and a language change give them:
-// " Channel Information [ Channel-1 ]" / " 信道信息 [ 信道 - 1 ]".
-QString FixedChannelEntryCaption();
 
 } // namespace kova
