@@ -178,6 +178,8 @@ void ChannelForm::captionForChannel(int channel, bool windowToo)
 void ChannelForm::showAllChData()
 {
     load();
+    txtInputBox->hide();
+    comInputStep->hide();
     if (Link().linkDirection == 55) {
         UpdateEightChannelModel();
         layoutRows(4440);
@@ -232,23 +234,6 @@ void ChannelForm::hideCellEditors()
 }
 
 // ---------------------------------------------------------------- the window
-
-void ChannelForm::showWindow()
-{
-    if (QMdiArea *area = ChannelMdiArea())
-        showInMdi(area);
-}
-
-void ChannelForm::resetWindow()
-{
-    load();
-    txtInputBox->hide();
-    comInputStep->hide();
-    if (QMdiSubWindow *sub = subWindow()) {
-        sub->showNormal();
-        sub->move(0, 0);
-    }
-}
 
 void ChannelForm::cmdClose_Click()
 {

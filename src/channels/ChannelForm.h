@@ -29,7 +29,9 @@ public:
     QLabel *freeAreaLabel() const { return LabFreeArea; }
     QLabel *freeAreaCount() const { return LabBlankChannel; }
 
-    // Decodes every channel of the image into the grid (ShowAllChData).
+    // Decodes every channel of the image into the grid (ShowAllChData). An
+    // in-place editor still open is closed without a commit first: its text
+    // belongs to the image that was there before.
     void showAllChData();
     // The layout the closing of the transfer dialog gives the grid: header
     // row in the current language, column widths, rows for the channel count.
@@ -43,10 +45,6 @@ public:
     // Free channel memory in bytes, from the grid's receive frequencies.
     void countFreeArea();
     void hideCellEditors();
-    // Back on screen in its normal size at the top left, editors closed.
-    void resetWindow();
-    // Shows the window in the main window's MDI area.
-    void showWindow();
     // The caption of the window and of Window-menu entry 0 for a channel.
     void captionForChannel(int channel, bool windowToo);
 

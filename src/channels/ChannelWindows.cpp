@@ -48,16 +48,6 @@ void InstallChannelWindows(ChannelWindowHost host)
     AppHooks &h = Hooks();
     fill(h.showAllChData, [] { ChannelWindow()->showAllChData(); });
     fill(h.layoutChannelGrid, [] { ChannelWindow()->layoutAfterTransfer(); });
-    fill(h.resetChannelWindow, [] { ChannelWindow()->resetWindow(); });
-    fill(h.showChannelWindow, [] {
-        SetEditorOpen(EditorId::ChannelForm, true);
-        if (QAction *entry = WindowEntry(0); entry && !entry->isVisible()) {
-            ChannelEdit().curChannel = 1;
-            SetWindowEntryCaption(0, ChannelEntryCaption(1));
-            entry->setChecked(false);
-        }
-        ChannelWindow()->showWindow();
-    });
     Model().gridRowSink = [](int n, const ChannelStrings &s) { ChannelWindow()->showRow(n, s); };
 }
 
@@ -71,8 +61,6 @@ void ResetChannelWindows()
     AppHooks &h = Hooks();
     h.showAllChData = nullptr;
     h.layoutChannelGrid = nullptr;
-    h.resetChannelWindow = nullptr;
-    h.showChannelWindow = nullptr;
 }
 
 ChannelForm *ChannelWindow()
@@ -96,29 +84,29 @@ ChannelEditForm *OpenChannelEditWindow()
     return EditorOpen(EditorId::ChannelEditForm) ? ChannelEditWindow() : nullptr;
 }
 
-ChannelEditForm *ShowChannelEditWindow(int channel)
+ChannelEditForm *CreateChannelEditWindow()
 {
-    SetEditorOpen(EditorId::ChannelEditForm, true);
-    SetWindowEntryCaption(WindowMenuEntry(EditorId::ChannelEditForm), LoadLangString(48));
-    CallHook(Hooks().markWindowMenuEntry, WindowMenuEntry(EditorId::ChannelEditForm));
-    ChannelEditForm *d = ChannelEditWindow();
-    const bool created = !d;
-    if (created)
-        d = windows().channelEditForm = new ChannelEditForm;
-    if (QMdiArea *area = ChannelMdiArea())
-        d->showInMdi(area);
-    else
-        d->load();
-    if (!created)
-        d->showChannel(channel); // a new dialog loaded it already
-    if (!d->rxBox()->text().isEmpty())
-        d->channelBox()->selectAll();
+    if (ChannelEditForm *d = ChannelEditWindow())
+        return d;
+    auto *d = new ChannelEditForm;
+    windows().channelEditForm = d;
     return d;
 }
 
-QMdiArea *ChannelMdiArea()
+ChannelEditForm *ShowChannelEditWindow(int channel)
 {
-    return windows().area;
+    const bool existed = ChannelEditWindow() != nullptr;
+    // Entry 8 shown and checked, the dialog created when needed (its load
+    // shows the grid's current row) and brought to the front.
+    CallHook(Hooks().openEditorWindow, EditorId::ChannelEditForm);
+    ChannelEditForm *d = ChannelEditWindow();
+    if (!d)
+        return nullptr;
+    if (existed)
+        d->showChannel(channel);
+    if (!d->rxBox()->text().isEmpty())
+        d->channelBox()->selectAll();
+    return d;
 }
 
 QAction *WindowEntry(int k)
@@ -145,13 +133,6 @@ bool AppClosing()
 {
     const ChannelWindowHost &host = windows().host;
     return host.appClosing && host.appClosing();
-}
-
-void OpenChannelWindow()
-{
-    SetEditorOpen(EditorId::ChannelForm, true);
-    SetWindowEntryCaption(0, ChannelEntryCaption(ChannelEdit().curChannel));
-    ChannelWindow()->showWindow();
 }
 
 void CaptionChannelWindow()

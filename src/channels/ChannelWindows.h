@@ -31,8 +31,9 @@ struct ChannelEditState {
 ChannelEditState &ChannelEdit();
 
 // Installs the host and fills the hooks that the main window and the link
-// call: showAllChData, layoutChannelGrid, resetChannelWindow,
-// showChannelWindow, and the grid row the channel codec writes.
+// call: showAllChData, layoutChannelGrid, and the grid row the channel codec
+// writes. Showing, resetting and opening the windows is the window
+// registry's work.
 void InstallChannelWindows(ChannelWindowHost host);
 // Tests: both windows deleted, the state and the hooks as at start-up.
 void ResetChannelWindows();
@@ -43,9 +44,11 @@ ChannelForm *ChannelWindow();
 ChannelEditForm *ChannelEditWindow();
 // The dialog while ChannelEditFormOpen is set, else nullptr.
 ChannelEditForm *OpenChannelEditWindow();
-// The Channel Edit button: the dialog (created when needed) shown on channel n.
+// The dialog's factory for the window registry: the dialog, created when there is none.
+ChannelEditForm *CreateChannelEditWindow();
+// The Channel Edit button: the dialog opened through the window registry
+// (created when needed) and shown on channel n; nullptr without a registry.
 ChannelEditForm *ShowChannelEditWindow(int channel);
-QMdiArea *ChannelMdiArea();
 
 // Window-menu entry k, or nullptr when the host has none.
 QAction *WindowEntry(int k);
@@ -53,8 +56,6 @@ void SetWindowEntryCaption(int k, const QString &caption); // also shows it
 void HideWindowEntry(int k);
 bool AppClosing();
 
-// Edit > Channel Information: flag set, entry 0 shown, window on top.
-void OpenChannelWindow();
 // The language step: grid headers, buttons, label and the fixed caption.
 void CaptionChannelWindow();
 

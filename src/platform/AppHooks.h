@@ -41,6 +41,11 @@ struct AppHooks {
     // An editor window was closed or unloaded: clear its open flag, hide its
     // Window-menu entry, and hide the Window menu when no window is left open.
     std::function<void(EditorId)> editorWindowClosed;
+    // Opens a window of the registry as its Edit command does (the channel
+    // window's Channel Edit button opens the channel edit dialog this way):
+    // flag set, entry shown, captioned and checked, the window created when
+    // needed and shown in front.
+    std::function<void(EditorId)> openEditorWindow;
 };
 
 AppHooks &Hooks();

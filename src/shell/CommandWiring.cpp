@@ -61,7 +61,7 @@ void MainWindow::wireCommands()
 
     // The editor windows, one factory each: replace the nullptr by the
     // window's creation, e.g. [] { return new ScanForm; }.
-    setEditorFactory(E::ChannelForm, nullptr);     // entry 0; also shown at start-up and after New, Open, a read
+    setEditorFactory(E::ChannelForm, [] { return ChannelWindow(); }); // entry 0; also shown at start-up, New, Open, a read
     setEditorFactory(E::OptionalForm, nullptr);    // entry 1
     setEditorFactory(E::KeyAssign, nullptr);       // entry 2
     setEditorFactory(E::ScanForm, nullptr);        // entry 3
@@ -69,8 +69,10 @@ void MainWindow::wireCommands()
     setEditorFactory(E::FleetsigForm, nullptr);    // entry 5
     setEditorFactory(E::TestChannelForm, nullptr); // entry 6
     setEditorFactory(E::EmbedInfoForm, nullptr);   // entry 7
-    setEditorFactory(E::ChannelEditForm, nullptr); // entry 8, opened by the channel window's Channel Edit button
+    setEditorFactory(E::ChannelEditForm, [] { return CreateChannelEditWindow(); }); // entry 8, by Channel Edit
     setEditorFactory(E::TreeViewForm, nullptr);    // no entry
+    // Entry 0 names the channel window's current channel.
+    r.setCurrentChannelAccess([] { return ChannelEdit().curChannel; }, [](int n) { ChannelEdit().curChannel = n; });
 
     // The radio link.
     setCommandHandler(C::ProgramRead, [this] { ProgramRead(this); });

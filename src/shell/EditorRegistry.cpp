@@ -1,5 +1,6 @@
 #include "shell/EditorRegistry.h"
 
+#include "platform/AppHooks.h"
 #include "platform/EditorFlags.h"
 #include "resources/StringTable.h"
 #include "shell/MdiArrange.h"
@@ -46,11 +47,32 @@ EditorRegistry::EditorRegistry(QMdiArea *area, QAction *windowMenu, std::vector<
 
 EditorRegistry::~EditorRegistry()
 {
+    if (hooksInstalled_) {
+        AppHooks &h = Hooks();
+        h.unloadEditorWindows = nullptr;
+        h.resetChannelWindow = nullptr;
+        h.showChannelWindow = nullptr;
+        h.markWindowMenuEntry = nullptr;
+        h.editorWindowClosed = nullptr;
+        h.openEditorWindow = nullptr;
+    }
     // Windows the MDI area holds go with it; one that was loaded but never
     // shown has no owner but this.
     for (const QPointer<EditorWindow> &w : windows_)
         if (w && !w->subWindow() && !w->parent())
             delete w.data();
+}
+
+void EditorRegistry::installHooks()
+{
+    AppHooks &h = Hooks();
+    h.unloadEditorWindows = [this] { unloadEditorWindows(UnloadReason::ImageReplaced); };
+    h.resetChannelWindow = [this] { resetChannelWindow(); };
+    h.showChannelWindow = [this] { showChannelWindow(); };
+    h.markWindowMenuEntry = [this](int k) { markWindowMenuEntry(k); };
+    h.editorWindowClosed = [this](EditorId id) { editorWindowClosed(id); };
+    h.openEditorWindow = [this](EditorId id) { openEditorWindow(id); };
+    hooksInstalled_ = true;
 }
 
 void EditorRegistry::setFactory(EditorId id, EditorFactory factory)

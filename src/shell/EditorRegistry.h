@@ -43,6 +43,11 @@ public:
     EditorRegistry(QMdiArea *area, QAction *windowMenu, std::vector<QAction *> entries, QObject *parent = nullptr);
     ~EditorRegistry() override;
 
+    // The hooks through which the link and the editor windows reach the
+    // registry (unload, reset and show the channel window, mark an entry, a
+    // window closed, open a window). The registry's destruction clears them.
+    void installHooks();
+
     void setFactory(EditorId id, EditorFactory factory);
     // CurChannel, the channel window's current channel, read for the caption
     // of entry 0 and set to 1 when entry 0 comes back. Without it the caption
@@ -109,6 +114,7 @@ private:
     std::array<QPointer<EditorWindow>, static_cast<int>(EditorId::None)> windows_;
     std::function<int()> getCurrentChannel_;
     std::function<void(int)> setCurrentChannel_;
+    bool hooksInstalled_ = false;
 };
 
 } // namespace kova

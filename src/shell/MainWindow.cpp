@@ -71,11 +71,6 @@ MainWindow::~MainWindow()
         hooks.refreshMainTitle = nullptr;
         hooks.refreshPortStatus = nullptr;
         hooks.setMainWindowEnabled = nullptr;
-        hooks.unloadEditorWindows = nullptr;
-        hooks.resetChannelWindow = nullptr;
-        hooks.showChannelWindow = nullptr;
-        hooks.markWindowMenuEntry = nullptr;
-        hooks.editorWindowClosed = nullptr;
     }
 }
 
@@ -121,12 +116,8 @@ void MainWindow::installHooks()
     hooks.refreshMainTitle = [this] { refreshTitle(); };
     hooks.refreshPortStatus = [this] { refreshPortStatus(); };
     hooks.setMainWindowEnabled = [this](bool enabled) { setEnabled(enabled); };
-    // The link and the editor windows reach the window registry here.
-    hooks.unloadEditorWindows = [this] { registry_->unloadEditorWindows(UnloadReason::ImageReplaced); };
-    hooks.resetChannelWindow = [this] { registry_->resetChannelWindow(); };
-    hooks.showChannelWindow = [this] { registry_->showChannelWindow(); };
-    hooks.markWindowMenuEntry = [this](int k) { registry_->markWindowMenuEntry(k); };
-    hooks.editorWindowClosed = [this](EditorId id) { registry_->editorWindowClosed(id); };
+    // The link and the editor windows reach the window registry through its hooks.
+    registry_->installHooks();
 }
 
 void MainWindow::buildMenus()

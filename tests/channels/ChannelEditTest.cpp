@@ -72,7 +72,7 @@ TEST_F(ChannelEditTest, OpeningLoadsEveryFieldOfTheGridChannel)
     EXPECT_TRUE(EditorOpen(EditorId::ChannelEditForm));
     EXPECT_TRUE(entries[8]->isVisible());
     EXPECT_EQ(entries[8]->text(), " Channel Edit");
-    EXPECT_EQ(markedEntries.back(), 8);
+    EXPECT_TRUE(entries[8]->isChecked());
     EXPECT_EQ(dialog->windowTitle(), " Channel Edit");
     EXPECT_EQ(dialog->channelBox()->text(), "5");
     EXPECT_EQ(dialog->channelUpDown()->value(), 5);
@@ -218,8 +218,9 @@ TEST_F(ChannelEditTest, EachFieldWritesItsBytesAndTheGridRow)
         ASSERT_EQ(dialog->channel(), c.channel);
         c.act(dialog);
         EXPECT_EQ(imageByte(c.address), c.value);
-        if (c.gridCol)
+        if (c.gridCol) {
             EXPECT_EQ(grid->text(c.channel, c.gridCol), QString::fromLatin1(c.gridText));
+        }
         click(dialog->closeButton());
         EXPECT_EQ(imageByte(c.address), c.value); // the Close button's commit keeps it
         EXPECT_FALSE(ChannelEditWindow());
@@ -279,8 +280,9 @@ TEST_F(ChannelEditTest, ThePttIdListFollowsThePttIdType)
         setImageByte(addr::PttIdType, c.type);
         openOn(2);
         ASSERT_EQ(dialog->pttIdList()->count(), c.items) << c.type;
-        if (c.items)
+        if (c.items) {
             EXPECT_EQ(dialog->pttIdList()->itemText(c.items - 1), QString::fromLatin1(c.last));
+        }
         click(dialog->closeButton());
     }
     // A choice reaches the channel's PTT ID byte.
@@ -446,7 +448,7 @@ TEST_F(ChannelEditTest, TheDialogFollowsTheGridAndTheGridTheDialog)
     settle();
     EXPECT_FALSE(EditorOpen(EditorId::ChannelEditForm));
     EXPECT_FALSE(dialog->isVisible());
-    OpenChannelWindow();
+    openChannelWindow();
     click(form->channelEditButton());
     EXPECT_TRUE(EditorOpen(EditorId::ChannelEditForm));
     EXPECT_EQ(ChannelEditWindow(), dialog);

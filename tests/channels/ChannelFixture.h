@@ -4,6 +4,7 @@
 // drawn as at start-up, and helpers that drive the grid as a user does.
 #include "WidgetFixture.h"
 
+#include "channels/ChannelEditForm.h"
 #include "channels/ChannelForm.h"
 #include "channels/ChannelWindows.h"
 #include "link/LinkState.h"
@@ -14,6 +15,7 @@
 #include "platform/EditorFlags.h"
 #include "platform/Grid.h"
 #include "resources/StringTable.h"
+#include "shell/EditorRegistry.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -43,6 +45,13 @@ protected:
             entry->setVisible(k == 0);
             entries.push_back(entry);
         }
+        // The window registry as the main window has it, with the two channel windows.
+        registry = new EditorRegistry(mdiArea(), windowMenu->menuAction(), entries, mainWindow());
+        registry->installHooks();
+        registry->setFactory(EditorId::ChannelForm, [] { return ChannelWindow(); });
+        registry->setFactory(EditorId::ChannelEditForm, [] { return CreateChannelEditWindow(); });
+        registry->setCurrentChannelAccess([] { return ChannelEdit().curChannel; },
+                                          [](int n) { ChannelEdit().curChannel = n; });
         InstallChannelWindows({mdiArea(), [this](int k) { return entries.at(k); }, [this] { return appClosing; }});
         CaptionChannelWindow();
         CallHook(Hooks().showChannelWindow);
@@ -113,7 +122,11 @@ protected:
         enterCell(n, 1, QString::fromLatin1(rx));
     }
 
+    // Edit > Channel Information.
+    static void openChannelWindow() { CallHook(Hooks().openEditorWindow, EditorId::ChannelForm); }
+
     QMenu *windowMenu = nullptr;
+    EditorRegistry *registry = nullptr;
     std::vector<QAction *> entries;
     bool appClosing = false;
     ChannelForm *form = nullptr;

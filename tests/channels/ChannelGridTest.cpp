@@ -354,7 +354,7 @@ TEST_F(ChannelGridTest, CloseBoxAndCloseButtonOnlyHideTheWindow)
     EXPECT_FALSE(entries[0]->isVisible());
     EXPECT_EQ(ChannelWindow(), form); // still loaded
 
-    OpenChannelWindow();
+    openChannelWindow();
     settle();
     EXPECT_TRUE(sub->isVisible());
     EXPECT_TRUE(EditorOpen(EditorId::ChannelForm));
@@ -366,7 +366,7 @@ TEST_F(ChannelGridTest, CloseBoxAndCloseButtonOnlyHideTheWindow)
 
     // At the exit the window unloads.
     appClosing = true;
-    OpenChannelWindow();
+    openChannelWindow();
     settle();
     QPointer<ChannelForm> guard(form);
     sub->close();

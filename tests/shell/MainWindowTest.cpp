@@ -58,9 +58,10 @@ TEST_F(MainWindowTest, StartUpInEnglishWithTheDefaultImage)
     // The settings file is created at once with the first LastModel.
     EXPECT_EQ(setting("LastModel"), QStringLiteral("50:32:32:30:37:01:F8:FF"));
     EXPECT_FALSE(setting("Language").has_value());
-    // Window entry 0 names channel 1; the menu's own entries 1-8 are hidden.
+    // Window entry 0 names channel 1 and, the channel window being the
+    // active window, carries the check mark; the entries 1-8 are hidden.
     EXPECT_TRUE(w.windowEntry(0)->isVisible());
-    EXPECT_FALSE(w.windowEntry(0)->isChecked());
+    EXPECT_TRUE(w.windowEntry(0)->isChecked());
     EXPECT_EQ(w.windowEntry(0)->text(), QStringLiteral(" Channel Information [ Channel-1 ]"));
     for (int k = 1; k < kWindowEntries; ++k)
         EXPECT_FALSE(w.windowEntry(k)->isVisible()) << k;

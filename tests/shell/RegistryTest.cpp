@@ -4,6 +4,7 @@
 // menu's entries bring them forward and arrange them, and the Window menu
 // stays while any of them is open.
 #include "ProbeWindow.h"
+#include "channels/ChannelWindows.h"
 #include "ShellFixture.h"
 
 #include "model/ChannelTable.h"
@@ -50,6 +51,11 @@ protected:
     MainWindow &startWithWindows()
     {
         MainWindow &w = start();
+        // Probe windows take the place of the real channel windows.
+        if (EditorWindow *channels = w.registry().window(E::ChannelForm))
+            delete channels->subWindow();
+        ResetChannelWindows();
+        SetEditorOpen(E::ChannelForm, false);
         for (int k = 0; k < static_cast<int>(E::None); ++k) {
             const auto id = static_cast<EditorId>(k);
             w.setEditorFactory(id, [this, id] { return new ProbeWindow(id, &log); });

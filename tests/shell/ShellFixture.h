@@ -1,6 +1,7 @@
 #pragma once
 // A fresh process for each test of the main window: default state, no
 // settings file, message boxes and file dialogs answered from a script.
+#include "channels/ChannelWindows.h"
 #include "link/LinkState.h"
 #include "model/ModelState.h"
 #include "platform/AppHooks.h"
@@ -65,6 +66,7 @@ protected:
     void TearDown() override
     {
         window.reset();
+        ResetChannelWindows();
         SetMessageResponder({});
         SetFileDialogResponder({});
         ResetHooks();

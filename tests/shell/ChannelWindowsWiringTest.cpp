@@ -1,0 +1,121 @@
+// The channel window and the channel edit dialog inside the real main window:
+// opened, closed and unloaded through the window registry.
+#include "ShellFixture.h"
+
+#include "channels/ChannelEditForm.h"
+#include "channels/ChannelForm.h"
+#include "model/ChannelCodec.h"
+#include "model/DefaultImage.h"
+#include "platform/EditorFlags.h"
+#include "platform/Grid.h"
+
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMenu>
+#include <QMdiSubWindow>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTest>
+
+namespace kova::test {
+namespace {
+
+using E = EditorId;
+
+class ChannelWindowsWiringTest : public ShellTest {
+protected:
+    static void settle()
+    {
+        for (int i = 0; i < 3; ++i) {
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            QCoreApplication::processEvents();
+        }
+    }
+
+    MainWindow &startShown()
+    {
+        MainWindow &w = start();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&w));
+        settle();
+        return w;
+    }
+
+    void clickCell(int row, int col)
+    {
+        QTableWidget *table = ChannelWindow()->channelGrid()->table();
+        const QRect cell = table->visualRect(table->model()->index(row - 1, col - 1));
+        QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, cell.center());
+        settle();
+    }
+
+    void openChannelEdit()
+    {
+        QTest::mouseClick(ChannelWindow()->channelEditButton(), Qt::LeftButton);
+        settle();
+    }
+};
+
+TEST_F(ChannelWindowsWiringTest, ChannelEditButtonOpensTheDialogThroughTheRegistry)
+{
+    MainWindow &w = startShown();
+    ASSERT_TRUE(ChannelWindow()->subWindow());
+    EXPECT_TRUE(ChannelWindow()->subWindow()->isVisible());
+
+    openChannelEdit();
+    ASSERT_TRUE(ChannelEditWindow());
+    EXPECT_TRUE(EditorOpen(E::ChannelEditForm));
+    EXPECT_EQ(w.registry().window(E::ChannelEditForm), ChannelEditWindow());
+    EXPECT_TRUE(w.windowEntry(8)->isVisible());
+    EXPECT_EQ(w.windowEntry(8)->text(), QStringLiteral(" Channel Edit"));
+    EXPECT_TRUE(w.windowEntry(8)->isChecked());
+    EXPECT_FALSE(w.windowEntry(0)->isChecked());
+
+    // Close All hides both windows and keeps their flags; Edit > Channel
+    // Information brings the channel window back with its entry.
+    action("MnuWindowCloseAll")->trigger();
+    settle();
+    EXPECT_FALSE(ChannelWindow()->subWindow()->isVisible());
+    EXPECT_FALSE(ChannelEditWindow()->subWindow()->isVisible());
+    EXPECT_TRUE(EditorOpen(E::ChannelForm));
+    EXPECT_TRUE(EditorOpen(E::ChannelEditForm));
+    EXPECT_FALSE(w.windowMenu()->menuAction()->isVisible());
+    action("MnuEditChannelInformation")->trigger();
+    settle();
+    EXPECT_TRUE(ChannelWindow()->subWindow()->isVisible());
+    EXPECT_TRUE(w.windowEntry(0)->isVisible());
+    EXPECT_TRUE(w.windowMenu()->menuAction()->isVisible());
+}
+
+TEST_F(ChannelWindowsWiringTest, NewUnloadsTheDialogAndDropsAnOpenCellEditor)
+{
+    MainWindow &w = startShown();
+    openChannelEdit();
+    ASSERT_TRUE(EditorOpen(E::ChannelEditForm));
+
+    // A receive frequency typed into the grid, its editor still open.
+    clickCell(2, 1);
+    QLineEdit *box = ChannelWindow()->inputBox();
+    ASSERT_TRUE(box->isVisible());
+    QTest::keyClicks(box, QStringLiteral("446.1"));
+
+    answers = {MsgAnswer::Ok};
+    action("MnuFileNew")->trigger();
+    settle();
+    EXPECT_FALSE(EditorOpen(E::ChannelEditForm));
+    EXPECT_FALSE(ChannelEditWindow());
+    EXPECT_FALSE(w.windowEntry(8)->isVisible());
+    EXPECT_FALSE(box->isVisible());
+    EXPECT_TRUE(EditorOpen(E::ChannelForm));
+
+    // Moving on in the grid afterwards writes nothing into the new image.
+    const FrameData fresh = Image();
+    clickCell(3, 2);
+    QTest::keyClick(ChannelWindow()->channelGrid()->table(), Qt::Key_Escape);
+    settle();
+    EXPECT_EQ(Image(), fresh);
+    EXPECT_EQ(Image().range(ChannelAddress(2), 16), QByteArray(16, '\xFF'));
+    EXPECT_TRUE(ChannelWindow()->channelGrid()->text(2, 1).isEmpty());
+}
+
+} // namespace
+} // namespace kova::test
