@@ -153,6 +153,13 @@ void ChannelForm::layoutAfterTransfer()
     numberRows();
 }
 
+void ChannelForm::layoutForChannelCount()
+{
+    load();
+    layoutRows(4440);
+    numberRows();
+}
+
 void ChannelForm::setCaptions()
 {
     const bool chinese = Language::flag();

@@ -36,6 +36,9 @@ public:
     // The layout the closing of the transfer dialog gives the grid: header
     // row in the current language, column widths, rows for the channel count.
     void layoutAfterTransfer();
+    // The layout Open and a model change give the grid: rows and height for
+    // the image's channel count, the rows numbered; headers and widths stay.
+    void layoutForChannelCount();
     // The language step: header row, buttons, label, fixed caption.
     void setCaptions();
     // Erases channel n: grid row blank, record 16 bytes of 0xFF, scan bit kept.

@@ -48,6 +48,7 @@ void InstallChannelWindows(ChannelWindowHost host)
     AppHooks &h = Hooks();
     fill(h.showAllChData, [] { ChannelWindow()->showAllChData(); });
     fill(h.layoutChannelGrid, [] { ChannelWindow()->layoutAfterTransfer(); });
+    fill(h.layoutChannelRows, [] { ChannelWindow()->layoutForChannelCount(); });
     Model().gridRowSink = [](int n, const ChannelStrings &s) { ChannelWindow()->showRow(n, s); };
 }
 
@@ -61,6 +62,7 @@ void ResetChannelWindows()
     AppHooks &h = Hooks();
     h.showAllChData = nullptr;
     h.layoutChannelGrid = nullptr;
+    h.layoutChannelRows = nullptr;
 }
 
 ChannelForm *ChannelWindow()

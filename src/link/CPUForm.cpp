@@ -223,7 +223,7 @@ void ProgramMemoryMap(QWidget *mainWindow)
         InitAllFrameData();
         CallHook(Hooks().takeFrameSnapshot);
         UpdateEightChannelModel();
-        CallHook(Hooks().layoutChannelGrid);
+        CallHook(Hooks().layoutChannelRows);
         CallHook(Hooks().showAllChData);
         CallHook(Hooks().setDataFileName, QString::fromLatin1(kNewDocumentName));
         CallHook(Hooks().refreshMainTitle);

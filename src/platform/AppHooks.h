@@ -20,8 +20,12 @@ struct AppHooks {
     std::function<void()> resetChannelWindow;
     // Redraws every channel of the grid from the image.
     std::function<void()> showAllChData;
-    // Lays the channel grid out for the image's channel count.
+    // Lays the channel grid out as the closing of the transfer dialog does:
+    // header row and column widths of a transfer, rows for the channel count.
     std::function<void()> layoutChannelGrid;
+    // Gives the channel grid only the rows and height of the image's channel
+    // count, headers and widths as they are (Open, a model change).
+    std::function<void()> layoutChannelRows;
     // Marks the channel window open and shows its Window-menu entry.
     std::function<void()> showChannelWindow;
     // The image is the document's new starting point: the snapshot that the

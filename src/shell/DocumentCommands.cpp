@@ -105,7 +105,7 @@ void MainWindow::openDataFile()
     Image() = read.image;
     Document().lastDataDir = QFileInfo(*path).absolutePath();
     UpdateEightChannelModel();
-    CallHook(Hooks().layoutChannelGrid);
+    CallHook(Hooks().layoutChannelRows);
     CallHook(Hooks().showAllChData);
     TakeFrameSnapshot();
     Document().dataFileName = *path;
@@ -189,7 +189,7 @@ void MainWindow::modelInformation()
         CallHook(Hooks().showChannelWindow);
         CallHook(Hooks().resetChannelWindow);
         UpdateEightChannelModel();
-        CallHook(Hooks().layoutChannelGrid);
+        CallHook(Hooks().layoutChannelRows);
         CallHook(Hooks().showAllChData);
         TakeFrameSnapshot();
         Document().dataFileName = kDefaultDataFileName;

@@ -42,7 +42,7 @@ protected:
         h.unloadEditorWindows = [this] { calls << QStringLiteral("unloadEditorWindows"); };
         h.resetChannelWindow = [this] { calls << QStringLiteral("resetChannelWindow"); };
         h.showAllChData = [this] { calls << QStringLiteral("showAllChData"); };
-        h.layoutChannelGrid = [this] { calls << QStringLiteral("layoutChannelGrid"); };
+        h.layoutChannelRows = [this] { calls << QStringLiteral("layoutChannelRows"); };
         h.takeFrameSnapshot = [this] { calls << QStringLiteral("takeFrameSnapshot"); };
         h.setDataFileName = [this](const QString &name) { calls << QStringLiteral("setDataFileName:") + name; };
         h.refreshMainTitle = [this] { calls << QStringLiteral("refreshMainTitle"); };
@@ -271,7 +271,7 @@ TEST_F(MemoryMapTest, CommandAfterAModelChangeStartsTheNewModelsDefaultImage)
     EXPECT_EQ(Image().bytes(), radiosim::SimulatedRadio::DefaultMemory(0x21, 0xF9));
     EXPECT_TRUE(Model().eightChannelModel);
     EXPECT_EQ(calls, (QStringList{"unloadEditorWindows", "resetChannelWindow", "takeFrameSnapshot",
-                                  "layoutChannelGrid", "showAllChData", "setDataFileName:KOVA-215.dat",
+                                  "layoutChannelRows", "showAllChData", "setDataFileName:KOVA-215.dat",
                                   "refreshMainTitle"}));
 }
 

@@ -6,6 +6,7 @@
 #include "channels/ChannelForm.h"
 #include "model/ChannelCodec.h"
 #include "model/DefaultImage.h"
+#include "shell/DataFile.h"
 #include "platform/EditorFlags.h"
 #include "platform/Grid.h"
 
@@ -115,6 +116,37 @@ TEST_F(ChannelWindowsWiringTest, NewUnloadsTheDialogAndDropsAnOpenCellEditor)
     EXPECT_EQ(Image(), fresh);
     EXPECT_EQ(Image().range(ChannelAddress(2), 16), QByteArray(16, '\xFF'));
     EXPECT_TRUE(ChannelWindow()->channelGrid()->text(2, 1).isEmpty());
+}
+
+TEST_F(ChannelWindowsWiringTest, OpenLaysOutTheRowsOfTheFilesChannelCountOnly)
+{
+    startShown();
+    Grid *grid = ChannelWindow()->channelGrid();
+    const auto headers = [grid] {
+        QStringList row;
+        for (int c = 0; c < 9; ++c)
+            row << grid->text(0, c);
+        return row;
+    };
+    const QStringList languageHeaders = headers();
+    const auto openVariant = [this](uint8_t model, uint8_t band) {
+        FrameData image = Image();
+        image.set(addr::ModelCode, model);
+        image.set(addr::BandCode, band);
+        const QString file = path(QStringLiteral("variant.dat"));
+        writeAll(file, EncodeDataFile(image));
+        files.push_back(file);
+        action("MnuFileOpen")->trigger();
+        settle();
+    };
+
+    openVariant(0xF9, 0x00); // 8 channels
+    EXPECT_EQ(grid->rows(), 9);
+    EXPECT_EQ(headers(), languageHeaders); // the headers of the language stay
+    openVariant(0xF8, 0x33);
+    EXPECT_EQ(grid->rows(), 17);
+    EXPECT_EQ(grid->text(16, 0), QStringLiteral("16"));
+    EXPECT_EQ(headers(), languageHeaders);
 }
 
 } // namespace

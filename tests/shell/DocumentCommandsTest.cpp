@@ -215,7 +215,7 @@ TEST_F(DocumentTest, SaveThenOpenGivesTheSameImage)
     EXPECT_EQ(fileRequests.back().kind, FileDialogRequest::Open);
     EXPECT_EQ(fileRequests.back().initialDir, QCoreApplication::applicationDirPath());
     EXPECT_EQ(calls, (std::vector<std::string>{"unloadEditorWindows", "showChannelWindow", "resetChannelWindow",
-                                               "layoutChannelGrid", "showAllChData"}));
+                                               "layoutChannelRows", "showAllChData"}));
 }
 
 TEST_F(DocumentTest, SaveOverTheSameFileAsksFirst)
@@ -381,7 +381,7 @@ TEST_F(DocumentTest, OpenOtherVariantThenModelDialogResetsTheImage)
     EXPECT_EQ(Document().dataFileName, QStringLiteral("KOVA-215.dat"));
     EXPECT_EQ(window->windowTitle(), kStartTitle);
     EXPECT_EQ(calls, (std::vector<std::string>{"unloadEditorWindows", "showChannelWindow", "resetChannelWindow",
-                                               "layoutChannelGrid", "showAllChData"}));
+                                               "layoutChannelRows", "showAllChData"}));
     EXPECT_TRUE(messages.empty());
 }
 

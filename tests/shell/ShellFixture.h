@@ -146,7 +146,7 @@ private:
         const std::pair<std::function<void()> *, const char *> hooks[] = {
             {&h.unloadEditorWindows, "unloadEditorWindows"}, {&h.resetChannelWindow, "resetChannelWindow"},
             {&h.showAllChData, "showAllChData"},             {&h.layoutChannelGrid, "layoutChannelGrid"},
-            {&h.showChannelWindow, "showChannelWindow"},
+            {&h.showChannelWindow, "showChannelWindow"},     {&h.layoutChannelRows, "layoutChannelRows"},
         };
         for (const auto &[hook, name] : hooks)
             *hook = [this, name = std::string(name), inner = *hook] {
