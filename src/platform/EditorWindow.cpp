@@ -11,6 +11,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QStyle>
 
 namespace kova {
 
@@ -38,6 +39,24 @@ void EditorWindow::load()
     loading_ = false;
 }
 
+// A new child window takes the next place of a cascade from the top left, as
+// the children of a Windows MDI frame do, and starts again at the top left
+// where the next place would leave the area; the area's own placement puts
+// it wherever there is room, often mostly out of sight.
+static void placeNewChild(QMdiArea *area, QMdiSubWindow *child)
+{
+    const int step = child->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, child);
+    int shown = 0;
+    for (QMdiSubWindow *other : area->subWindowList())
+        if (other != child && other->isVisible())
+            ++shown;
+    const QSize room = area->viewport()->size();
+    QPoint place(shown * step, shown * step);
+    if (place.x() + child->width() > room.width() || place.y() + child->height() > room.height())
+        place = QPoint(0, 0);
+    child->move(place);
+}
+
 QMdiSubWindow *EditorWindow::showInMdi(QMdiArea *area)
 {
     if (released_)
@@ -57,6 +76,7 @@ QMdiSubWindow *EditorWindow::showInMdi(QMdiArea *area)
                 activated();
         });
         applyOuterSize();
+        placeNewChild(area, sub_);
     }
     show();
     sub_->show();

@@ -286,6 +286,8 @@ void Grid::setFormatString(const QString &format)
 void Grid::setHighlight(bool on)
 {
     table_->setSelectionMode(on ? QAbstractItemView::SingleSelection : QAbstractItemView::NoSelection);
+    if (!on)
+        table_->clearSelection(); // a cell selected before would stay drawn highlighted
 }
 
 QRect Grid::cellRect(int row, int col) const

@@ -77,6 +77,17 @@ TEST_F(FrameTest, TheOuterSizeIsInTwipsAndTheContainerFillsTheClientArea)
     EXPECT_EQ(top.picTest->height(), 0);
 }
 
+TEST_F(FrameTest, NewChildrenCascadeFromTheTopLeftAndStayInSight)
+{
+    QMdiSubWindow *first = showEditor(new TestWindow(EditorId::ScanForm));
+    QMdiSubWindow *second = showEditor(new TestWindow(EditorId::KeyAssign));
+    EXPECT_EQ(first->pos(), QPoint(0, 0));
+    EXPECT_GT(second->pos().x(), 0);
+    EXPECT_EQ(second->pos().x(), second->pos().y());
+    const QRect room = mdiArea()->viewport()->rect();
+    EXPECT_TRUE(room.contains(second->geometry())) << "the second window lies out of sight";
+}
+
 TEST_F(FrameTest, CaptionsStayInTheLanguageOfTheLoad)
 {
     auto *english = new TestWindow(EditorId::ScanForm);

@@ -144,5 +144,16 @@ TEST_F(GridTest, ScrollingIsReported)
     EXPECT_GE(scrolled.count(), 1);
 }
 
+TEST_F(GridTest, WithoutHighlightNoCellIsDrawnSelected)
+{
+    grid->setHighlight(true);
+    grid->setCurrentCell(2, 1);
+    EXPECT_FALSE(grid->table()->selectedItems().isEmpty());
+    grid->setHighlight(false);
+    EXPECT_TRUE(grid->table()->selectedItems().isEmpty());
+    grid->setCurrentCell(3, 2);
+    EXPECT_TRUE(grid->table()->selectedItems().isEmpty());
+}
+
 } // namespace
 } // namespace kova::test
