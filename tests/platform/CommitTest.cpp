@@ -105,6 +105,7 @@ TEST_F(CommitTest, OtherWindowsMenusAndMessageBoxesCommitNothing)
 {
     auto *other = new TestWindow(EditorId::KeyAssign);
     QMdiSubWindow *otherSub = showEditor(other);
+    otherSub->move(0, sub->height() + 4); // both windows in sight, one above the other
     activate(sub);
     focus(window->txtLevel);
     window->txtLevel->selectAll();
