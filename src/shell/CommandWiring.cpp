@@ -8,6 +8,7 @@
 #include "channels/ChannelWindows.h"
 #include "link/CPUForm.h"
 #include "link/ProgramCommands.h"
+#include "platform/Grid.h"
 #include "platform/HelpService.h"
 #include "service/TestForm.h"
 #include "shell/DocumentState.h"
@@ -90,6 +91,10 @@ void MainWindow::wireCommands()
 
     // Steps of the main window that reach windows of the other libraries.
     setChannelWindowCaptioner([] { CaptionChannelWindow(); }); // grid headers, buttons, label, caption
+    setChannelGridHome([&r] {
+        if (auto *channels = qobject_cast<ChannelForm *>(r.window(E::ChannelForm)))
+            channels->channelGrid()->setCurrentCell(1, 1);
+    });
     InstallChannelWindows({mdiArea(), [this](int k) { return windowEntry(k); }, [] { return Document().appClosing; }});
     setOptionalFeaturesCloser(nullptr); // optional features: unload it when shown, before a save
 }

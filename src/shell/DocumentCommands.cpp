@@ -61,6 +61,10 @@ void MainWindow::showWindowMenuAndEntryZero()
 {
     registry_->showWindowMenu();
     registry_->showEntry(0, FixedChannelEntryCaption());
+    // The new document starts at channel 1: a key typed into the grid and
+    // the Channel Edit button both go to the first channel.
+    if (channelGridHome_)
+        channelGridHome_();
 }
 
 void MainWindow::newDataFile()

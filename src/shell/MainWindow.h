@@ -54,6 +54,8 @@ public:
     void setChannelWindowCaptioner(std::function<void()> step) { captionChannelWindow_ = std::move(step); }
     // Save and Save As first unload the optional-features window when it is shown.
     void setOptionalFeaturesCloser(std::function<void()> step) { closeOptionalFeatures_ = std::move(step); }
+    // New and Open end with row 1, column 1 as the channel grid's current cell.
+    void setChannelGridHome(std::function<void()> step) { channelGridHome_ = std::move(step); }
 
     // File menu and toolbar.
     void newDataFile();
@@ -119,6 +121,7 @@ private:
     std::function<void(int)> windowEntryHandler_;
     std::function<void()> captionChannelWindow_;
     std::function<void()> closeOptionalFeatures_;
+    std::function<void()> channelGridHome_;
 };
 
 } // namespace kova

@@ -118,6 +118,65 @@ TEST_F(ChannelWindowsWiringTest, NewUnloadsTheDialogAndDropsAnOpenCellEditor)
     EXPECT_TRUE(ChannelWindow()->channelGrid()->text(2, 1).isEmpty());
 }
 
+// New and Open start the grid at channel 1: what the user types next goes
+// into channel 1, and the captions name it.
+TEST_F(ChannelWindowsWiringTest, NewAndOpenStartTheGridAtChannelOne)
+{
+    struct Command {
+        const char *name;
+        std::function<void()> run;
+        const char *typed;   // then typed on the grid
+        const char *shown;   // the cell's text
+        const char *bcd;     // the receive frequency in the image
+    };
+    const QString file = path(QStringLiteral("saved.dat"));
+    const Command commands[] = {
+        {"New",
+         [this] {
+             answers = {MsgAnswer::Ok};
+             action("MnuFileNew")->trigger();
+         },
+         "446.1", "446.10000", "00006144"},
+        {"Open",
+         [this, file] {
+             writeAll(file, EncodeDataFile(Image()));
+             files = {file};
+             action("MnuFileOpen")->trigger();
+         },
+         "447.2", "447.20000", "00007244"},
+    };
+    MainWindow &w = startShown();
+    Grid *grid = ChannelWindow()->channelGrid();
+    for (const Command &command : commands) {
+        SCOPED_TRACE(command.name);
+        clickCell(5, 3);
+        QTest::keyClick(grid->table(), Qt::Key_Escape);
+        settle();
+        ASSERT_EQ(ChannelEdit().curChannel, 5);
+
+        command.run();
+        settle();
+        EXPECT_EQ(grid->row(), 1);
+        EXPECT_EQ(grid->col(), 1);
+        EXPECT_EQ(ChannelEdit().curChannel, 1);
+        EXPECT_EQ(ChannelWindow()->windowTitle(), QStringLiteral(" Channel Information [ Channel - 1 ]"));
+        EXPECT_EQ(w.windowEntry(0)->text(), QStringLiteral(" Channel Information [ Channel - 1 ]"));
+
+        // A frequency typed on the grid goes into channel 1.
+        const QString typed = QLatin1String(command.typed);
+        grid->table()->setFocus();
+        QTest::keyClick(grid->table(), typed.at(0).toLatin1());
+        QLineEdit *box = ChannelWindow()->inputBox();
+        ASSERT_TRUE(box->isVisible());
+        QTest::keyClicks(box, typed.mid(1));
+        QTest::keyClick(box, Qt::Key_Return);
+        settle();
+        EXPECT_EQ(grid->text(1, 1), QLatin1String(command.shown));
+        EXPECT_TRUE(grid->text(5, 1).isEmpty());
+        EXPECT_EQ(Image().range(ChannelAddress(1), 4), QByteArray::fromHex(command.bcd));
+    }
+}
+
 TEST_F(ChannelWindowsWiringTest, OpenLaysOutTheRowsOfTheFilesChannelCountOnly)
 {
     startShown();
