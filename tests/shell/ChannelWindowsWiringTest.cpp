@@ -7,9 +7,11 @@
 #include "model/ChannelCodec.h"
 #include "model/DefaultImage.h"
 #include "shell/DataFile.h"
+#include "shell/LanguageForm.h"
 #include "platform/EditorFlags.h"
 #include "platform/Grid.h"
 
+#include <QComboBox>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMenu>
@@ -175,6 +177,77 @@ TEST_F(ChannelWindowsWiringTest, NewAndOpenStartTheGridAtChannelOne)
         EXPECT_TRUE(grid->text(5, 1).isEmpty());
         EXPECT_EQ(Image().range(ChannelAddress(1), 4), QByteArray::fromHex(command.bcd));
     }
+}
+
+// English at start; a change to Chinese recaptions the grid and names
+// channel 1 in the window's caption and in Window entry 0, whichever channel
+// was current.
+TEST_F(ChannelWindowsWiringTest, LanguageChangeRecaptionsTheGridAndNamesChannelOne)
+{
+    MainWindow &w = startShown();
+    Grid *grid = ChannelWindow()->channelGrid();
+    const auto headers = [grid] {
+        QStringList row;
+        for (int c = 0; c < 9; ++c)
+            row << grid->text(0, c);
+        return row;
+    };
+    EXPECT_EQ(headers(), (QStringList{"Channel No", "RX Frequency", "TX Frequency", "QT/DQT Dec", "QT/DQT Enc",
+                                      "TX Power", "W/N", "Scan Add", "BCL"}));
+    clickCell(7, 2);
+    QTest::keyClick(grid->table(), Qt::Key_Escape);
+    settle();
+    ASSERT_EQ(ChannelEdit().curChannel, 7);
+    ASSERT_EQ(w.windowEntry(0)->text(), QStringLiteral(" Channel Information [ Channel - 7 ]"));
+
+    whenModal<LanguageForm>([](LanguageForm *d) {
+        d->findChild<QComboBox *>(QStringLiteral("ComLanguage"))->setCurrentIndex(1);
+        QTest::mouseClick(d->findChild<QPushButton *>(QStringLiteral("cmdOK")), Qt::LeftButton);
+    });
+    action("MnuSetupLanguageFileSetup")->trigger();
+    settle();
+    EXPECT_EQ(headers(), (QStringList{"信道", "接收频率", "发射频率", "QT/DQT解码", "QT/DQT编码", "发射功率",
+                                      "宽带/窄带", "扫描添加", "繁忙锁定"}));
+    EXPECT_EQ(ChannelWindow()->windowTitle(), QStringLiteral(" 信道信息 [ 信道 - 1 ]"));
+    EXPECT_EQ(w.windowEntry(0)->text(), QStringLiteral(" 信道信息 [ 信道 - 1 ]"));
+    EXPECT_EQ(ChannelWindow()->channelEditButton()->text(), QStringLiteral("信道编辑(&E)"));
+    EXPECT_EQ(action("MnuFileOpen")->text(), QStringLiteral("打开(&O)"));
+    EXPECT_EQ(action("Toolbar1_Read")->toolTip(), QStringLiteral("读取"));
+}
+
+// The exit with both channel windows open ends the program and writes the
+// settings; an exit given up at the save question leaves the channel window's
+// close box hiding it, as before.
+TEST_F(ChannelWindowsWiringTest, ExitClosesTheChannelWindowsOnlyWhenItGoesAhead)
+{
+    MainWindow &w = startShown();
+    openChannelEdit();
+    ASSERT_TRUE(ChannelEditWindow());
+    Image().set(0x300, 0x41);
+
+    answers = {MsgAnswer::Yes, MsgAnswer::Cancel};
+    EXPECT_FALSE(w.close());
+    settle();
+    QPointer<ChannelForm> channels = ChannelWindow();
+    channels->subWindow()->close(); // the close box
+    settle();
+    ASSERT_FALSE(channels.isNull());
+    EXPECT_FALSE(channels->subWindow()->isVisible());
+    EXPECT_FALSE(EditorOpen(E::ChannelForm));
+    action("MnuEditChannelInformation")->trigger();
+    settle();
+    EXPECT_EQ(ChannelWindow(), channels.data());
+    EXPECT_TRUE(channels->subWindow()->isVisible());
+
+    openChannelEdit();
+    ASSERT_TRUE(ChannelEditWindow());
+    answers = {MsgAnswer::Yes, MsgAnswer::No};
+    EXPECT_TRUE(w.close());
+    settle();
+    EXPECT_FALSE(EditorOpen(E::ChannelForm));
+    EXPECT_FALSE(EditorOpen(E::ChannelEditForm));
+    EXPECT_EQ(setting("LastModel"), QStringLiteral("50:33:32:30:37:33:F8:FF"));
+    EXPECT_EQ(setting("Language"), QStringLiteral("0"));
 }
 
 TEST_F(ChannelWindowsWiringTest, OpenLaysOutTheRowsOfTheFilesChannelCountOnly)
