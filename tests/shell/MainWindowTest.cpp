@@ -7,6 +7,7 @@
 #include "shell/AboutForm.h"
 #include "shell/Images.h"
 #include "shell/LanguageForm.h"
+#include "shell/ModelTypeForm.h"
 #include "shell/StatusClock.h"
 
 #include <QComboBox>
@@ -342,6 +343,77 @@ TEST_F(MainWindowTest, LanguageDialogCancelOkUnchangedAndCloseBoxChangeNothing)
     }
     EXPECT_TRUE(calls.empty());
     EXPECT_EQ(channelCaptions, 0);
+}
+
+// The model and language dialogs take their captions in the language of
+// the moment they open, show no Help button, and F1 asks for their number.
+TEST_F(MainWindowTest, ModelAndLanguageDialogsInBothLanguages)
+{
+    using Texts = std::vector<std::pair<const char *, const char *>>; // object name ("" the dialog), text
+    struct Case {
+        bool chinese;
+        const char *command;
+        Texts texts;
+        int help;
+    };
+    const Case cases[] = {
+        {false, "MnuModelInformation",
+         {{"", "Model Information"}, {"lblModelType", "Model Type"}, {"lblFreq", "Frequency"}, {"cmdOK", "&OK"},
+          {"cmdCancel", "&Cancel"}},
+         3100},
+        {true, "MnuModelInformation",
+         {{"", "机型信息"}, {"lblModelType", "机型类型"}, {"lblFreq", "频率"}, {"cmdOK", "确定(&O)"},
+          {"cmdCancel", "取消(&C)"}},
+         3100},
+        {false, "MnuSetupLanguageFileSetup",
+         {{"", "Language File Setup"}, {"labLanguage", "Language Mode"}, {"cmdOK", "&OK"}, {"cmdCancel", "&Cancel"}},
+         7200},
+        {true, "MnuSetupLanguageFileSetup",
+         {{"", "语言文件设置"}, {"labLanguage", "语言模式"}, {"cmdOK", "确定(&O)"}, {"cmdCancel", "取消(&C)"}},
+         7200},
+    };
+    std::vector<HelpRequest> help;
+    HelpService::reset();
+    HelpService::setRecorder([&help](const HelpRequest &r) { help.push_back(r); });
+    MainWindow &w = start();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string(c.command) + (c.chinese ? " Chinese" : " English"));
+        Language::setFlag(c.chinese);
+        help.clear();
+        whenModal<QDialog>([&c](QDialog *d) {
+            for (const auto &[name, text] : c.texts) {
+                const QString expected = QString::fromUtf8(text);
+                if (!*name) {
+                    EXPECT_EQ(d->windowTitle(), expected);
+                } else if (auto *label = d->findChild<QLabel *>(QLatin1String(name))) {
+                    EXPECT_EQ(label->text(), expected) << name;
+                } else if (auto *button = d->findChild<QPushButton *>(QLatin1String(name))) {
+                    EXPECT_EQ(button->text(), expected) << name;
+                } else {
+                    ADD_FAILURE() << "no control " << name;
+                }
+            }
+            int buttons = 0;
+            for (QPushButton *b : d->findChildren<QPushButton *>())
+                buttons += b->isVisible();
+            EXPECT_EQ(buttons, 2); // OK and Cancel, no Help button
+            EXPECT_FALSE(d->windowIcon().isNull());
+            d->activateWindow();
+            EXPECT_TRUE(QTest::qWaitFor([d] { return QApplication::activeWindow() == d; }, 2000));
+            auto *combo = d->findChildren<QComboBox *>().value(0);
+            ASSERT_NE(combo, nullptr);
+            combo->setFocus();
+            QTest::keyClick(combo, Qt::Key_F1);
+            d->reject();
+        });
+        action(c.command)->trigger();
+        ASSERT_EQ(help.size(), 1u);
+        EXPECT_EQ(help[0].contextId, c.help);
+        EXPECT_TRUE(help[0].file.endsWith(c.chinese ? QStringLiteral("/KOVA-215_c.chm")
+                                                    : QStringLiteral("/KOVA-215_e.chm")));
+    }
+    HelpService::reset();
 }
 
 TEST_F(MainWindowTest, AboutBoxStandsBesideTheMainWindow)
