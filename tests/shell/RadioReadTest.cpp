@@ -43,14 +43,35 @@ TEST_F(RadioReadTest, ReadThenSaveWritesTheRadiosMemory)
     EXPECT_EQ(Image().bytes(), memory);
     EXPECT_EQ(window->windowTitle(), QStringLiteral("KOVA-215(VHF3): 136-174 MHz(M) [File Name: PELK-470.dat]"));
 
+    // The read document was never saved: Save asks for a name, proposing the
+    // program's own.
     const QString file = path(QStringLiteral("read.dat"));
     files = {file};
     action("MnuFileSave")->trigger();
+    ASSERT_EQ(fileRequests.size(), 1u);
+    EXPECT_EQ(fileRequests[0].fileName, QStringLiteral("KOVA-215.dat"));
     const QByteArray bytes = readAll(file);
     ASSERT_EQ(bytes.size(), 1040);
     EXPECT_EQ(bytes.left(16), QByteArray("WQ6251") + QByteArray(10, '\xFF'));
     EXPECT_EQ(bytes.mid(16), memory);
     radio.stop();
+
+    // Saved, the exit asks only its own question and keeps the radio's
+    // identity as the last model; the next start still uses its default model.
+    answers = {MsgAnswer::Yes};
+    EXPECT_TRUE(window->close());
+    EXPECT_EQ(messages.size(), 2u);
+    const QString radioIdentity = QString::fromLatin1(memory.mid(0x1B8, 8).toHex(':').toUpper());
+    EXPECT_EQ(setting("LastModel"), radioIdentity);
+    EXPECT_NE(radioIdentity, QStringLiteral("50:33:32:30:37:33:F8:FF"));
+    window.reset();
+    ResetChannelWindows();
+    ResetEditorOpenFlags();
+    start();
+    EXPECT_EQ(Image().at(addr::BandCode), 0x33);
+    EXPECT_EQ(Image().at(addr::ModelCode), 0xF8);
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("KOVA-215(UHF): 400-470 MHz [File Name: KOVA-215.dat]"));
+    EXPECT_EQ(setting("LastModel"), radioIdentity);
 }
 
 } // namespace kova::test
