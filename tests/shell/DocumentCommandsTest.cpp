@@ -192,6 +192,7 @@ TEST_F(DocumentTest, SaveThenOpenGivesTheSameImage)
     ASSERT_EQ(fileRequests.size(), 1u);
     EXPECT_EQ(fileRequests[0].kind, FileDialogRequest::Save);
     EXPECT_EQ(fileRequests[0].fileName, QStringLiteral("KOVA-215.dat"));
+    EXPECT_TRUE(fileRequests[0].initialDir.isEmpty()); // the dialog's own default folder
     EXPECT_EQ(fileRequests[0].filter, QStringLiteral("QRD Data Files(*.dat)"));
     const QByteArray bytes = readAll(file);
     ASSERT_EQ(bytes.size(), 1040);
@@ -478,6 +479,15 @@ TEST_F(DocumentTest, NewAsksThenResetsTheImage)
                                                "showAllChData"}));
     EXPECT_TRUE(window->windowMenu()->menuAction()->isVisible());
     EXPECT_TRUE(window->windowEntry(0)->isVisible());
+
+    // Save on the new document asks for a name in the folder of the last Open.
+    const QString file = path(QStringLiteral("fresh.dat"));
+    files = {file};
+    action("MnuFileSave")->trigger();
+    EXPECT_EQ(fileRequests.back().kind, FileDialogRequest::Save);
+    EXPECT_EQ(fileRequests.back().fileName, QStringLiteral("KOVA-215.dat"));
+    EXPECT_EQ(fileRequests.back().initialDir, dir.path());
+    EXPECT_EQ(readAll(file).mid(16), Image().bytes());
 }
 
 } // namespace

@@ -430,6 +430,26 @@ TEST_F(RegistryTest, TheChannelWindowShownAgainIsOpenAndKeepsTheWindowMenu)
     }
 }
 
+// Model Information, whatever its answer, brings back the Window menu and
+// entry 0 that Close All hid, entry 0 named for channel 1 and unchecked.
+TEST_F(RegistryTest, ModelInformationShowsTheWindowMenuAndEntryZeroAgain)
+{
+    startWithWindows();
+    curChannel = 9;
+    run("MnuWindowCloseAll");
+    ASSERT_FALSE(windowMenuShown());
+    const FrameData image = Image();
+
+    whenModal<ModelTypeForm>([](ModelTypeForm *d) { d->reject(); });
+    run("MnuModelInformation");
+    EXPECT_TRUE(windowMenuShown());
+    EXPECT_EQ(visibleEntries(), Entries{0});
+    EXPECT_EQ(entry(0)->text(), QStringLiteral(" Channel Information [ Channel - 1 ]"));
+    EXPECT_FALSE(entry(0)->isChecked());
+    EXPECT_EQ(curChannel, 1);
+    EXPECT_EQ(Image(), image);
+}
+
 TEST_F(RegistryTest, WindowsAreTiledCascadedAndTheirIconsArranged)
 {
     MainWindow &w = startWithWindows();
