@@ -135,6 +135,31 @@ TEST_F(DocumentTest, ExitQuestionsInChinese)
     EXPECT_EQ(setting("Language"), QStringLiteral("1"));
 }
 
+TEST_F(DocumentTest, NewAndOverwriteQuestionsInChinese)
+{
+    SettingsFile::setValue(QStringLiteral("BackUp"), QStringLiteral("Language"), QStringLiteral("1"));
+    start();
+    answers = {MsgAnswer::Cancel};
+    action("MnuFileNew")->trigger();
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].text, QStringLiteral("所有数据将被清除."));
+    EXPECT_EQ(messages[0].title, QStringLiteral("警告"));
+
+    const QString file = path(QStringLiteral("站点.dat"));
+    files = {file};
+    action("MnuFileSaveAs")->trigger();
+    Image().set(0x300, 0x41);
+    answers = {MsgAnswer::Ok};
+    action("MnuFileSave")->trigger();
+    ASSERT_EQ(messages.size(), 2u);
+    EXPECT_EQ(messages[1].text, QStringLiteral("改写警告!\r\n保存文件名:站点.dat"));
+    EXPECT_EQ(messages[1].title, QStringLiteral("警告"));
+    EXPECT_EQ(messages[1].buttons, MsgButtons::OkCancel);
+    EXPECT_EQ(messages[1].icon, MsgIcon::Exclamation);
+    EXPECT_EQ(messages[1].defaultButton, 2);
+    EXPECT_EQ(readAll(file).mid(16 + 0x300, 1), QByteArray(1, '\x41'));
+}
+
 TEST_F(DocumentTest, ExitWithoutSavingStillWritesTheSettings)
 {
     start();
@@ -156,6 +181,14 @@ TEST_F(DocumentTest, ExitSaveDialogCancelledKeepsRunning)
     EXPECT_TRUE(window->isVisible());
     EXPECT_TRUE(Document().saveCancelled);
     EXPECT_FALSE(setting("Language").has_value());
+
+    // A name chosen the next time: the file is written and the program ends.
+    const QString file = path(QStringLiteral("kept.dat"));
+    answers = {MsgAnswer::Yes, MsgAnswer::Yes};
+    files = {file};
+    EXPECT_TRUE(exitProgram());
+    EXPECT_EQ(readAll(file).mid(16), Image().bytes());
+    EXPECT_EQ(setting("Language"), QStringLiteral("0"));
 }
 
 TEST_F(DocumentTest, FailedSaveAtExitKeepsTheProgramAndTheImage)
