@@ -133,6 +133,51 @@ INSTANTIATE_TEST_SUITE_P(
                       PieceCase{"BlockLateButInTime", MakeFault(FaultKind::LateReply, Request::ReadBlock, 2, 0, 200)}),
     [](const auto &info) { return std::string(info.param.name); });
 
+// A reply the radio sends twice: the copy comes while the next frame waits to
+// be sent and is no reply to anything. It must not count as the reply to the
+// next frame, which would skip that frame (a write) or raise a question.
+struct RepeatCase {
+    const char *name;
+    bool read;
+    Fault fault;
+};
+
+std::ostream &operator<<(std::ostream &os, const RepeatCase &c) { return os << c.name; }
+
+class RepeatedReplyTest : public LinkFixture, public ::testing::WithParamInterface<RepeatCase> {};
+
+TEST_P(RepeatedReplyTest, EveryStepIsSentOnceAndTheExchangeCompletes)
+{
+    const RepeatCase c = GetParam();
+    for (int a = 0x010; a < 0x340; ++a) // a write has bytes of its own to send
+        if (a < 0x180 || a >= 0x1C0)
+            Image().set(a, uint8_t(a * 11 + 3));
+    const QByteArray image = Image().bytes();
+    radio.addFault(c.fault);
+
+    EXPECT_EQ(c.read ? read() : write(), TransferResult::Completed);
+
+    EXPECT_EQ(messageTexts(), QStringList({c.read ? "Reading Completed" : "Writing Completed"}));
+    if (c.read) {
+        EXPECT_EQ(radio.bytesFromPc().toHex(' '), ExpectedReadBytes().toHex(' '));
+        EXPECT_EQ(Image().bytes(), radio.memory());
+        return;
+    }
+    const auto frames = requestsOf(Request::WriteBlock);
+    EXPECT_EQ(frames.size(), 49);
+    const QByteArray memory = radio.memory();
+    EXPECT_EQ(memory.mid(0x010, 0x170).toHex(), image.mid(0x010, 0x170).toHex());
+    EXPECT_EQ(memory.mid(0x1B8, 0x188).toHex(), image.mid(0x1B8, 0x188).toHex());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Repeats, RepeatedReplyTest,
+    ::testing::Values(RepeatCase{"WriteFrameAckedTwice", false, MakeFault(FaultKind::DoubleReply, Request::WriteBlock, 10)},
+                      RepeatCase{"IdentityAckedTwice", false, MakeFault(FaultKind::DoubleReply, Request::Ack, 1)},
+                      RepeatCase{"BlockSentTwice", true, MakeFault(FaultKind::DoubleReply, Request::ReadBlock, 5)},
+                      RepeatCase{"BlockAckedTwice", true, MakeFault(FaultKind::DoubleReply, Request::Ack, 3)}),
+    [](const auto &info) { return std::string(info.param.name); });
+
 TEST_F(LinkFixture, LateReplyWhileTheQuestionIsUpMovesNothingOn)
 {
     // The block reply comes 150 ms after the question went up.

@@ -402,6 +402,12 @@ struct SimulatedRadio::Private {
         case FaultKind::LateReply:
             queueReply(reply, t + delay);
             break;
+        case FaultKind::DoubleReply: {
+            queueReply(reply, t);
+            const qint64 lastOut = outgoing.empty() ? t : outgoing.back().at;
+            queueReply(reply, lastOut + delay);
+            break;
+        }
         default:
             break;
         }

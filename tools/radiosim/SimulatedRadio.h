@@ -41,6 +41,7 @@ enum class FaultKind {
     SplitReply,     // `bytes` bytes (default: half), then the rest `delayMs` later
     LateReply,      // the whole answer `delayMs` late
     ClosePort,      // the port closes (cable pulled); back after `delayMs` (never when < 0)
+    DoubleReply,    // the answer twice, the copy `delayMs` after the first
 };
 
 struct Fault {
