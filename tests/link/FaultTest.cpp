@@ -62,8 +62,19 @@ TEST_P(FaultTest, RetryStartsAgainFromTheHandshakeAndCompletes)
     const FaultCase c = GetParam();
     radio.addFault(c.fault);
     answers = {MsgAnswer::Retry};
+    int progressAfterRetry = -1; // once the question has been answered
+    onMessage = [this, &progressAfterRetry](const MsgRequest &m) {
+        if (m.text != kTimeoutText)
+            return;
+        sentAtQuestion = radio.bytesFromPc().size();
+        QTimer::singleShot(0, transferDialog(), [&progressAfterRetry] {
+            if (ConnectForm *d = transferDialog())
+                progressAfterRetry = d->progressBar()->value();
+        });
+    };
 
     EXPECT_EQ(runCase(c), TransferResult::Completed);
+    EXPECT_EQ(progressAfterRetry, 0); // the progress bar starts again
 
     ASSERT_GE(messages.size(), 1);
     EXPECT_EQ(messages[0].text, kTimeoutText);

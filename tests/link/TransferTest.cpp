@@ -2,6 +2,8 @@
 // against the simulated radio on a pseudo-terminal.
 #include "LinkFixture.h"
 
+#include "platform/HelpService.h"
+
 namespace kova::test {
 
 namespace {
@@ -255,19 +257,33 @@ TEST_F(TransferTest, DialogCannotBeClosedWhileTheExchangeRuns)
 
 TEST_F(TransferTest, HelpNumberFollowsTheDirection)
 {
+    std::vector<int> asked; // F1 on the dialog's buttons
+    HelpService::setRecorder([&asked](const HelpRequest &r) { asked.push_back(r.contextId); });
+    auto pressF1 = [](ConnectForm *d) {
+        for (QPushButton *b : {d->okButton(), d->cancelButton()}) {
+            d->activateWindow();
+            EXPECT_TRUE(QTest::qWaitForWindowActive(d));
+            b->setFocus();
+            QTest::keyClick(b, Qt::Key_F1);
+        }
+    };
     int readHelp = 0, writeHelp = 0;
     run([this] { return ProgramRead(&mainWindow); }, [&](ConnectForm *d) {
         readHelp = d->helpContext();
         EXPECT_EQ(d->windowTitle(), LoadLangString(186));
+        pressF1(d);
         d->cancelButton()->click();
     });
     run([this] { return ProgramWrite(&mainWindow); }, [&](ConnectForm *d) {
         writeHelp = d->helpContext();
         EXPECT_EQ(d->windowTitle(), LoadLangString(187));
+        pressF1(d);
         d->cancelButton()->click();
     });
+    HelpService::reset();
     EXPECT_EQ(readHelp, 5100);
     EXPECT_EQ(writeHelp, 5200);
+    EXPECT_EQ(asked, (std::vector<int>{5100, 5100, 5200, 5200}));
 }
 
 } // namespace kova::test
