@@ -335,6 +335,16 @@ TEST_F(MainLinkTest, FirstWrongReplyToTheModeWordWaitsForTheFullTimeOut)
     EXPECT_EQ(radio.bytesFromPc(), QByteArray("KOVAINF"));
 }
 
+TEST_F(MainLinkTest, GoodReplyToTheModeWordAfterAWrongByteIsTaken)
+{
+    // A wrong byte 150 ms after the word, the 0x06 150 ms after it: the
+    // 200 ms run from the wrong byte, not from the send.
+    radio.addFault(MakeFault(FaultKind::StrayByte, Request::InfoWord, 1, 0, 150));
+    EXPECT_EQ(radioInformation(), MainLink::Outcome::InfoShown);
+    EXPECT_TRUE(messages.isEmpty());
+    EXPECT_EQ(radio.bytesFromPc(), QByteArray("KOVAINF\x02\x06NRK\x06P\x06" "E"));
+}
+
 struct EntryFault {
     const char *name;
     bool test; // the test-mode entry, else the radio information

@@ -161,6 +161,10 @@ TEST(FaultOptionTest, ReadsFaultsFromText)
     ASSERT_TRUE(f);
     EXPECT_EQ(f->kind, FaultKind::DoubleReply);
     EXPECT_EQ(f->on, Request::WriteBlock);
+    f = ParseFault(QStringLiteral("stray,on=info,bytes=0x21,delay=150"));
+    ASSERT_TRUE(f);
+    EXPECT_EQ(f->kind, FaultKind::StrayByte);
+    EXPECT_EQ(f->bytes, 0x21);
     QString error;
     EXPECT_FALSE(ParseFault(QStringLiteral("explode"), &error));
     EXPECT_FALSE(error.isEmpty());

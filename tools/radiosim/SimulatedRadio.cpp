@@ -402,6 +402,10 @@ struct SimulatedRadio::Private {
         case FaultKind::LateReply:
             queueReply(reply, t + delay);
             break;
+        case FaultKind::StrayByte:
+            queueReply(QByteArray(1, char(fault.bytes ? fault.bytes : 0x15)), t + delay);
+            queueReply(reply, t + 2 * delay);
+            break;
         case FaultKind::DoubleReply: {
             queueReply(reply, t);
             const qint64 lastOut = outgoing.empty() ? t : outgoing.back().at;

@@ -42,6 +42,8 @@ enum class FaultKind {
     LateReply,      // the whole answer `delayMs` late
     ClosePort,      // the port closes (cable pulled); back after `delayMs` (never when < 0)
     DoubleReply,    // the answer twice, the copy `delayMs` after the first
+    StrayByte,      // a stray byte (`bytes`, else 0x15) `delayMs` after the request,
+                    // the answer `delayMs` after the stray byte
 };
 
 struct Fault {
