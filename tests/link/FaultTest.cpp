@@ -117,6 +117,44 @@ TEST_P(FaultTest, CancelLeavesTheImageAsItWas)
 INSTANTIATE_TEST_SUITE_P(Faults, FaultTest, ::testing::ValuesIn(kFaults),
                          [](const auto &info) { return std::string(info.param.name); });
 
+// A wrong block reply or acknowledgement in the block steps raises the
+// question at once (after its 100 ms pause); a wrong acknowledgement of the
+// identity waits for the reply time (300 ms read, 200 ms write) to run out.
+TEST_F(LinkFixture, WrongReplyAsksAtOnceInTheBlockStepsOnly)
+{
+    struct Case {
+        const char *name;
+        bool read;
+        Fault fault;
+        bool atOnce;
+    };
+    const Case cases[] = {
+        {"read block", true, MakeFault(FaultKind::WrongFirstByte, Request::ReadBlock, 3), true},
+        {"read block ack", true, MakeFault(FaultKind::WrongFirstByte, Request::Ack, 5), true},
+        {"write frame ack", false, MakeFault(FaultKind::WrongFirstByte, Request::WriteBlock, 7), true},
+        {"read identity ack", true, MakeFault(FaultKind::WrongFirstByte, Request::Ack, 1), false},
+        {"write identity ack", false, MakeFault(FaultKind::WrongFirstByte, Request::Ack, 1), false},
+    };
+    for (const Case &c : cases) {
+        radio.clearFaults();
+        radio.addFault(c.fault);
+        messages.clear();
+        qint64 askedAfterMs = -1;
+        onMessage = [&](const MsgRequest &m) {
+            if (m.text == kTimeoutText)
+                askedAfterMs = msSinceRadioSpoke();
+        };
+        answers = {MsgAnswer::Cancel};
+        EXPECT_EQ(c.read ? read() : write(), TransferResult::Cancelled) << c.name;
+        if (c.atOnce) {
+            EXPECT_GE(askedAfterMs, 0) << c.name;
+            EXPECT_LT(askedAfterMs, 250) << c.name;
+        } else {
+            EXPECT_GE(askedAfterMs, 250) << c.name;
+        }
+    }
+}
+
 // Replies that come in two pieces or late but within the reply time are taken.
 struct PieceCase {
     const char *name;

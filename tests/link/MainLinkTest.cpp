@@ -345,6 +345,33 @@ TEST_F(MainLinkTest, GoodReplyToTheModeWordAfterAWrongByteIsTaken)
     EXPECT_EQ(radio.bytesFromPc(), QByteArray("KOVAINF\x02\x06NRK\x06P\x06" "E"));
 }
 
+// A wrong byte in any step after the mode word's raises the question at
+// once, not when the 200 ms reply time runs out.
+TEST_F(MainLinkTest, WrongByteInALaterStepAsksAtOnce)
+{
+    struct Case {
+        const char *name;
+        bool test;
+        Fault fault;
+    };
+    const Case cases[] = {
+        {"identity", false, MakeFault(FaultKind::WrongFirstByte, Request::Ident, 1, 0x51)},
+        {"ack in the test-channel loop", true, MakeFault(FaultKind::WrongFirstByte, Request::Ack, 9)},
+        {"ack of the end command", false, MakeFault(FaultKind::WrongFirstByte, Request::End, 1)},
+    };
+    for (const Case &c : cases) {
+        radio.clearFaults();
+        radio.addFault(c.fault);
+        messages.clear();
+        qint64 askedAfterMs = -1;
+        onMessage = [&](const MsgRequest &) { askedAfterMs = msSinceRadioSpoke(); };
+        answers = {MsgAnswer::Cancel};
+        EXPECT_EQ(c.test ? testMode() : radioInformation(), MainLink::Outcome::Cancelled) << c.name;
+        EXPECT_GE(askedAfterMs, 0) << c.name;
+        EXPECT_LT(askedAfterMs, 150) << c.name;
+    }
+}
+
 struct EntryFault {
     const char *name;
     bool test; // the test-mode entry, else the radio information

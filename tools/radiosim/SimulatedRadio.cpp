@@ -783,6 +783,8 @@ QList<WireByte> SimulatedRadio::transcript() const
     return d->transcript;
 }
 
+qint64 SimulatedRadio::elapsedNs() const { return d->now(); }
+
 QList<WireFrame> SimulatedRadio::requests() const
 {
     std::lock_guard<std::mutex> lock(d->mutex);

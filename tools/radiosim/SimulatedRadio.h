@@ -114,6 +114,7 @@ public:
     void setSessionEndHandler(std::function<void()> handler);
 
     QList<WireByte> transcript() const;
+    qint64 elapsedNs() const; // now, on the transcript's clock
     QList<WireFrame> requests() const;
     QByteArray bytesFromPc() const;
     QByteArray bytesToPc() const;
