@@ -121,6 +121,21 @@ TEST_F(MainLinkTest, RadioInformationWindowClosedByItsCloseBoxEnablesTheMainWind
     EXPECT_EQ(calls, (QStringList{"setMainWindowEnabled:false", "setMainWindowEnabled:true"}));
 }
 
+TEST_F(MainLinkTest, RadioInformationWindowInChinese)
+{
+    Language::setFlag(true);
+    DJJInfoForm form;
+    EXPECT_EQ(form.windowTitle(), QStringLiteral("对讲机信息"));
+    QStringList captions;
+    for (QLabel *label : form.findChildren<QLabel *>())
+        if (label->objectName().isEmpty())
+            captions << label->text();
+    EXPECT_EQ(captions, (QStringList{QStringLiteral("机型类型"), QStringLiteral("频率"), QStringLiteral("序号"),
+                                     QStringLiteral("版本")}));
+    EXPECT_EQ(form.closeButton()->text(), QStringLiteral("关闭(&C)"));
+    EXPECT_EQ(form.versionLabel()->text(), "V1.01");
+}
+
 TEST_F(MainLinkTest, ModelAndFrequencyTextsComeFromTheImagesModelBytes)
 {
     struct Case {

@@ -83,6 +83,32 @@ TEST_F(TransferTest, ReadInChineseShowsTheChineseCompletion)
     EXPECT_EQ(messageTexts(), QStringList({QStringLiteral("读取完毕")}));
 }
 
+// The questions and the write's completion in Chinese: text, title, buttons.
+TEST_F(TransferTest, WriteInChineseAsksAndCompletesInChinese)
+{
+    Language::setFlag(true);
+    QByteArray memory = DefaultImageOf(0x33, 0xF8);
+    memory[0x1BE] = char(0xFC); // another model: the warning
+    radio.setMemory(memory);
+    radio.addFault(MakeFault(FaultKind::NoReply, Request::WriteBlock, 3)); // the time-out question
+    answers = {MsgAnswer::Ok, MsgAnswer::Retry, MsgAnswer::Ok};
+
+    EXPECT_EQ(write(), TransferResult::Completed);
+
+    ASSERT_EQ(messages.size(), 4);
+    EXPECT_EQ(messages[0].text, QStringLiteral("机型类型错误。是否改写？"));
+    EXPECT_EQ(messages[0].title, QStringLiteral("警告"));
+    EXPECT_EQ(messages[0].buttons, MsgButtons::OkCancel);
+    EXPECT_EQ(messages[1].text, QStringLiteral("检查所有连接及通信端口设置。"));
+    EXPECT_EQ(messages[1].title, QStringLiteral("错误"));
+    EXPECT_EQ(messages[1].buttons, MsgButtons::RetryCancel);
+    EXPECT_EQ(messages[2].text, QStringLiteral("机型类型错误。是否改写？")); // asked again after Retry
+    EXPECT_EQ(messages[3].text, QStringLiteral("写入完毕"));
+    EXPECT_EQ(messages[3].title, QString());
+    EXPECT_EQ(messages[3].icon, MsgIcon::Information);
+    EXPECT_EQ(requestsOf(Request::WriteBlock).size(), 3 + 49);
+}
+
 TEST_F(TransferTest, WriteSendsTheWritePlanAndTheRadioHoldsTheImage)
 {
     // An image with its own byte at every address, the model bytes kept.
