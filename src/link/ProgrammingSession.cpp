@@ -239,8 +239,10 @@ void ProgrammingSession::onCommEvent(int event)
 void ProgrammingSession::receiveReply()
 {
     // While a question is on screen, or once the exchange is over, a reply
-    // moves nothing on.
-    if (waitingForUser_ || !running_ || finished_ || !port_.isOpen())
+    // moves nothing on. Nor does anything that comes while the next frame
+    // waits to be sent: it answers no frame (a repeated acknowledgement taken
+    // for the next frame's would skip that frame); the send drops it.
+    if (waitingForUser_ || !running_ || finished_ || !port_.isOpen() || sendTimer_.isActive())
         return;
     const Step &step = currentStep();
     if (step.take == kNotAwaited)

@@ -62,8 +62,19 @@ TEST_P(FaultTest, RetryStartsAgainFromTheHandshakeAndCompletes)
     const FaultCase c = GetParam();
     radio.addFault(c.fault);
     answers = {MsgAnswer::Retry};
+    int progressAfterRetry = -1; // once the question has been answered
+    onMessage = [this, &progressAfterRetry](const MsgRequest &m) {
+        if (m.text != kTimeoutText)
+            return;
+        sentAtQuestion = radio.bytesFromPc().size();
+        QTimer::singleShot(0, transferDialog(), [&progressAfterRetry] {
+            if (ConnectForm *d = transferDialog())
+                progressAfterRetry = d->progressBar()->value();
+        });
+    };
 
     EXPECT_EQ(runCase(c), TransferResult::Completed);
+    EXPECT_EQ(progressAfterRetry, 0); // the progress bar starts again
 
     ASSERT_GE(messages.size(), 1);
     EXPECT_EQ(messages[0].text, kTimeoutText);
@@ -106,6 +117,44 @@ TEST_P(FaultTest, CancelLeavesTheImageAsItWas)
 INSTANTIATE_TEST_SUITE_P(Faults, FaultTest, ::testing::ValuesIn(kFaults),
                          [](const auto &info) { return std::string(info.param.name); });
 
+// A wrong block reply or acknowledgement in the block steps raises the
+// question at once (after its 100 ms pause); a wrong acknowledgement of the
+// identity waits for the reply time (300 ms read, 200 ms write) to run out.
+TEST_F(LinkFixture, WrongReplyAsksAtOnceInTheBlockStepsOnly)
+{
+    struct Case {
+        const char *name;
+        bool read;
+        Fault fault;
+        bool atOnce;
+    };
+    const Case cases[] = {
+        {"read block", true, MakeFault(FaultKind::WrongFirstByte, Request::ReadBlock, 3), true},
+        {"read block ack", true, MakeFault(FaultKind::WrongFirstByte, Request::Ack, 5), true},
+        {"write frame ack", false, MakeFault(FaultKind::WrongFirstByte, Request::WriteBlock, 7), true},
+        {"read identity ack", true, MakeFault(FaultKind::WrongFirstByte, Request::Ack, 1), false},
+        {"write identity ack", false, MakeFault(FaultKind::WrongFirstByte, Request::Ack, 1), false},
+    };
+    for (const Case &c : cases) {
+        radio.clearFaults();
+        radio.addFault(c.fault);
+        messages.clear();
+        qint64 askedAfterMs = -1;
+        onMessage = [&](const MsgRequest &m) {
+            if (m.text == kTimeoutText)
+                askedAfterMs = msSinceRadioSpoke();
+        };
+        answers = {MsgAnswer::Cancel};
+        EXPECT_EQ(c.read ? read() : write(), TransferResult::Cancelled) << c.name;
+        if (c.atOnce) {
+            EXPECT_GE(askedAfterMs, 0) << c.name;
+            EXPECT_LT(askedAfterMs, 250) << c.name;
+        } else {
+            EXPECT_GE(askedAfterMs, 250) << c.name;
+        }
+    }
+}
+
 // Replies that come in two pieces or late but within the reply time are taken.
 struct PieceCase {
     const char *name;
@@ -130,7 +179,56 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(PieceCase{"IdentityInTwoPieces", MakeFault(FaultKind::SplitReply, Request::Ident, 1, 3, 40)},
                       PieceCase{"BlockInTwoPieces", MakeFault(FaultKind::SplitReply, Request::ReadBlock, 5, 20, 60)},
                       PieceCase{"HandshakeAckLateButInTime", MakeFault(FaultKind::LateReply, Request::ProgWord, 1, 0, 150)},
-                      PieceCase{"BlockLateButInTime", MakeFault(FaultKind::LateReply, Request::ReadBlock, 2, 0, 200)}),
+                      PieceCase{"BlockLateButInTime", MakeFault(FaultKind::LateReply, Request::ReadBlock, 2, 0, 200)},
+                      // A wrong byte 200 ms after the handshake, the 0x06 200 ms later: the
+                      // reply time (300 ms) runs anew from the wrong byte.
+                      PieceCase{"HandshakeAckAfterAStrayByte",
+                                MakeFault(FaultKind::StrayByte, Request::ProgWord, 1, 0, 200)}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+// A reply the radio sends twice: the copy comes while the next frame waits to
+// be sent and is no reply to anything. It must not count as the reply to the
+// next frame, which would skip that frame (a write) or raise a question.
+struct RepeatCase {
+    const char *name;
+    bool read;
+    Fault fault;
+};
+
+std::ostream &operator<<(std::ostream &os, const RepeatCase &c) { return os << c.name; }
+
+class RepeatedReplyTest : public LinkFixture, public ::testing::WithParamInterface<RepeatCase> {};
+
+TEST_P(RepeatedReplyTest, EveryStepIsSentOnceAndTheExchangeCompletes)
+{
+    const RepeatCase c = GetParam();
+    for (int a = 0x010; a < 0x340; ++a) // a write has bytes of its own to send
+        if (a < 0x180 || a >= 0x1C0)
+            Image().set(a, uint8_t(a * 11 + 3));
+    const QByteArray image = Image().bytes();
+    radio.addFault(c.fault);
+
+    EXPECT_EQ(c.read ? read() : write(), TransferResult::Completed);
+
+    EXPECT_EQ(messageTexts(), QStringList({c.read ? "Reading Completed" : "Writing Completed"}));
+    if (c.read) {
+        EXPECT_EQ(radio.bytesFromPc().toHex(' '), ExpectedReadBytes().toHex(' '));
+        EXPECT_EQ(Image().bytes(), radio.memory());
+        return;
+    }
+    const auto frames = requestsOf(Request::WriteBlock);
+    EXPECT_EQ(frames.size(), 49);
+    const QByteArray memory = radio.memory();
+    EXPECT_EQ(memory.mid(0x010, 0x170).toHex(), image.mid(0x010, 0x170).toHex());
+    EXPECT_EQ(memory.mid(0x1B8, 0x188).toHex(), image.mid(0x1B8, 0x188).toHex());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Repeats, RepeatedReplyTest,
+    ::testing::Values(RepeatCase{"WriteFrameAckedTwice", false, MakeFault(FaultKind::DoubleReply, Request::WriteBlock, 10)},
+                      RepeatCase{"IdentityAckedTwice", false, MakeFault(FaultKind::DoubleReply, Request::Ack, 1)},
+                      RepeatCase{"BlockSentTwice", true, MakeFault(FaultKind::DoubleReply, Request::ReadBlock, 5)},
+                      RepeatCase{"BlockAckedTwice", true, MakeFault(FaultKind::DoubleReply, Request::Ack, 3)}),
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST_F(LinkFixture, LateReplyWhileTheQuestionIsUpMovesNothingOn)

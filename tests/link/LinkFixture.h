@@ -179,6 +179,16 @@ protected:
         return texts;
     }
 
+    // Milliseconds since the radio's last byte to the program; -1 when it sent none.
+    qint64 msSinceRadioSpoke() const
+    {
+        const QList<radiosim::WireByte> bytes = radio.transcript();
+        for (auto b = bytes.crbegin(); b != bytes.crend(); ++b)
+            if (!b->fromPc)
+                return (radio.elapsedNs() - b->ns) / 1'000'000;
+        return -1;
+    }
+
     QList<radiosim::WireFrame> requestsOf(Request r) const
     {
         QList<radiosim::WireFrame> found;

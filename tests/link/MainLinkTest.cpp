@@ -121,6 +121,21 @@ TEST_F(MainLinkTest, RadioInformationWindowClosedByItsCloseBoxEnablesTheMainWind
     EXPECT_EQ(calls, (QStringList{"setMainWindowEnabled:false", "setMainWindowEnabled:true"}));
 }
 
+TEST_F(MainLinkTest, RadioInformationWindowInChinese)
+{
+    Language::setFlag(true);
+    DJJInfoForm form;
+    EXPECT_EQ(form.windowTitle(), QStringLiteral("对讲机信息"));
+    QStringList captions;
+    for (QLabel *label : form.findChildren<QLabel *>())
+        if (label->objectName().isEmpty())
+            captions << label->text();
+    EXPECT_EQ(captions, (QStringList{QStringLiteral("机型类型"), QStringLiteral("频率"), QStringLiteral("序号"),
+                                     QStringLiteral("版本")}));
+    EXPECT_EQ(form.closeButton()->text(), QStringLiteral("关闭(&C)"));
+    EXPECT_EQ(form.versionLabel()->text(), "V1.01");
+}
+
 TEST_F(MainLinkTest, ModelAndFrequencyTextsComeFromTheImagesModelBytes)
 {
     struct Case {
@@ -333,6 +348,43 @@ TEST_F(MainLinkTest, FirstWrongReplyToTheModeWordWaitsForTheFullTimeOut)
     // 100 ms to the first send, then 200 ms from the wrong byte.
     EXPECT_GE(askedAt, 300);
     EXPECT_EQ(radio.bytesFromPc(), QByteArray("KOVAINF"));
+}
+
+TEST_F(MainLinkTest, GoodReplyToTheModeWordAfterAWrongByteIsTaken)
+{
+    // A wrong byte 150 ms after the word, the 0x06 150 ms after it: the
+    // 200 ms run from the wrong byte, not from the send.
+    radio.addFault(MakeFault(FaultKind::StrayByte, Request::InfoWord, 1, 0, 150));
+    EXPECT_EQ(radioInformation(), MainLink::Outcome::InfoShown);
+    EXPECT_TRUE(messages.isEmpty());
+    EXPECT_EQ(radio.bytesFromPc(), QByteArray("KOVAINF\x02\x06NRK\x06P\x06" "E"));
+}
+
+// A wrong byte in any step after the mode word's raises the question at
+// once, not when the 200 ms reply time runs out.
+TEST_F(MainLinkTest, WrongByteInALaterStepAsksAtOnce)
+{
+    struct Case {
+        const char *name;
+        bool test;
+        Fault fault;
+    };
+    const Case cases[] = {
+        {"identity", false, MakeFault(FaultKind::WrongFirstByte, Request::Ident, 1, 0x51)},
+        {"ack in the test-channel loop", true, MakeFault(FaultKind::WrongFirstByte, Request::Ack, 9)},
+        {"ack of the end command", false, MakeFault(FaultKind::WrongFirstByte, Request::End, 1)},
+    };
+    for (const Case &c : cases) {
+        radio.clearFaults();
+        radio.addFault(c.fault);
+        messages.clear();
+        qint64 askedAfterMs = -1;
+        onMessage = [&](const MsgRequest &) { askedAfterMs = msSinceRadioSpoke(); };
+        answers = {MsgAnswer::Cancel};
+        EXPECT_EQ(c.test ? testMode() : radioInformation(), MainLink::Outcome::Cancelled) << c.name;
+        EXPECT_GE(askedAfterMs, 0) << c.name;
+        EXPECT_LT(askedAfterMs, 150) << c.name;
+    }
 }
 
 struct EntryFault {

@@ -9,6 +9,7 @@
 #include "model/ModelState.h"
 #include "platform/AppHooks.h"
 #include "platform/Grid.h"
+#include "resources/StringTable.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -115,6 +116,15 @@ TEST_F(MemoryMapTest, ShowsTheWholeImageInHexadecimal)
     EXPECT_EQ(form->addressLabel()->text(), "01A7");
     key(Qt::Key_Down);
     EXPECT_EQ(form->addressLabel()->text(), "01B7");
+}
+
+TEST_F(MemoryMapTest, CaptionsInChinese)
+{
+    Language::setFlag(true);
+    open();
+    EXPECT_EQ(form->windowTitle(), QStringLiteral("内存指针图"));
+    EXPECT_EQ(form->okButton()->text(), QStringLiteral("确定(&O)"));
+    EXPECT_EQ(form->cancelButton()->text(), QStringLiteral("取消(&C)"));
 }
 
 TEST_F(MemoryMapTest, EditingKeys)

@@ -66,6 +66,19 @@ TEST_F(PortDialogTest, OffersTwentyPortsAndDisablesThoseThatCannotOpen)
     EXPECT_EQ(radio.bytesFromPc(), QByteArray("ATI1\rATI1\r"));
 }
 
+TEST_F(PortDialogTest, CaptionsInChinese)
+{
+    Language::setFlag(true);
+    withDialog([](ComForm *d) {
+        EXPECT_EQ(d->windowTitle(), QStringLiteral("通信端口"));
+        EXPECT_EQ(d->portButton(1)->text(), QStringLiteral("通信口 1"));
+        EXPECT_EQ(d->portButton(20)->text(), QStringLiteral("通信口 20"));
+        EXPECT_EQ(d->okButton()->text(), QStringLiteral("确定(&O)"));
+        EXPECT_EQ(d->cancelButton()->text(), QStringLiteral("取消(&C)"));
+        QTest::mouseClick(d->cancelButton(), Qt::LeftButton);
+    });
+}
+
 TEST_F(PortDialogTest, OkStoresTheChosenPort)
 {
     withDialog([](ComForm *d) {

@@ -157,6 +157,14 @@ TEST(FaultOptionTest, ReadsFaultsFromText)
     EXPECT_EQ(f->kind, FaultKind::SplitReply);
     EXPECT_EQ(f->bytes, 3);
     EXPECT_FALSE(f->once);
+    f = ParseFault(QStringLiteral("double,on=write,at=10"));
+    ASSERT_TRUE(f);
+    EXPECT_EQ(f->kind, FaultKind::DoubleReply);
+    EXPECT_EQ(f->on, Request::WriteBlock);
+    f = ParseFault(QStringLiteral("stray,on=info,bytes=0x21,delay=150"));
+    ASSERT_TRUE(f);
+    EXPECT_EQ(f->kind, FaultKind::StrayByte);
+    EXPECT_EQ(f->bytes, 0x21);
     QString error;
     EXPECT_FALSE(ParseFault(QStringLiteral("explode"), &error));
     EXPECT_FALSE(error.isEmpty());

@@ -2,6 +2,8 @@
 // against the simulated radio on a pseudo-terminal.
 #include "LinkFixture.h"
 
+#include "platform/HelpService.h"
+
 namespace kova::test {
 
 namespace {
@@ -79,6 +81,32 @@ TEST_F(TransferTest, ReadInChineseShowsTheChineseCompletion)
     Language::setFlag(true);
     EXPECT_EQ(read(), TransferResult::Completed);
     EXPECT_EQ(messageTexts(), QStringList({QStringLiteral("读取完毕")}));
+}
+
+// The questions and the write's completion in Chinese: text, title, buttons.
+TEST_F(TransferTest, WriteInChineseAsksAndCompletesInChinese)
+{
+    Language::setFlag(true);
+    QByteArray memory = DefaultImageOf(0x33, 0xF8);
+    memory[0x1BE] = char(0xFC); // another model: the warning
+    radio.setMemory(memory);
+    radio.addFault(MakeFault(FaultKind::NoReply, Request::WriteBlock, 3)); // the time-out question
+    answers = {MsgAnswer::Ok, MsgAnswer::Retry, MsgAnswer::Ok};
+
+    EXPECT_EQ(write(), TransferResult::Completed);
+
+    ASSERT_EQ(messages.size(), 4);
+    EXPECT_EQ(messages[0].text, QStringLiteral("机型类型错误。是否改写？"));
+    EXPECT_EQ(messages[0].title, QStringLiteral("警告"));
+    EXPECT_EQ(messages[0].buttons, MsgButtons::OkCancel);
+    EXPECT_EQ(messages[1].text, QStringLiteral("检查所有连接及通信端口设置。"));
+    EXPECT_EQ(messages[1].title, QStringLiteral("错误"));
+    EXPECT_EQ(messages[1].buttons, MsgButtons::RetryCancel);
+    EXPECT_EQ(messages[2].text, QStringLiteral("机型类型错误。是否改写？")); // asked again after Retry
+    EXPECT_EQ(messages[3].text, QStringLiteral("写入完毕"));
+    EXPECT_EQ(messages[3].title, QString());
+    EXPECT_EQ(messages[3].icon, MsgIcon::Information);
+    EXPECT_EQ(requestsOf(Request::WriteBlock).size(), 3 + 49);
 }
 
 TEST_F(TransferTest, WriteSendsTheWritePlanAndTheRadioHoldsTheImage)
@@ -255,19 +283,33 @@ TEST_F(TransferTest, DialogCannotBeClosedWhileTheExchangeRuns)
 
 TEST_F(TransferTest, HelpNumberFollowsTheDirection)
 {
+    std::vector<int> asked; // F1 on the dialog's buttons
+    HelpService::setRecorder([&asked](const HelpRequest &r) { asked.push_back(r.contextId); });
+    auto pressF1 = [](ConnectForm *d) {
+        for (QPushButton *b : {d->okButton(), d->cancelButton()}) {
+            d->activateWindow();
+            EXPECT_TRUE(QTest::qWaitForWindowActive(d));
+            b->setFocus();
+            QTest::keyClick(b, Qt::Key_F1);
+        }
+    };
     int readHelp = 0, writeHelp = 0;
     run([this] { return ProgramRead(&mainWindow); }, [&](ConnectForm *d) {
         readHelp = d->helpContext();
         EXPECT_EQ(d->windowTitle(), LoadLangString(186));
+        pressF1(d);
         d->cancelButton()->click();
     });
     run([this] { return ProgramWrite(&mainWindow); }, [&](ConnectForm *d) {
         writeHelp = d->helpContext();
         EXPECT_EQ(d->windowTitle(), LoadLangString(187));
+        pressF1(d);
         d->cancelButton()->click();
     });
+    HelpService::reset();
     EXPECT_EQ(readHelp, 5100);
     EXPECT_EQ(writeHelp, 5200);
+    EXPECT_EQ(asked, (std::vector<int>{5100, 5100, 5200, 5200}));
 }
 
 } // namespace kova::test

@@ -3,7 +3,10 @@
 #include "ShellFixture.h"
 #include "SimulatedRadio.h"
 
+#include "channels/ChannelForm.h"
+#include "channels/ChannelWindows.h"
 #include "link/ConnectForm.h"
+#include "platform/Grid.h"
 
 #include <QPushButton>
 #include <QTest>
@@ -72,6 +75,50 @@ TEST_F(RadioReadTest, ReadThenSaveWritesTheRadiosMemory)
     EXPECT_EQ(Image().at(addr::ModelCode), 0xF8);
     EXPECT_EQ(window->windowTitle(), QStringLiteral("KOVA-215(UHF): 400-470 MHz [File Name: KOVA-215.dat]"));
     EXPECT_EQ(setting("LastModel"), radioIdentity);
+}
+
+// An 8-channel radio read into a 16-channel document: the grid shows its 8
+// channels; a read of it that fails half-way leaves the 16 rows.
+TEST_F(RadioReadTest, ReadOfAnEightChannelRadioShowsItsEightChannels)
+{
+    radiosim::SimulatedRadio radio;
+    radio.setMemory(radiosim::SimulatedRadio::DefaultMemory(0x20, 0xF9));
+    QString error;
+    ASSERT_TRUE(radio.start(dir.filePath(QStringLiteral("radio")), &error)) << error.toStdString();
+    SettingsFile::setValue(QStringLiteral("Ports"), QStringLiteral("COM1"), radio.portPath());
+    start();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    const QString titleBefore = window->windowTitle();
+    auto readWithOk = [this] {
+        window->activateWindow(); // the offscreen platform gives it back no focus after a dialog
+        EXPECT_TRUE(QTest::qWaitForWindowActive(window.get()));
+        std::function<void()> clickOk = [&clickOk] {
+            if (auto *d = qobject_cast<ConnectForm *>(QApplication::activeModalWidget()))
+                QTest::mouseClick(d->okButton(), Qt::LeftButton);
+            else
+                QTimer::singleShot(5, clickOk);
+        };
+        QTimer::singleShot(0, clickOk);
+        QTest::keyClick(window.get(), Qt::Key_R, Qt::ControlModifier);
+    };
+
+    radio.addFault({radiosim::FaultKind::WrongFirstByte, radiosim::Request::ReadBlock, 9});
+    answers = {MsgAnswer::Cancel}; // the time-out question
+    readWithOk();
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(ChannelWindow()->channelGrid()->rows(), 17);
+    EXPECT_EQ(window->windowTitle(), titleBefore);
+
+    messages.clear();
+    answers = {MsgAnswer::Ok}; // "Reading Completed"
+    readWithOk();
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].text, QStringLiteral("Reading Completed"));
+    EXPECT_EQ(Image().bytes(), radio.memory());
+    EXPECT_EQ(ChannelWindow()->channelGrid()->rows(), 9);
+    EXPECT_EQ(ChannelWindow()->channelGrid()->text(8, 0), QStringLiteral("8"));
+    EXPECT_NE(window->windowTitle(), titleBefore);
+    radio.stop();
 }
 
 } // namespace kova::test

@@ -31,6 +31,7 @@ std::optional<Fault> ParseFault(const QString &text, QString *error)
         {"noreply", FaultKind::NoReply}, {"wrongbyte", FaultKind::WrongFirstByte},
         {"short", FaultKind::ShortReply}, {"split", FaultKind::SplitReply},
         {"late", FaultKind::LateReply},   {"close", FaultKind::ClosePort},
+        {"double", FaultKind::DoubleReply}, {"stray", FaultKind::StrayByte},
     };
     const QStringList parts = text.split(QLatin1Char(','), Qt::SkipEmptyParts);
     if (parts.isEmpty())

@@ -1,7 +1,7 @@
 #pragma once
 // Faults written as text, for the radiosim command line:
 //   KIND[,on=REQUEST][,at=N][,bytes=B][,delay=MS][,repeat]
-// KIND: noreply, wrongbyte, short, split, late, close.
+// KIND: noreply, wrongbyte, short, split, late, close, double, stray.
 // REQUEST: prog, info, test, ident, ack, end, read, write, radioinfo, extra,
 // tuning, testchannel.
 // Examples: "late,on=ack,at=4,delay=500" (the 4th acknowledgement comes 500 ms

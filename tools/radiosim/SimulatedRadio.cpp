@@ -402,6 +402,16 @@ struct SimulatedRadio::Private {
         case FaultKind::LateReply:
             queueReply(reply, t + delay);
             break;
+        case FaultKind::StrayByte:
+            queueReply(QByteArray(1, char(fault.bytes ? fault.bytes : 0x15)), t + delay);
+            queueReply(reply, t + 2 * delay);
+            break;
+        case FaultKind::DoubleReply: {
+            queueReply(reply, t);
+            const qint64 lastOut = outgoing.empty() ? t : outgoing.back().at;
+            queueReply(reply, lastOut + delay);
+            break;
+        }
         default:
             break;
         }
@@ -772,6 +782,8 @@ QList<WireByte> SimulatedRadio::transcript() const
     std::lock_guard<std::mutex> lock(d->mutex);
     return d->transcript;
 }
+
+qint64 SimulatedRadio::elapsedNs() const { return d->now(); }
 
 QList<WireFrame> SimulatedRadio::requests() const
 {

@@ -41,6 +41,9 @@ enum class FaultKind {
     SplitReply,     // `bytes` bytes (default: half), then the rest `delayMs` later
     LateReply,      // the whole answer `delayMs` late
     ClosePort,      // the port closes (cable pulled); back after `delayMs` (never when < 0)
+    DoubleReply,    // the answer twice, the copy `delayMs` after the first
+    StrayByte,      // a stray byte (`bytes`, else 0x15) `delayMs` after the request,
+                    // the answer `delayMs` after the stray byte
 };
 
 struct Fault {
@@ -111,6 +114,7 @@ public:
     void setSessionEndHandler(std::function<void()> handler);
 
     QList<WireByte> transcript() const;
+    qint64 elapsedNs() const; // now, on the transcript's clock
     QList<WireFrame> requests() const;
     QByteArray bytesFromPc() const;
     QByteArray bytesToPc() const;

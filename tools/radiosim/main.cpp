@@ -46,7 +46,7 @@ int main(int argc, char **argv)
     const QCommandLineOption pacedOpt(QStringLiteral("paced"), QStringLiteral("Send at the line's speed (1.1458 ms a byte)."));
     const QCommandLineOption faultOpt(QStringLiteral("fault"),
                                       QStringLiteral("Inject a fault: KIND[,on=REQUEST][,at=N][,bytes=B][,delay=MS][,repeat]; "
-                                                     "KIND noreply|wrongbyte|short|split|late|close; REQUEST prog|ident|ack|"
+                                                     "KIND noreply|wrongbyte|short|split|late|close|double|stray; REQUEST prog|ident|ack|"
                                                      "read|write|end|info|test|radioinfo|extra|tuning|testchannel."),
                                       QStringLiteral("fault"));
     const QCommandLineOption transcriptOpt(QStringLiteral("transcript"),
