@@ -188,7 +188,8 @@ void ChannelEditForm::declareFields()
         .onLostFocus([this] { commitChannel(); });
     f.add(ComTxPower).enterMovesFocus().help(4105).onClick([this] { commitChannel(); });
     f.add(ComWideNarrow).enterMovesFocus().help(4106).onClick([this] { commitChannel(); });
-    f.add(ComPTTID).enterMovesFocus().help(4109).onClick([this] { commitChannel(); });
+    // Enter does nothing on the PTT ID list, as on the VOX box.
+    f.add(ComPTTID).help(4109).onClick([this] { commitChannel(); });
     auto listIndex = [](QComboBox *box) { return [box] { return box->currentIndex(); }; };
     auto spMute = bits(RecordBits::SpMute, listIndex(ComSPMute));
     f.add(ComSPMute).enterMovesFocus().help(4112).onClick(spMute).onLostFocus(spMute);

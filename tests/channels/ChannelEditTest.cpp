@@ -6,9 +6,13 @@
 #include "channels/ChannelEditForm.h"
 #include "platform/UpDown.h"
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QLabel>
 #include <QMdiSubWindow>
 #include <QPushButton>
+#include <QTest>
+#include <QTimer>
 #include <functional>
 
 namespace kova::test {
@@ -477,6 +481,238 @@ TEST_F(ChannelEditTest, StoredChoicesTheListsDoNotHoldFallBackToTheFirstItem)
     EXPECT_EQ(dialog->spMuteList()->currentIndex(), -1);
     EXPECT_EQ(dialog->busyLockList()->currentText(), "Off");
     EXPECT_EQ(byteOf(5, 12), 0xE7);
+}
+
+
+// What the user reads in Chinese: the channel window's headers, buttons,
+// caption and lists, the dialog's captions, labels and lists, the message.
+TEST_F(ChannelEditTest, ChineseTextsOfBothWindows)
+{
+    Language::setFlag(true);
+    CaptionChannelWindow();
+    redraw();
+    const QStringList headers = {"信道", "接收频率", "发射频率", "QT/DQT解码", "QT/DQT编码", "发射功率", "宽带/窄带", "扫描添加", "繁忙锁定"};
+    for (int c = 0; c < 9; ++c)
+        EXPECT_EQ(grid->text(0, c), headers[c]) << c;
+    EXPECT_EQ(form->windowTitle(), " 信道信息 [ 信道 - 1 ]");
+    EXPECT_EQ(form->closeButton()->text(), "关闭(&C)");
+    EXPECT_EQ(form->channelEditButton()->text(), "信道编辑(&E)");
+    EXPECT_EQ(form->freeAreaLabel()->text(), "空位(Bytes):");
+
+    enterCell(12, 1, "146.52");
+    EXPECT_EQ(row(12), QStringList({"146.52000", "146.52000", "无", "无", "高", "宽带", "有", "关"}));
+    grid->setCurrentCell(12, 2);
+    EXPECT_EQ(form->windowTitle(), " 信道信息 [ 信道 - 12 ]");
+    EXPECT_EQ(entries[0]->text(), form->windowTitle());
+    const struct {
+        int col;
+        QStringList items;
+    } gridLists[] = {
+        {5, {"高", "低"}}, {6, {"窄带", "宽带"}}, {7, {"有", "无"}}, {8, {"关", "载波"}},
+    };
+    for (const auto &l : gridLists) {
+        clickCell(12, l.col);
+        QStringList items;
+        for (int i = 0; i < form->inputList()->count(); ++i)
+            items << form->inputList()->itemText(i);
+        EXPECT_EQ(items, l.items) << l.col;
+        key(Qt::Key_Escape);
+    }
+    clickCell(12, 3);
+    EXPECT_EQ(form->inputList()->itemText(0), "无");
+    key(Qt::Key_Escape);
+    enterCell(12, 1, "180");
+    ASSERT_EQ(messages().asked().size(), 1u);
+    EXPECT_EQ(messages().asked()[0].text, "频率超出范围。");
+    EXPECT_EQ(messages().asked()[0].title, "注意");
+
+    ASSERT_TRUE(openOn(12));
+    EXPECT_EQ(dialog->windowTitle(), " 信道编辑");
+    EXPECT_EQ(entries[8]->text(), " 信道编辑");
+    const std::pair<QWidget *, const char *> labelled[] = {
+        {dialog->channelBox(), "信道"},       {dialog->rxBox(), "接收频率"},
+        {dialog->txBox(), "发射频率"},        {dialog->decodeList(), "QT/DQT解码"},
+        {dialog->encodeList(), "QT/DQT编码"}, {dialog->signallingList(), "可选信令"},
+        {dialog->spMuteList(), "SP不发音"},   {dialog->txPowerList(), "发射功率"},
+        {dialog->bandwidthList(), "宽带/窄带"}, {dialog->busyLockList(), "繁忙锁定"},
+        {dialog->pttIdList(), "PTT ID"},      {dialog->autoDialList(), "自动拨号存储器"},
+    };
+    for (const auto &[field, text] : labelled) {
+        QString shown;
+        for (QLabel *label : dialog->findChildren<QLabel *>())
+            if (label->buddy() == field)
+                shown = label->text();
+        EXPECT_EQ(shown, QString::fromUtf8(text)) << field->objectName().toStdString();
+    }
+    const std::pair<QAbstractButton *, const char *> buttons[] = {
+        {dialog->shiftBox(), "拍频偏移"},  {dialog->scanAddBox(), "扫描添加"}, {dialog->priorityBox(), "优先信道"},
+        {dialog->companderBox(), "压扩器"}, {dialog->voxBox(), "VOX(声控发射)"}, {dialog->closeButton(), "关闭(&C)"},
+    };
+    for (const auto &[button, text] : buttons)
+        EXPECT_EQ(button->text(), QString::fromUtf8(text));
+    auto items = [](QComboBox *list) {
+        QStringList all;
+        for (int i = 0; i < list->count(); ++i)
+            all << list->itemText(i);
+        return all;
+    };
+    EXPECT_EQ(items(dialog->signallingList()), QStringList({"无", "DTMF", "FleetSig"}));
+    EXPECT_EQ(items(dialog->txPowerList()), QStringList({"高", "低"}));
+    EXPECT_EQ(items(dialog->bandwidthList()), QStringList({"窄带", "宽带"}));
+    EXPECT_EQ(items(dialog->pttIdList()), QStringList({"关", "开"}));
+    EXPECT_EQ(dialog->decodeList()->itemText(0), "无");
+    EXPECT_EQ(dialog->decodeList()->currentText(), "无");
+    EXPECT_EQ(items(dialog->spMuteList()), QStringList({"载波"}));
+    EXPECT_EQ(items(dialog->busyLockList()), QStringList({"关", "载波"}));
+    choose(dialog->signallingList(), 1);
+    EXPECT_EQ(items(dialog->spMuteList()), QStringList({"载波", "载波+可选信令", "载波或可选信令"}));
+    choose(dialog->decodeList(), 1);
+    EXPECT_EQ(items(dialog->spMuteList()), QStringList({"QT/DQT", "QT/DQT+可选信令", "QT/DQT或可选信令"}));
+    EXPECT_EQ(items(dialog->busyLockList()), QStringList({"关", "载波", "QT/DQT"}));
+    click(dialog->closeButton());
+    setImageByte(addr::PttIdType, 1);
+    openOn(12);
+    EXPECT_EQ(dialog->pttIdList()->itemText(1), "自身");
+    EXPECT_EQ(dialog->pttIdList()->itemText(9), "队列表 8");
+}
+
+// Tab goes down the left column of the dialog, then the right one, then the
+// check boxes and the Close button; Enter moves on as Tab does, except on
+// the PTT ID list and the VOX box.
+TEST_F(ChannelEditTest, TabAndEnterWalkTheFieldsInOrder)
+{
+    programChannel(3);
+    Checks().priorityFixed = true;
+    openOn(3);
+    activate(dialog->subWindow());
+    ChannelEditForm *d = dialog;
+    const std::vector<QWidget *> order = {
+        d->channelBox(), d->rxBox(), d->txBox(), d->decodeList(), d->encodeList(), d->signallingList(),
+        d->spMuteList(), d->txPowerList(), d->bandwidthList(), d->busyLockList(), d->pttIdList(), d->autoDialList(),
+        d->shiftBox(), d->scanAddBox(), d->priorityBox(), d->companderBox(), d->voxBox(), d->closeButton(),
+    };
+    focus(order[0]);
+    for (size_t i = 1; i < order.size(); ++i) {
+        pressTab();
+        EXPECT_EQ(focused(), order[i]) << i;
+        focus(order[i]);
+    }
+    const QString before = record(3);
+    for (size_t i = 0; i + 1 < order.size(); ++i) {
+        focus(order[i]);
+        pressEnter();
+        const bool staysPut = order[i] == d->pttIdList() || order[i] == d->voxBox();
+        EXPECT_EQ(focused(), staysPut ? order[i] : order[i + 1]) << i;
+    }
+    EXPECT_EQ(record(3), before); // walking the fields changes nothing
+    EXPECT_TRUE(ChannelEditWindow());
+}
+
+// F1 on each control of the two windows asks for its help number in the help
+// file of the language.
+TEST_F(ChannelEditTest, F1AsksForTheNumberOfTheFocusedControl)
+{
+    programChannel(3);
+    grid->setCurrentCell(3, 1);
+    settle();
+    openOn(3);
+    activate(dialog->subWindow());
+    struct Case {
+        const char *name;
+        std::function<QWidget *()> control;
+        int number;
+    };
+    ChannelEditForm *d = dialog;
+    const std::vector<Case> dialogCases = {
+        {"RX", [d] { return d->rxBox(); }, 4101},          {"TX", [d] { return d->txBox(); }, 4102},
+        {"decode", [d] { return d->decodeList(); }, 4103}, {"encode", [d] { return d->encodeList(); }, 4104},
+        {"power", [d] { return d->txPowerList(); }, 4105}, {"W/N", [d] { return d->bandwidthList(); }, 4106},
+        {"scan", [d] { return d->scanAddBox(); }, 4107},   {"signalling", [d] { return d->signallingList(); }, 4108},
+        {"PTT ID", [d] { return d->pttIdList(); }, 4109},  {"close", [d] { return d->closeButton(); }, 4110},
+        {"SP unmute", [d] { return d->spMuteList(); }, 4112}, {"BCL", [d] { return d->busyLockList(); }, 4113},
+        {"shift", [d] { return d->shiftBox(); }, 4114},    {"VOX", [d] { return d->voxBox(); }, 4115},
+        {"compander", [d] { return d->companderBox(); }, 4116}, {"autodial", [d] { return d->autoDialList(); }, 4117},
+    };
+    for (const Case &c : dialogCases) {
+        SCOPED_TRACE(c.name);
+        helpRequests.clear();
+        focus(c.control());
+        key(Qt::Key_F1);
+        ASSERT_EQ(helpRequests.size(), 1u);
+        EXPECT_EQ(helpRequests[0].contextId, c.number);
+        EXPECT_TRUE(helpRequests[0].file.endsWith("KOVA-215_e.chm"));
+    }
+    Checks().priorityFixed = true;
+    dialog->showChannel(3);
+    helpRequests.clear();
+    focus(dialog->priorityBox());
+    key(Qt::Key_F1);
+    ASSERT_EQ(helpRequests.size(), 1u);
+    EXPECT_EQ(helpRequests[0].contextId, 4115);
+
+    // The channel window: its buttons, the grid by the column of its current
+    // cell, and the editor open over a cell.
+    activate(form->subWindow());
+    const struct {
+        const char *name;
+        std::function<void()> act;
+        int number;
+    } gridCases[] = {
+        {"close", [this] { focus(form->closeButton()); }, 4100},
+        {"channel edit", [this] { focus(form->channelEditButton()); }, 4110},
+        {"grid column 5", [this] { focus(grid->table()); grid->setCurrentCell(3, 5); }, 4105},
+        {"grid column 8", [this] { focus(grid->table()); grid->setCurrentCell(3, 8); }, 4108},
+        {"RX editor", [this] { clickCell(3, 1); }, 4101},
+        {"TX editor", [this] { key(Qt::Key_Escape); clickCell(3, 2); }, 4102},
+        {"power list", [this] { key(Qt::Key_Escape); clickCell(3, 5); }, 4105},
+        {"scan list", [this] { pressEnter(); clickCell(3, 7); }, 4107},
+        {"lockout list keeps the last number", [this] { pressEnter(); clickCell(3, 8); }, 4107},
+    };
+    for (const auto &c : gridCases) {
+        SCOPED_TRACE(c.name);
+        c.act();
+        helpRequests.clear();
+        key(Qt::Key_F1);
+        ASSERT_EQ(helpRequests.size(), 1u);
+        EXPECT_EQ(helpRequests[0].contextId, c.number);
+    }
+}
+
+// A right-click on the grid's frequency editor and on the dialog's three
+// text boxes opens no context menu; the boxes take typing as before.
+TEST_F(ChannelEditTest, TheTextBoxesOpenNoContextMenu)
+{
+    programChannel(3);
+    auto menuAppears = [](QWidget *box, Qt::MouseButton button) {
+        bool appeared = false;
+        QTimer::singleShot(0, [&] {
+            if (QWidget *popup = QApplication::activePopupWidget()) {
+                appeared = true;
+                popup->close();
+            }
+        });
+        click(box, QPoint(4, 4), button);
+        QTest::qWait(20);
+        settle();
+        return appeared;
+    };
+    clickCell(3, 1);
+    ASSERT_TRUE(form->inputBox()->isVisible());
+    EXPECT_FALSE(menuAppears(form->inputBox(), Qt::RightButton));
+    EXPECT_FALSE(menuAppears(form->inputBox(), Qt::MiddleButton));
+    EXPECT_TRUE(form->inputBox()->isVisible());
+    type("150");
+    pressEnter();
+    EXPECT_EQ(grid->text(3, 1), "150.00000");
+
+    openOn(3);
+    for (QLineEdit *box : {dialog->channelBox(), dialog->rxBox(), dialog->txBox()}) {
+        SCOPED_TRACE(box->objectName().toStdString());
+        EXPECT_FALSE(menuAppears(box, Qt::RightButton));
+        EXPECT_FALSE(menuAppears(box, Qt::MiddleButton));
+    }
+    enterText(dialog->txBox(), "151");
+    EXPECT_EQ(grid->text(3, 2), "151.00000");
 }
 
 } // namespace
