@@ -9,6 +9,7 @@
 
 #include <QMdiSubWindow>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTest>
 
 namespace kova::test {
@@ -65,6 +66,29 @@ TEST_F(ChannelGridTest, LayoutBeforeAndAfterATransfer)
     EXPECT_EQ(grid->geometry(), gridPlace(4440));
     EXPECT_EQ(grid->text(16, 0), "16");
     EXPECT_EQ(form->freeAreaCount()->text(), "256");
+}
+
+TEST_F(ChannelGridTest, AnEightChannelRadioAtLoadGivesNineRows)
+{
+    ResetChannelWindows();
+    useModel(0xF9, 0x01);
+    InstallChannelWindows({mdiArea(), [this](int k) { return entries.at(k); }, [this] { return appClosing; }});
+    form = ChannelWindow();
+    grid = form->channelGrid();
+    EXPECT_EQ(grid->rows(), 9);
+    EXPECT_EQ(grid->geometry(), gridPlace(2400));
+    EXPECT_EQ(grid->text(8, 0), "8");
+    EXPECT_EQ(form->freeAreaCount()->text(), "128");
+    CaptionChannelWindow();
+    CallHook(Hooks().showChannelWindow);
+    redraw();
+    settle();
+    for (int n = 1; n <= 8; ++n)
+        enterCell(n, 1, "146.52");
+    EXPECT_EQ(grid->row(), 8); // Enter on the last channel stays
+    grid->setCurrentCell(1, 1);
+    EXPECT_EQ(form->freeAreaCount()->text(), "0");
+    EXPECT_EQ(imageByte(addr::ScanAddLow), 0xFF);
 }
 
 TEST_F(ChannelGridTest, TypingAReceiveFrequencyCreatesTheChannelAndEmptyingItErasesIt)
@@ -341,6 +365,36 @@ TEST_F(ChannelGridTest, AfterALanguageChangeTheListsAreInTheNewLanguage)
     pressEnter();
     EXPECT_EQ(grid->text(2, 4), "无");
     EXPECT_EQ(spaced(imageBytes(ChannelAddress(2) + 10, 2)), "FF FF");
+}
+
+// Scrolling the grid while an editor is open closes it as Esc does: the text
+// box keeps the channel as it was, the list commits what it shows.
+TEST_F(ChannelGridTest, ScrollingTheGridClosesAnOpenEditor)
+{
+    grid->setRowHeight(16, 3000); // a tall row, as large fonts give, so the grid scrolls
+    settle();
+    QScrollBar *bar = grid->table()->verticalScrollBar();
+    ASSERT_GT(bar->maximum(), 0);
+    programChannel(1);
+    clickCell(1, 1);
+    type("150");
+    bar->setValue(bar->maximum());
+    settle();
+    EXPECT_FALSE(form->inputBox()->isVisible());
+    EXPECT_EQ(grid->text(1, 1), "146.52000");
+    EXPECT_EQ(record(1), "00 20 65 14 00 20 65 14 FF FF FF FF E1 7F B0 F8");
+    EXPECT_EQ(focused(), grid->table());
+
+    bar->setValue(0);
+    settle();
+    clickCell(1, 3);
+    key(Qt::Key_Backspace);
+    type("d23");
+    bar->setValue(bar->maximum());
+    settle();
+    EXPECT_FALSE(form->inputList()->isVisible());
+    EXPECT_EQ(grid->text(1, 3), "D230N");
+    EXPECT_EQ(spaced(imageBytes(ChannelAddress(1) + 8, 2)), "98 28");
 }
 
 TEST_F(ChannelGridTest, CloseBoxAndCloseButtonOnlyHideTheWindow)
