@@ -227,7 +227,8 @@ void ChannelEditForm::Form_Load()
         FillList(ComTxPower, TxPowerItems());
         FillList(ComWideNarrow, BandwidthItems());
         FillList(ComBusyLock, BusyLockItems(false));
-        FillList(ComPTTID, PttIdItems(Image().at(addr::PttIdType)));
+        pttIdTypeAtLoad_ = Image().at(addr::PttIdType);
+        FillList(ComPTTID, PttIdItems(pttIdTypeAtLoad_));
         FillList(ComAutoDial, AutoDialItems());
         UpDown1->setRange(1, channelMaximum());
     }
@@ -270,6 +271,11 @@ void ChannelEditForm::showChannel(int n)
         txtChannel_Change();
     else
         txtChannel->setText(QString::number(n));
+}
+
+bool ChannelEditForm::listsCurrent() const
+{
+    return captionsChinese() == Language::flag() && pttIdTypeAtLoad_ == Image().at(addr::PttIdType);
 }
 
 void ChannelEditForm::channelChanged(int n)
