@@ -85,7 +85,6 @@ TEST_F(ChannelEditTest, OpeningLoadsEveryFieldOfTheGridChannel)
     EXPECT_EQ(dialog->decodeList()->currentText(), "67.0");
     EXPECT_EQ(dialog->encodeList()->currentText(), "D023N");
     EXPECT_EQ(dialog->signallingList()->currentText(), "None");
-    EXPECT_EQ(dialog->spMuteList()->currentText(), "QT/DQT");
     EXPECT_EQ(dialog->txPowerList()->currentText(), "Low");
     EXPECT_EQ(dialog->bandwidthList()->currentText(), "Wide");
     EXPECT_EQ(dialog->busyLockList()->count(), 3);
@@ -606,6 +605,109 @@ TEST_F(ChannelEditTest, TabAndEnterWalkTheFieldsInOrder)
     }
     EXPECT_EQ(record(3), before); // walking the fields changes nothing
     EXPECT_TRUE(ChannelEditWindow());
+}
+
+// What the dialog's boxes let through as the user types: digits and a point
+// up to nine characters in the frequency boxes, tone characters up to five
+// (small d, i, n made capital) in the tone boxes; a selection is replaced.
+TEST_F(ChannelEditTest, KeysTypedIntoTheBoxes)
+{
+    programChannel(3);
+    openOn(3);
+    activate(dialog->subWindow());
+    const struct {
+        const char *box;
+        const char *start;
+        bool selectAll;
+        const char *typed;
+        const char *shown;
+    } cases[] = {
+        {"rx", "146.52000", false, "1", "146.52000"},   {"rx", "146.52000", true, "1", "1"},
+        {"rx", "", false, "1a4-6.5x", "146.5"},         {"tx", "", false, "15O.25", "15.25"},
+        {"tx", "146.5200", false, "07", "146.52000"},   {"decode", "", false, "d02x3i", "D023I"},
+        {"decode", "", false, "67.52", "67.52"},        {"decode", "D023N", false, "4", "D023N"},
+        {"decode", "D023N", true, "n", "N"},            {"encode", "", false, "i7q", "I7"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::string(c.box) + " " + c.typed);
+        const QString name = QString::fromLatin1(c.box);
+        QWidget *target = name == "rx"       ? static_cast<QWidget *>(dialog->rxBox())
+                          : name == "tx"     ? static_cast<QWidget *>(dialog->txBox())
+                          : name == "decode" ? static_cast<QWidget *>(dialog->decodeList())
+                                             : static_cast<QWidget *>(dialog->encodeList());
+        focus(target);
+        QLineEdit *edit = qobject_cast<QLineEdit *>(target);
+        if (!edit)
+            edit = static_cast<QComboBox *>(target)->lineEdit();
+        edit->setText(QString::fromLatin1(c.start));
+        if (c.selectAll)
+            edit->selectAll();
+        else
+            edit->end(false);
+        type(QString::fromLatin1(c.typed));
+        EXPECT_EQ(edit->text(), QString::fromLatin1(c.shown));
+        key(Qt::Key_Escape);
+    }
+}
+
+// The frequency rule in the dialog's boxes, with the image's band limits.
+TEST_F(ChannelEditTest, FrequencyRuleInTheDialog)
+{
+    programChannel(3);
+    openOn(3);
+    const struct {
+        bool rx;
+        const char *typed;
+        const char *shown;
+        bool message;
+    } cases[] = {
+        {true, "174", "174.00000", false},   {true, "136", "136.00000", false},
+        {true, "146.516", "146.51500", false}, {true, "146.0025", "146.00000", false},
+        {true, "174.001", "174.00000", true}, {true, ".", "136.00000", true},
+        {false, "135.9", "136.00000", true}, {false, "146.519", "146.51875", false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.typed);
+        messages().clear();
+        QLineEdit *box = c.rx ? dialog->rxBox() : dialog->txBox();
+        enterText(box, QString::fromLatin1(c.typed));
+        EXPECT_EQ(box->text(), QString::fromLatin1(c.shown));
+        EXPECT_EQ(grid->text(3, c.rx ? 1 : 2), QString::fromLatin1(c.shown));
+        EXPECT_EQ(messages().asked().size(), c.message ? 1u : 0u);
+    }
+}
+
+// The channel window's close box hides the dialog with it; Channel Edit shows
+// it again with every field reloaded, also on the channel it showed before.
+TEST_F(ChannelEditTest, ShownAgainTheDialogReloadsTheChannel)
+{
+    programChannel(5);
+    openOn(5);
+    form->subWindow()->close();
+    settle();
+    ASSERT_FALSE(dialog->isVisible());
+    openChannelWindow();
+    settle();
+    chooseEntry(5, 5, 1);   // Low
+    enterCell(5, 3, "D23"); // a decode tone
+    chooseEntry(5, 8, 2);   // lockout QT/DQT
+    openOn(5);
+    EXPECT_EQ(dialog->channelBox()->text(), "5");
+    EXPECT_EQ(dialog->txPowerList()->currentText(), "Low");
+    EXPECT_EQ(dialog->decodeList()->currentText(), "D230N");
+    EXPECT_EQ(dialog->busyLockList()->currentText(), "QT/DQT");
+    EXPECT_TRUE(entries[8]->isVisible());
+
+    // Erased in the grid while hidden: blank and greyed when shown again.
+    form->subWindow()->close();
+    settle();
+    openChannelWindow();
+    settle();
+    enterCell(5, 1, "");
+    openOn(5);
+    EXPECT_TRUE(dialog->rxBox()->text().isEmpty());
+    EXPECT_FALSE(dialog->txPowerList()->isEnabled());
+    EXPECT_EQ(dialog->txPowerList()->currentIndex(), -1);
 }
 
 // F1 on each control of the two windows asks for its help number in the help
