@@ -190,6 +190,10 @@ TEST_F(ChannelEditTest, EachFieldWritesItsBytesAndTheGridRow)
              choose(d->signallingList(), 1);
              choose(d->spMuteList(), 0);
          }, sig3, 0x83, 0, ""},
+        {"SP unmute left without an item", 3, [](ChannelEditForm *d) {
+             focus(d->spMuteList()); // bits 11: no item chosen
+             pressTab();
+         }, sig3, 0xE1, 0, ""},
         {"busy lock carrier", 3, [this](ChannelEditForm *d) { choose(d->busyLockList(), 1); }, sig3, 0xE9, 8, "Carrier"},
         {"autodial 8", 3, [this](ChannelEditForm *d) { choose(d->autoDialList(), 7); }, ChannelAddress(3) + 15, 0xFF, 0, ""},
         {"autodial 1", 3, [this](ChannelEditForm *d) { choose(d->autoDialList(), 7); choose(d->autoDialList(), 0); },
@@ -686,6 +690,8 @@ TEST_F(ChannelEditTest, ShownAgainTheDialogReloadsTheChannel)
     form->subWindow()->close();
     settle();
     ASSERT_FALSE(dialog->isVisible());
+    EXPECT_FALSE(entries[0]->isVisible());
+    EXPECT_FALSE(entries[8]->isVisible());
     openChannelWindow();
     settle();
     chooseEntry(5, 5, 1);   // Low
