@@ -287,6 +287,50 @@ TEST_F(ChannelGridTest, KeysAndClicksOpenAndMoveTheEditors)
     EXPECT_EQ(grid->col(), 8);
 }
 
+// A key typed on the grid opens the editor of the cell it may go to and
+// starts it with the character; where no editor may take it, nothing opens.
+TEST_F(ChannelGridTest, KeysTypedOnTheGrid)
+{
+    programChannel(1);              // RX and TX
+    programChannel(2);
+    enterCell(2, 2, "");            // RX only
+    const struct {
+        int row, col;
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        int editorCol;              // 0: no editor opens
+        const char *text;
+    } cases[] = {
+        {1, 1, Qt::Key_Period, Qt::KeypadModifier, 1, "."},
+        {1, 2, Qt::Key_5, Qt::NoModifier, 2, "5"},
+        {1, 3, Qt::Key_D, Qt::NoModifier, 3, "D"},
+        {1, 4, Qt::Key_I, Qt::ShiftModifier, 4, "I"},
+        {2, 4, Qt::Key_N, Qt::NoModifier, 2, ""},   // no TX: the TX editor, without the letter
+        {2, 4, Qt::Key_3, Qt::NoModifier, 2, ""},
+        {3, 4, Qt::Key_3, Qt::NoModifier, 1, ""},   // an empty channel: its RX editor
+        {1, 1, Qt::Key_N, Qt::NoModifier, 0, ""},   // letters only on the tone cells
+        {1, 5, Qt::Key_4, Qt::NoModifier, 0, ""},
+        {1, 8, Qt::Key_D, Qt::NoModifier, 0, ""},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(testing::Message() << c.row << "," << c.col << " key " << c.key);
+        grid->setCurrentCell(c.row, c.col);
+        focus(grid->table());
+        key(c.key, c.modifiers);
+        const bool box = c.editorCol == 1 || c.editorCol == 2;
+        EXPECT_EQ(form->inputBox()->isVisible(), box);
+        EXPECT_EQ(form->inputList()->isVisible(), c.editorCol >= 3);
+        if (c.editorCol) {
+            EXPECT_EQ(grid->col(), c.editorCol);
+            const QString text = box ? form->inputBox()->text() : form->inputList()->currentText();
+            EXPECT_EQ(text, QString::fromLatin1(c.text));
+            key(Qt::Key_Escape);
+        }
+    }
+    // Esc kept the frequencies; in the tone lists it committed "D" and "I".
+    EXPECT_EQ(record(1), "00 20 65 14 00 20 65 14 00 28 9E 02 E1 7F B0 F8");
+}
+
 TEST_F(ChannelGridTest, EachColumnWritesItsBytes)
 {
     programChannel(3);
