@@ -188,7 +188,8 @@ void ChannelEditForm::declareFields()
         .onLostFocus([this] { commitChannel(); });
     f.add(ComTxPower).enterMovesFocus().help(4105).onClick([this] { commitChannel(); });
     f.add(ComWideNarrow).enterMovesFocus().help(4106).onClick([this] { commitChannel(); });
-    f.add(ComPTTID).enterMovesFocus().help(4109).onClick([this] { commitChannel(); });
+    // Enter does nothing on the PTT ID list, as on the VOX box.
+    f.add(ComPTTID).help(4109).onClick([this] { commitChannel(); });
     auto listIndex = [](QComboBox *box) { return [box] { return box->currentIndex(); }; };
     auto spMute = bits(RecordBits::SpMute, listIndex(ComSPMute));
     f.add(ComSPMute).enterMovesFocus().help(4112).onClick(spMute).onLostFocus(spMute);
@@ -226,7 +227,8 @@ void ChannelEditForm::Form_Load()
         FillList(ComTxPower, TxPowerItems());
         FillList(ComWideNarrow, BandwidthItems());
         FillList(ComBusyLock, BusyLockItems(false));
-        FillList(ComPTTID, PttIdItems(Image().at(addr::PttIdType)));
+        pttIdTypeAtLoad_ = Image().at(addr::PttIdType);
+        FillList(ComPTTID, PttIdItems(pttIdTypeAtLoad_));
         FillList(ComAutoDial, AutoDialItems());
         UpDown1->setRange(1, channelMaximum());
     }
@@ -269,6 +271,11 @@ void ChannelEditForm::showChannel(int n)
         txtChannel_Change();
     else
         txtChannel->setText(QString::number(n));
+}
+
+bool ChannelEditForm::listsCurrent() const
+{
+    return captionsChinese() == Language::flag() && pttIdTypeAtLoad_ == Image().at(addr::PttIdType);
 }
 
 void ChannelEditForm::channelChanged(int n)

@@ -29,6 +29,9 @@ public:
     void showChannel(int channel);
     // Channel n changed elsewhere (a grid commit): reloaded when shown.
     void channelChanged(int channel);
+    // Whether the captions and the PTT ID list, fixed at load, still fit the
+    // current language and the image's PTT ID type.
+    bool listsCurrent() const;
 
     QLineEdit *channelBox() const { return txtChannel; }
     UpDown *channelUpDown() const { return UpDown1; }
@@ -103,6 +106,7 @@ private:
     QList<QLabel *> labels_;
 
     int loading_ = 0; // fields set by the program write nothing
+    uint8_t pttIdTypeAtLoad_ = 0;
 };
 
 } // namespace kova

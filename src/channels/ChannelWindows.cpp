@@ -97,6 +97,13 @@ ChannelEditForm *CreateChannelEditWindow()
 
 ChannelEditForm *ShowChannelEditWindow(int channel)
 {
+    // A dialog that the channel window's close box only hid was left out when
+    // the editors were unloaded: after a language change or a new image with
+    // another PTT ID type it is built anew, not shown with its old captions
+    // and lists.
+    if (ChannelEditForm *hidden = ChannelEditWindow();
+        hidden && !EditorOpen(EditorId::ChannelEditForm) && !hidden->listsCurrent())
+        hidden->unloadWindow(UnloadReason::UserClose);
     const bool existed = ChannelEditWindow() != nullptr;
     // Entry 8 shown and checked, the dialog created when needed (its load
     // shows the grid's current row) and brought to the front.

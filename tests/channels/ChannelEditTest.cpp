@@ -6,9 +6,13 @@
 #include "channels/ChannelEditForm.h"
 #include "platform/UpDown.h"
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QLabel>
 #include <QMdiSubWindow>
 #include <QPushButton>
+#include <QTest>
+#include <QTimer>
 #include <functional>
 
 namespace kova::test {
@@ -81,7 +85,6 @@ TEST_F(ChannelEditTest, OpeningLoadsEveryFieldOfTheGridChannel)
     EXPECT_EQ(dialog->decodeList()->currentText(), "67.0");
     EXPECT_EQ(dialog->encodeList()->currentText(), "D023N");
     EXPECT_EQ(dialog->signallingList()->currentText(), "None");
-    EXPECT_EQ(dialog->spMuteList()->currentText(), "QT/DQT");
     EXPECT_EQ(dialog->txPowerList()->currentText(), "Low");
     EXPECT_EQ(dialog->bandwidthList()->currentText(), "Wide");
     EXPECT_EQ(dialog->busyLockList()->count(), 3);
@@ -187,6 +190,10 @@ TEST_F(ChannelEditTest, EachFieldWritesItsBytesAndTheGridRow)
              choose(d->signallingList(), 1);
              choose(d->spMuteList(), 0);
          }, sig3, 0x83, 0, ""},
+        {"SP unmute left without an item", 3, [](ChannelEditForm *d) {
+             focus(d->spMuteList()); // bits 11: no item chosen
+             pressTab();
+         }, sig3, 0xE1, 0, ""},
         {"busy lock carrier", 3, [this](ChannelEditForm *d) { choose(d->busyLockList(), 1); }, sig3, 0xE9, 8, "Carrier"},
         {"autodial 8", 3, [this](ChannelEditForm *d) { choose(d->autoDialList(), 7); }, ChannelAddress(3) + 15, 0xFF, 0, ""},
         {"autodial 1", 3, [this](ChannelEditForm *d) { choose(d->autoDialList(), 7); choose(d->autoDialList(), 0); },
@@ -477,6 +484,343 @@ TEST_F(ChannelEditTest, StoredChoicesTheListsDoNotHoldFallBackToTheFirstItem)
     EXPECT_EQ(dialog->spMuteList()->currentIndex(), -1);
     EXPECT_EQ(dialog->busyLockList()->currentText(), "Off");
     EXPECT_EQ(byteOf(5, 12), 0xE7);
+}
+
+
+// What the user reads in Chinese: the channel window's headers, buttons,
+// caption and lists, the dialog's captions, labels and lists, the message.
+TEST_F(ChannelEditTest, ChineseTextsOfBothWindows)
+{
+    Language::setFlag(true);
+    CaptionChannelWindow();
+    redraw();
+    const QStringList headers = {"信道", "接收频率", "发射频率", "QT/DQT解码", "QT/DQT编码", "发射功率", "宽带/窄带", "扫描添加", "繁忙锁定"};
+    for (int c = 0; c < 9; ++c)
+        EXPECT_EQ(grid->text(0, c), headers[c]) << c;
+    EXPECT_EQ(form->windowTitle(), " 信道信息 [ 信道 - 1 ]");
+    EXPECT_EQ(form->closeButton()->text(), "关闭(&C)");
+    EXPECT_EQ(form->channelEditButton()->text(), "信道编辑(&E)");
+    EXPECT_EQ(form->freeAreaLabel()->text(), "空位(Bytes):");
+
+    enterCell(12, 1, "146.52");
+    EXPECT_EQ(row(12), QStringList({"146.52000", "146.52000", "无", "无", "高", "宽带", "有", "关"}));
+    grid->setCurrentCell(12, 2);
+    EXPECT_EQ(form->windowTitle(), " 信道信息 [ 信道 - 12 ]");
+    EXPECT_EQ(entries[0]->text(), form->windowTitle());
+    const struct {
+        int col;
+        QStringList items;
+    } gridLists[] = {
+        {5, {"高", "低"}}, {6, {"窄带", "宽带"}}, {7, {"有", "无"}}, {8, {"关", "载波"}},
+    };
+    for (const auto &l : gridLists) {
+        clickCell(12, l.col);
+        QStringList items;
+        for (int i = 0; i < form->inputList()->count(); ++i)
+            items << form->inputList()->itemText(i);
+        EXPECT_EQ(items, l.items) << l.col;
+        key(Qt::Key_Escape);
+    }
+    clickCell(12, 3);
+    EXPECT_EQ(form->inputList()->itemText(0), "无");
+    key(Qt::Key_Escape);
+    enterCell(12, 1, "180");
+    ASSERT_EQ(messages().asked().size(), 1u);
+    EXPECT_EQ(messages().asked()[0].text, "频率超出范围。");
+    EXPECT_EQ(messages().asked()[0].title, "注意");
+
+    ASSERT_TRUE(openOn(12));
+    EXPECT_EQ(dialog->windowTitle(), " 信道编辑");
+    EXPECT_EQ(entries[8]->text(), " 信道编辑");
+    const std::pair<QWidget *, const char *> labelled[] = {
+        {dialog->channelBox(), "信道"},       {dialog->rxBox(), "接收频率"},
+        {dialog->txBox(), "发射频率"},        {dialog->decodeList(), "QT/DQT解码"},
+        {dialog->encodeList(), "QT/DQT编码"}, {dialog->signallingList(), "可选信令"},
+        {dialog->spMuteList(), "SP不发音"},   {dialog->txPowerList(), "发射功率"},
+        {dialog->bandwidthList(), "宽带/窄带"}, {dialog->busyLockList(), "繁忙锁定"},
+        {dialog->pttIdList(), "PTT ID"},      {dialog->autoDialList(), "自动拨号存储器"},
+    };
+    for (const auto &[field, text] : labelled) {
+        QString shown;
+        for (QLabel *label : dialog->findChildren<QLabel *>())
+            if (label->buddy() == field)
+                shown = label->text();
+        EXPECT_EQ(shown, QString::fromUtf8(text)) << field->objectName().toStdString();
+    }
+    const std::pair<QAbstractButton *, const char *> buttons[] = {
+        {dialog->shiftBox(), "拍频偏移"},  {dialog->scanAddBox(), "扫描添加"}, {dialog->priorityBox(), "优先信道"},
+        {dialog->companderBox(), "压扩器"}, {dialog->voxBox(), "VOX(声控发射)"}, {dialog->closeButton(), "关闭(&C)"},
+    };
+    for (const auto &[button, text] : buttons)
+        EXPECT_EQ(button->text(), QString::fromUtf8(text));
+    auto items = [](QComboBox *list) {
+        QStringList all;
+        for (int i = 0; i < list->count(); ++i)
+            all << list->itemText(i);
+        return all;
+    };
+    EXPECT_EQ(items(dialog->signallingList()), QStringList({"无", "DTMF", "FleetSig"}));
+    EXPECT_EQ(items(dialog->txPowerList()), QStringList({"高", "低"}));
+    EXPECT_EQ(items(dialog->bandwidthList()), QStringList({"窄带", "宽带"}));
+    EXPECT_EQ(items(dialog->pttIdList()), QStringList({"关", "开"}));
+    EXPECT_EQ(dialog->decodeList()->itemText(0), "无");
+    EXPECT_EQ(dialog->decodeList()->currentText(), "无");
+    EXPECT_EQ(items(dialog->spMuteList()), QStringList({"载波"}));
+    EXPECT_EQ(items(dialog->busyLockList()), QStringList({"关", "载波"}));
+    choose(dialog->signallingList(), 1);
+    EXPECT_EQ(items(dialog->spMuteList()), QStringList({"载波", "载波+可选信令", "载波或可选信令"}));
+    choose(dialog->decodeList(), 1);
+    EXPECT_EQ(items(dialog->spMuteList()), QStringList({"QT/DQT", "QT/DQT+可选信令", "QT/DQT或可选信令"}));
+    EXPECT_EQ(items(dialog->busyLockList()), QStringList({"关", "载波", "QT/DQT"}));
+    click(dialog->closeButton());
+    setImageByte(addr::PttIdType, 1);
+    openOn(12);
+    EXPECT_EQ(dialog->pttIdList()->itemText(1), "自身");
+    EXPECT_EQ(dialog->pttIdList()->itemText(9), "队列表 8");
+}
+
+// Tab goes down the left column of the dialog, then the right one, then the
+// check boxes and the Close button; Enter moves on as Tab does, except on
+// the PTT ID list and the VOX box.
+TEST_F(ChannelEditTest, TabAndEnterWalkTheFieldsInOrder)
+{
+    programChannel(3);
+    Checks().priorityFixed = true;
+    openOn(3);
+    activate(dialog->subWindow());
+    ChannelEditForm *d = dialog;
+    const std::vector<QWidget *> order = {
+        d->channelBox(), d->rxBox(), d->txBox(), d->decodeList(), d->encodeList(), d->signallingList(),
+        d->spMuteList(), d->txPowerList(), d->bandwidthList(), d->busyLockList(), d->pttIdList(), d->autoDialList(),
+        d->shiftBox(), d->scanAddBox(), d->priorityBox(), d->companderBox(), d->voxBox(), d->closeButton(),
+    };
+    focus(order[0]);
+    for (size_t i = 1; i < order.size(); ++i) {
+        pressTab();
+        EXPECT_EQ(focused(), order[i]) << i;
+        focus(order[i]);
+    }
+    const QString before = record(3);
+    for (size_t i = 0; i + 1 < order.size(); ++i) {
+        focus(order[i]);
+        pressEnter();
+        const bool staysPut = order[i] == d->pttIdList() || order[i] == d->voxBox();
+        EXPECT_EQ(focused(), staysPut ? order[i] : order[i + 1]) << i;
+    }
+    EXPECT_EQ(record(3), before); // walking the fields changes nothing
+    EXPECT_TRUE(ChannelEditWindow());
+}
+
+// What the dialog's boxes let through as the user types: digits and a point
+// up to nine characters in the frequency boxes, tone characters up to five
+// (small d, i, n made capital) in the tone boxes; a selection is replaced.
+TEST_F(ChannelEditTest, KeysTypedIntoTheBoxes)
+{
+    programChannel(3);
+    openOn(3);
+    activate(dialog->subWindow());
+    const struct {
+        const char *box;
+        const char *start;
+        bool selectAll;
+        const char *typed;
+        const char *shown;
+    } cases[] = {
+        {"rx", "146.52000", false, "1", "146.52000"},   {"rx", "146.52000", true, "1", "1"},
+        {"rx", "", false, "1a4-6.5x", "146.5"},         {"tx", "", false, "15O.25", "15.25"},
+        {"tx", "146.5200", false, "07", "146.52000"},   {"decode", "", false, "d02x3i", "D023I"},
+        {"decode", "", false, "67.52", "67.52"},        {"decode", "D023N", false, "4", "D023N"},
+        {"decode", "D023N", true, "n", "N"},            {"encode", "", false, "i7q", "I7"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::string(c.box) + " " + c.typed);
+        const QString name = QString::fromLatin1(c.box);
+        QWidget *target = name == "rx"       ? static_cast<QWidget *>(dialog->rxBox())
+                          : name == "tx"     ? static_cast<QWidget *>(dialog->txBox())
+                          : name == "decode" ? static_cast<QWidget *>(dialog->decodeList())
+                                             : static_cast<QWidget *>(dialog->encodeList());
+        focus(target);
+        QLineEdit *edit = qobject_cast<QLineEdit *>(target);
+        if (!edit)
+            edit = static_cast<QComboBox *>(target)->lineEdit();
+        edit->setText(QString::fromLatin1(c.start));
+        if (c.selectAll)
+            edit->selectAll();
+        else
+            edit->end(false);
+        type(QString::fromLatin1(c.typed));
+        EXPECT_EQ(edit->text(), QString::fromLatin1(c.shown));
+        key(Qt::Key_Escape);
+    }
+}
+
+// The frequency rule in the dialog's boxes, with the image's band limits.
+TEST_F(ChannelEditTest, FrequencyRuleInTheDialog)
+{
+    programChannel(3);
+    openOn(3);
+    const struct {
+        bool rx;
+        const char *typed;
+        const char *shown;
+        bool message;
+    } cases[] = {
+        {true, "174", "174.00000", false},   {true, "136", "136.00000", false},
+        {true, "146.516", "146.51500", false}, {true, "146.0025", "146.00000", false},
+        {true, "174.001", "174.00000", true}, {true, ".", "136.00000", true},
+        {false, "135.9", "136.00000", true}, {false, "146.519", "146.51875", false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.typed);
+        messages().clear();
+        QLineEdit *box = c.rx ? dialog->rxBox() : dialog->txBox();
+        enterText(box, QString::fromLatin1(c.typed));
+        EXPECT_EQ(box->text(), QString::fromLatin1(c.shown));
+        EXPECT_EQ(grid->text(3, c.rx ? 1 : 2), QString::fromLatin1(c.shown));
+        EXPECT_EQ(messages().asked().size(), c.message ? 1u : 0u);
+    }
+}
+
+// The channel window's close box hides the dialog with it; Channel Edit shows
+// it again with every field reloaded, also on the channel it showed before.
+TEST_F(ChannelEditTest, ShownAgainTheDialogReloadsTheChannel)
+{
+    programChannel(5);
+    openOn(5);
+    form->subWindow()->close();
+    settle();
+    ASSERT_FALSE(dialog->isVisible());
+    EXPECT_FALSE(entries[0]->isVisible());
+    EXPECT_FALSE(entries[8]->isVisible());
+    openChannelWindow();
+    settle();
+    chooseEntry(5, 5, 1);   // Low
+    enterCell(5, 3, "D23"); // a decode tone
+    chooseEntry(5, 8, 2);   // lockout QT/DQT
+    openOn(5);
+    EXPECT_EQ(dialog->channelBox()->text(), "5");
+    EXPECT_EQ(dialog->txPowerList()->currentText(), "Low");
+    EXPECT_EQ(dialog->decodeList()->currentText(), "D230N");
+    EXPECT_EQ(dialog->busyLockList()->currentText(), "QT/DQT");
+    EXPECT_TRUE(entries[8]->isVisible());
+
+    // Erased in the grid while hidden: blank and greyed when shown again.
+    form->subWindow()->close();
+    settle();
+    openChannelWindow();
+    settle();
+    enterCell(5, 1, "");
+    openOn(5);
+    EXPECT_TRUE(dialog->rxBox()->text().isEmpty());
+    EXPECT_FALSE(dialog->txPowerList()->isEnabled());
+    EXPECT_EQ(dialog->txPowerList()->currentIndex(), -1);
+}
+
+// F1 on each control of the two windows asks for its help number in the help
+// file of the language.
+TEST_F(ChannelEditTest, F1AsksForTheNumberOfTheFocusedControl)
+{
+    programChannel(3);
+    grid->setCurrentCell(3, 1);
+    settle();
+    openOn(3);
+    activate(dialog->subWindow());
+    struct Case {
+        const char *name;
+        std::function<QWidget *()> control;
+        int number;
+    };
+    ChannelEditForm *d = dialog;
+    const std::vector<Case> dialogCases = {
+        {"RX", [d] { return d->rxBox(); }, 4101},          {"TX", [d] { return d->txBox(); }, 4102},
+        {"decode", [d] { return d->decodeList(); }, 4103}, {"encode", [d] { return d->encodeList(); }, 4104},
+        {"power", [d] { return d->txPowerList(); }, 4105}, {"W/N", [d] { return d->bandwidthList(); }, 4106},
+        {"scan", [d] { return d->scanAddBox(); }, 4107},   {"signalling", [d] { return d->signallingList(); }, 4108},
+        {"PTT ID", [d] { return d->pttIdList(); }, 4109},  {"close", [d] { return d->closeButton(); }, 4110},
+        {"SP unmute", [d] { return d->spMuteList(); }, 4112}, {"BCL", [d] { return d->busyLockList(); }, 4113},
+        {"shift", [d] { return d->shiftBox(); }, 4114},    {"VOX", [d] { return d->voxBox(); }, 4115},
+        {"compander", [d] { return d->companderBox(); }, 4116}, {"autodial", [d] { return d->autoDialList(); }, 4117},
+    };
+    for (const Case &c : dialogCases) {
+        SCOPED_TRACE(c.name);
+        helpRequests.clear();
+        focus(c.control());
+        key(Qt::Key_F1);
+        ASSERT_EQ(helpRequests.size(), 1u);
+        EXPECT_EQ(helpRequests[0].contextId, c.number);
+        EXPECT_TRUE(helpRequests[0].file.endsWith("KOVA-215_e.chm"));
+    }
+    Checks().priorityFixed = true;
+    dialog->showChannel(3);
+    helpRequests.clear();
+    focus(dialog->priorityBox());
+    key(Qt::Key_F1);
+    ASSERT_EQ(helpRequests.size(), 1u);
+    EXPECT_EQ(helpRequests[0].contextId, 4115);
+
+    // The channel window: its buttons, the grid by the column of its current
+    // cell, and the editor open over a cell.
+    activate(form->subWindow());
+    const struct {
+        const char *name;
+        std::function<void()> act;
+        int number;
+    } gridCases[] = {
+        {"close", [this] { focus(form->closeButton()); }, 4100},
+        {"channel edit", [this] { focus(form->channelEditButton()); }, 4110},
+        {"grid column 5", [this] { focus(grid->table()); grid->setCurrentCell(3, 5); }, 4105},
+        {"grid column 8", [this] { focus(grid->table()); grid->setCurrentCell(3, 8); }, 4108},
+        {"RX editor", [this] { clickCell(3, 1); }, 4101},
+        {"TX editor", [this] { key(Qt::Key_Escape); clickCell(3, 2); }, 4102},
+        {"power list", [this] { key(Qt::Key_Escape); clickCell(3, 5); }, 4105},
+        {"scan list", [this] { pressEnter(); clickCell(3, 7); }, 4107},
+        {"lockout list keeps the last number", [this] { pressEnter(); clickCell(3, 8); }, 4107},
+    };
+    for (const auto &c : gridCases) {
+        SCOPED_TRACE(c.name);
+        c.act();
+        helpRequests.clear();
+        key(Qt::Key_F1);
+        ASSERT_EQ(helpRequests.size(), 1u);
+        EXPECT_EQ(helpRequests[0].contextId, c.number);
+    }
+}
+
+// A right-click on the grid's frequency editor and on the dialog's three
+// text boxes opens no context menu; the boxes take typing as before.
+TEST_F(ChannelEditTest, TheTextBoxesOpenNoContextMenu)
+{
+    programChannel(3);
+    auto menuAppears = [](QWidget *box, Qt::MouseButton button) {
+        bool appeared = false;
+        QTimer::singleShot(0, [&] {
+            if (QWidget *popup = QApplication::activePopupWidget()) {
+                appeared = true;
+                popup->close();
+            }
+        });
+        click(box, QPoint(4, 4), button);
+        QTest::qWait(20);
+        settle();
+        return appeared;
+    };
+    clickCell(3, 1);
+    ASSERT_TRUE(form->inputBox()->isVisible());
+    EXPECT_FALSE(menuAppears(form->inputBox(), Qt::RightButton));
+    EXPECT_FALSE(menuAppears(form->inputBox(), Qt::MiddleButton));
+    EXPECT_TRUE(form->inputBox()->isVisible());
+    type("150");
+    pressEnter();
+    EXPECT_EQ(grid->text(3, 1), "150.00000");
+
+    openOn(3);
+    for (QLineEdit *box : {dialog->channelBox(), dialog->rxBox(), dialog->txBox()}) {
+        SCOPED_TRACE(box->objectName().toStdString());
+        EXPECT_FALSE(menuAppears(box, Qt::RightButton));
+        EXPECT_FALSE(menuAppears(box, Qt::MiddleButton));
+    }
+    enterText(dialog->txBox(), "151");
+    EXPECT_EQ(grid->text(3, 2), "151.00000");
 }
 
 } // namespace

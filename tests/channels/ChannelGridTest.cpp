@@ -9,6 +9,7 @@
 
 #include <QMdiSubWindow>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTest>
 
 namespace kova::test {
@@ -65,6 +66,29 @@ TEST_F(ChannelGridTest, LayoutBeforeAndAfterATransfer)
     EXPECT_EQ(grid->geometry(), gridPlace(4440));
     EXPECT_EQ(grid->text(16, 0), "16");
     EXPECT_EQ(form->freeAreaCount()->text(), "256");
+}
+
+TEST_F(ChannelGridTest, AnEightChannelRadioAtLoadGivesNineRows)
+{
+    ResetChannelWindows();
+    useModel(0xF9, 0x01);
+    InstallChannelWindows({mdiArea(), [this](int k) { return entries.at(k); }, [this] { return appClosing; }});
+    form = ChannelWindow();
+    grid = form->channelGrid();
+    EXPECT_EQ(grid->rows(), 9);
+    EXPECT_EQ(grid->geometry(), gridPlace(2400));
+    EXPECT_EQ(grid->text(8, 0), "8");
+    EXPECT_EQ(form->freeAreaCount()->text(), "128");
+    CaptionChannelWindow();
+    CallHook(Hooks().showChannelWindow);
+    redraw();
+    settle();
+    for (int n = 1; n <= 8; ++n)
+        enterCell(n, 1, "146.52");
+    EXPECT_EQ(grid->row(), 8); // Enter on the last channel stays
+    grid->setCurrentCell(1, 1);
+    EXPECT_EQ(form->freeAreaCount()->text(), "0");
+    EXPECT_EQ(imageByte(addr::ScanAddLow), 0xFF);
 }
 
 TEST_F(ChannelGridTest, TypingAReceiveFrequencyCreatesTheChannelAndEmptyingItErasesIt)
@@ -263,6 +287,50 @@ TEST_F(ChannelGridTest, KeysAndClicksOpenAndMoveTheEditors)
     EXPECT_EQ(grid->col(), 8);
 }
 
+// A key typed on the grid opens the editor of the cell it may go to and
+// starts it with the character; where no editor may take it, nothing opens.
+TEST_F(ChannelGridTest, KeysTypedOnTheGrid)
+{
+    programChannel(1);              // RX and TX
+    programChannel(2);
+    enterCell(2, 2, "");            // RX only
+    const struct {
+        int row, col;
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        int editorCol;              // 0: no editor opens
+        const char *text;
+    } cases[] = {
+        {1, 1, Qt::Key_Period, Qt::KeypadModifier, 1, "."},
+        {1, 2, Qt::Key_5, Qt::NoModifier, 2, "5"},
+        {1, 3, Qt::Key_D, Qt::NoModifier, 3, "D"},
+        {1, 4, Qt::Key_I, Qt::ShiftModifier, 4, "I"},
+        {2, 4, Qt::Key_N, Qt::NoModifier, 2, ""},   // no TX: the TX editor, without the letter
+        {2, 4, Qt::Key_3, Qt::NoModifier, 2, ""},
+        {3, 4, Qt::Key_3, Qt::NoModifier, 1, ""},   // an empty channel: its RX editor
+        {1, 1, Qt::Key_N, Qt::NoModifier, 0, ""},   // letters only on the tone cells
+        {1, 5, Qt::Key_4, Qt::NoModifier, 0, ""},
+        {1, 8, Qt::Key_D, Qt::NoModifier, 0, ""},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(testing::Message() << c.row << "," << c.col << " key " << c.key);
+        grid->setCurrentCell(c.row, c.col);
+        focus(grid->table());
+        key(c.key, c.modifiers);
+        const bool box = c.editorCol == 1 || c.editorCol == 2;
+        EXPECT_EQ(form->inputBox()->isVisible(), box);
+        EXPECT_EQ(form->inputList()->isVisible(), c.editorCol >= 3);
+        if (c.editorCol) {
+            EXPECT_EQ(grid->col(), c.editorCol);
+            const QString text = box ? form->inputBox()->text() : form->inputList()->currentText();
+            EXPECT_EQ(text, QString::fromLatin1(c.text));
+            key(Qt::Key_Escape);
+        }
+    }
+    // Esc kept the frequencies; in the tone lists it committed "D" and "I".
+    EXPECT_EQ(record(1), "00 20 65 14 00 20 65 14 00 28 9E 02 E1 7F B0 F8");
+}
+
 TEST_F(ChannelGridTest, EachColumnWritesItsBytes)
 {
     programChannel(3);
@@ -341,6 +409,36 @@ TEST_F(ChannelGridTest, AfterALanguageChangeTheListsAreInTheNewLanguage)
     pressEnter();
     EXPECT_EQ(grid->text(2, 4), "无");
     EXPECT_EQ(spaced(imageBytes(ChannelAddress(2) + 10, 2)), "FF FF");
+}
+
+// Scrolling the grid while an editor is open closes it as Esc does: the text
+// box keeps the channel as it was, the list commits what it shows.
+TEST_F(ChannelGridTest, ScrollingTheGridClosesAnOpenEditor)
+{
+    grid->setRowHeight(16, 3000); // a tall row, as large fonts give, so the grid scrolls
+    settle();
+    QScrollBar *bar = grid->table()->verticalScrollBar();
+    ASSERT_GT(bar->maximum(), 0);
+    programChannel(1);
+    clickCell(1, 1);
+    type("150");
+    bar->setValue(bar->maximum());
+    settle();
+    EXPECT_FALSE(form->inputBox()->isVisible());
+    EXPECT_EQ(grid->text(1, 1), "146.52000");
+    EXPECT_EQ(record(1), "00 20 65 14 00 20 65 14 FF FF FF FF E1 7F B0 F8");
+    EXPECT_EQ(focused(), grid->table());
+
+    bar->setValue(0);
+    settle();
+    clickCell(1, 3);
+    key(Qt::Key_Backspace);
+    type("d23");
+    bar->setValue(bar->maximum());
+    settle();
+    EXPECT_FALSE(form->inputList()->isVisible());
+    EXPECT_EQ(grid->text(1, 3), "D230N");
+    EXPECT_EQ(spaced(imageBytes(ChannelAddress(1) + 8, 2)), "98 28");
 }
 
 TEST_F(ChannelGridTest, CloseBoxAndCloseButtonOnlyHideTheWindow)

@@ -281,5 +281,52 @@ TEST_F(ChannelWindowsWiringTest, OpenLaysOutTheRowsOfTheFilesChannelCountOnly)
     EXPECT_EQ(headers(), languageHeaders);
 }
 
+// The channel window's close box only hides the dialog; a language change or
+// a new document while it is hidden must not bring back a dialog that speaks
+// the old language or shows the old image's lists.
+TEST_F(ChannelWindowsWiringTest, ADialogHiddenWithTheChannelWindowComesBackInTheNewLanguage)
+{
+    MainWindow &w = startShown();
+    Image().set(addr::PttIdType, 1); // FleetSig: ten PTT ID items
+    openChannelEdit();
+    ASSERT_TRUE(ChannelEditWindow());
+    ChannelWindow()->subWindow()->close();
+    settle();
+    ASSERT_FALSE(EditorOpen(E::ChannelEditForm));
+
+    whenModal<LanguageForm>([](LanguageForm *d) {
+        auto *combo = d->findChild<QComboBox *>(QStringLiteral("ComLanguage"));
+        combo->setFocus();
+        QTest::keyClick(combo, Qt::Key_Down);
+        QTest::mouseClick(d->findChild<QPushButton *>(QStringLiteral("cmdOK")), Qt::LeftButton);
+    });
+    action("MnuSetupLanguageFileSetup")->trigger();
+    settle();
+    ASSERT_TRUE(Language::flag());
+    action("MnuEditChannelInformation")->trigger();
+    settle();
+    openChannelEdit();
+    ChannelEditForm *dialog = ChannelEditWindow();
+    ASSERT_TRUE(dialog);
+    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_EQ(dialog->windowTitle(), QStringLiteral(" 信道编辑"));
+    EXPECT_EQ(dialog->closeButton()->text(), QStringLiteral("关闭(&C)"));
+    EXPECT_EQ(dialog->signallingList()->itemText(0), QStringLiteral("无"));
+    EXPECT_EQ(w.windowEntry(8)->text(), QStringLiteral(" 信道编辑"));
+    EXPECT_EQ(dialog->pttIdList()->count(), 10);
+
+    // New gives the default image, whose PTT ID type is DTMF.
+    ChannelWindow()->subWindow()->close();
+    settle();
+    answers = {MsgAnswer::Ok};
+    action("MnuFileNew")->trigger();
+    settle();
+    action("MnuEditChannelInformation")->trigger();
+    settle();
+    openChannelEdit();
+    ASSERT_TRUE(ChannelEditWindow());
+    EXPECT_EQ(ChannelEditWindow()->pttIdList()->count(), 2);
+}
+
 } // namespace
 } // namespace kova::test
