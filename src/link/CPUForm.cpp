@@ -4,7 +4,6 @@
 #include "model/ModelState.h"
 #include "platform/AppHooks.h"
 #include "platform/Controls.h"
-#include "platform/EditorWindow.h"
 #include "platform/FieldTable.h"
 #include "platform/Grid.h"
 #include "platform/KeyCodes.h"
@@ -214,8 +213,8 @@ void ProgramMemoryMap(QWidget *mainWindow)
     const uint8_t band = Image().at(addr::BandCode);
     const uint8_t model = Image().at(addr::ModelCode);
     CPUForm dialog(mainWindow);
-    if (dialog.exec() == QDialog::Accepted)
-        EditorWindow::NoteImageReplaced();
+    dialog.exec();
+    // The unloading also tells the windows that stay that the image was replaced.
     CallHook(Hooks().unloadEditorWindows);
     CallHook(Hooks().resetChannelWindow);
     if (Image().at(addr::BandCode) != band || Image().at(addr::ModelCode) != model) {

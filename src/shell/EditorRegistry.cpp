@@ -238,6 +238,10 @@ void EditorRegistry::arrange(Arrangement arrangement)
 
 void EditorRegistry::unloadEditorWindows(UnloadReason reason)
 {
+    // A window that stays loaded (the channel window, a window hidden
+    // without its flag) must not write what it loaded over the new image.
+    if (reason == UnloadReason::ImageReplaced)
+        EditorWindow::NoteImageReplaced();
     for (EditorId id : kUnloadOrder) {
         if (!EditorOpen(id))
             continue;

@@ -360,6 +360,7 @@ TEST_F(RegistryTest, NewUnloadsTheEditorsAndPutsTheChannelWindowBackAtTheTopLeft
     EXPECT_EQ(visibleEntries(), Entries{0});
     EXPECT_EQ(entry(0)->text(), QStringLiteral(" Channel Information [ Channel-1 ]"));
     EXPECT_EQ(sub(E::ChannelForm), channel);
+    EXPECT_FALSE(probe(E::ChannelForm)->mayWriteBack()); // it stayed loaded over a new image
     EXPECT_TRUE(channel->isVisible());
     EXPECT_FALSE(channel->isMaximized());
     EXPECT_EQ(channel->pos(), QPoint(0, 0));
