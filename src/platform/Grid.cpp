@@ -342,6 +342,9 @@ bool Grid::eventFilter(QObject *watched, QEvent *event)
         QStylePainter p(corner_);
         QStyleOptionHeader opt;
         opt.initFrom(corner_);
+        // The corner is disabled only so that a click selects nothing; its
+        // text is drawn like the other headers, not greyed.
+        opt.palette.setCurrentColorGroup(QPalette::Active);
         opt.state = QStyle::State_Raised | QStyle::State_Enabled;
         opt.rect = corner_->rect();
         opt.position = QStyleOptionHeader::OnlyOneSection;
