@@ -791,23 +791,10 @@ TEST_F(ChannelEditTest, F1AsksForTheNumberOfTheFocusedControl)
 TEST_F(ChannelEditTest, TheTextBoxesOpenNoContextMenu)
 {
     programChannel(3);
-    auto menuAppears = [](QWidget *box, Qt::MouseButton button) {
-        bool appeared = false;
-        QTimer::singleShot(0, [&] {
-            if (QWidget *popup = QApplication::activePopupWidget()) {
-                appeared = true;
-                popup->close();
-            }
-        });
-        click(box, QPoint(4, 4), button);
-        QTest::qWait(20);
-        settle();
-        return appeared;
-    };
     clickCell(3, 1);
     ASSERT_TRUE(form->inputBox()->isVisible());
-    EXPECT_FALSE(menuAppears(form->inputBox(), Qt::RightButton));
-    EXPECT_FALSE(menuAppears(form->inputBox(), Qt::MiddleButton));
+    EXPECT_FALSE(contextMenuAppears(form->inputBox(), Qt::RightButton));
+    EXPECT_FALSE(contextMenuAppears(form->inputBox(), Qt::MiddleButton));
     EXPECT_TRUE(form->inputBox()->isVisible());
     type("150");
     pressEnter();
@@ -816,8 +803,8 @@ TEST_F(ChannelEditTest, TheTextBoxesOpenNoContextMenu)
     openOn(3);
     for (QLineEdit *box : {dialog->channelBox(), dialog->rxBox(), dialog->txBox()}) {
         SCOPED_TRACE(box->objectName().toStdString());
-        EXPECT_FALSE(menuAppears(box, Qt::RightButton));
-        EXPECT_FALSE(menuAppears(box, Qt::MiddleButton));
+        EXPECT_FALSE(contextMenuAppears(box, Qt::RightButton));
+        EXPECT_FALSE(contextMenuAppears(box, Qt::MiddleButton));
     }
     enterText(dialog->txBox(), "151");
     EXPECT_EQ(grid->text(3, 2), "151.00000");

@@ -109,22 +109,9 @@ TEST_F(KeyFilterTest, PastedTextPassesTheFilterCharacterByCharacter)
 
 TEST_F(KeyFilterTest, AMouseClickOpensNoContextMenuOnAListedBox)
 {
-    auto menuAppears = [](QWidget *box, Qt::MouseButton button) {
-        bool appeared = false;
-        QTimer::singleShot(0, [&] {
-            if (QWidget *popup = QApplication::activePopupWidget()) {
-                appeared = true;
-                popup->close();
-            }
-        });
-        click(box, QPoint(4, 4), button);
-        QTest::qWait(20);
-        settle();
-        return appeared;
-    };
-    EXPECT_FALSE(menuAppears(window->txtLevel, Qt::RightButton));
-    EXPECT_FALSE(menuAppears(window->txtLevel, Qt::MiddleButton));
-    EXPECT_TRUE(menuAppears(window->txtName, Qt::RightButton));
+    EXPECT_FALSE(contextMenuAppears(window->txtLevel, Qt::RightButton));
+    EXPECT_FALSE(contextMenuAppears(window->txtLevel, Qt::MiddleButton));
+    EXPECT_TRUE(contextMenuAppears(window->txtName, Qt::RightButton));
     // The box works as before afterwards.
     EXPECT_EQ(typeInto(window->txtLevel, "", [] { type("6"); }), "6");
 }

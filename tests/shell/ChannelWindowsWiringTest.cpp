@@ -51,6 +51,15 @@ protected:
         settle();
     }
 
+    // The header row of the channel grid.
+    static QStringList headers(Grid *grid)
+    {
+        QStringList row;
+        for (int c = 0; c < 9; ++c)
+            row << grid->text(0, c);
+        return row;
+    }
+
     void openChannelEdit()
     {
         QTest::mouseClick(ChannelWindow()->channelEditButton(), Qt::LeftButton);
@@ -186,13 +195,7 @@ TEST_F(ChannelWindowsWiringTest, LanguageChangeRecaptionsTheGridAndNamesChannelO
 {
     MainWindow &w = startShown();
     Grid *grid = ChannelWindow()->channelGrid();
-    const auto headers = [grid] {
-        QStringList row;
-        for (int c = 0; c < 9; ++c)
-            row << grid->text(0, c);
-        return row;
-    };
-    EXPECT_EQ(headers(), (QStringList{"Channel No", "RX Frequency", "TX Frequency", "QT/DQT Dec", "QT/DQT Enc",
+    EXPECT_EQ(headers(grid), (QStringList{"Channel No", "RX Frequency", "TX Frequency", "QT/DQT Dec", "QT/DQT Enc",
                                       "TX Power", "W/N", "Scan Add", "BCL"}));
     clickCell(7, 2);
     QTest::keyClick(grid->table(), Qt::Key_Escape);
@@ -206,7 +209,7 @@ TEST_F(ChannelWindowsWiringTest, LanguageChangeRecaptionsTheGridAndNamesChannelO
     });
     action("MnuSetupLanguageFileSetup")->trigger();
     settle();
-    EXPECT_EQ(headers(), (QStringList{"信道", "接收频率", "发射频率", "QT/DQT解码", "QT/DQT编码", "发射功率",
+    EXPECT_EQ(headers(grid), (QStringList{"信道", "接收频率", "发射频率", "QT/DQT解码", "QT/DQT编码", "发射功率",
                                       "宽带/窄带", "扫描添加", "繁忙锁定"}));
     EXPECT_EQ(ChannelWindow()->windowTitle(), QStringLiteral(" 信道信息 [ 信道 - 1 ]"));
     EXPECT_EQ(w.windowEntry(0)->text(), QStringLiteral(" 信道信息 [ 信道 - 1 ]"));
@@ -254,13 +257,7 @@ TEST_F(ChannelWindowsWiringTest, OpenLaysOutTheRowsOfTheFilesChannelCountOnly)
 {
     startShown();
     Grid *grid = ChannelWindow()->channelGrid();
-    const auto headers = [grid] {
-        QStringList row;
-        for (int c = 0; c < 9; ++c)
-            row << grid->text(0, c);
-        return row;
-    };
-    const QStringList languageHeaders = headers();
+    const QStringList languageHeaders = headers(grid);
     const auto openVariant = [this](uint8_t model, uint8_t band) {
         FrameData image = Image();
         image.set(addr::ModelCode, model);
@@ -274,11 +271,11 @@ TEST_F(ChannelWindowsWiringTest, OpenLaysOutTheRowsOfTheFilesChannelCountOnly)
 
     openVariant(0xF9, 0x00); // 8 channels
     EXPECT_EQ(grid->rows(), 9);
-    EXPECT_EQ(headers(), languageHeaders); // the headers of the language stay
+    EXPECT_EQ(headers(grid), languageHeaders); // the headers of the language stay
     openVariant(0xF8, 0x33);
     EXPECT_EQ(grid->rows(), 17);
     EXPECT_EQ(grid->text(16, 0), QStringLiteral("16"));
-    EXPECT_EQ(headers(), languageHeaders);
+    EXPECT_EQ(headers(grid), languageHeaders);
 }
 
 // The channel window's close box only hides the dialog; a language change or

@@ -14,6 +14,7 @@
 #include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 #include <QWindow>
 
@@ -158,6 +159,21 @@ void WidgetFixture::type(const QString &text)
         QTest::keyClick(target->window()->windowHandle(), ch.toLatin1());
     }
     settle();
+}
+
+bool WidgetFixture::contextMenuAppears(QWidget *box, Qt::MouseButton button)
+{
+    bool appeared = false;
+    QTimer::singleShot(0, [&] {
+        if (QWidget *popup = QApplication::activePopupWidget()) {
+            appeared = true;
+            popup->close();
+        }
+    });
+    click(box, QPoint(4, 4), button);
+    QTest::qWait(20);
+    settle();
+    return appeared;
 }
 
 void WidgetFixture::clickUp(UpDown *upDown) { click(upDown->upButton()); }

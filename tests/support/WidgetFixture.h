@@ -79,6 +79,8 @@ protected:
     static void pressTab() { key(Qt::Key_Tab); }
     static void pressBacktab() { key(Qt::Key_Backtab, Qt::ShiftModifier); }
     static void pressEnter() { key(Qt::Key_Return); }
+    // Clicks `box` with `button`; true when a popup (a context menu) opened.
+    static bool contextMenuAppears(QWidget *box, Qt::MouseButton button);
     static void clickUp(UpDown *upDown);
     static void clickDown(UpDown *upDown);
     static QWidget *focused();
