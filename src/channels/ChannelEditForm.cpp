@@ -262,7 +262,7 @@ void ChannelEditForm::cmdOK_Click()
 
 int ChannelEditForm::channel() const
 {
-    return std::clamp(static_cast<int>(LeadingNumber(txtChannel->text())), 1, channelMaximum());
+    return std::clamp(LeadingInt(txtChannel->text()), 1, channelMaximum());
 }
 
 void ChannelEditForm::showChannel(int n)
@@ -287,7 +287,7 @@ void ChannelEditForm::channelChanged(int n)
 void ChannelEditForm::txtChannel_Change()
 {
     const QString text = txtChannel->text();
-    int v = static_cast<int>(LeadingNumber(text));
+    int v = LeadingInt(text);
     if (Model().eightChannelModel && v > 8)
         v = 8;
     const int n = std::clamp(v, 1, 16);

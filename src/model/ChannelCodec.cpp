@@ -56,7 +56,7 @@ std::optional<uint8_t> pttIdCode(const QString &text, uint8_t pttIdType, bool *c
         if (text == LoadLangString(TxtOwn))
             return 0xB1;
         if (!text.isEmpty() && text.contains(LoadLangString(TxtFleetList))) {
-            const int k = static_cast<int>(LeadingNumber(text.right(1)));
+            const int k = LeadingInt(text.right(1));
             if (k >= 1 && k <= 8)
                 return static_cast<uint8_t>(0xB1 + k);
         }
@@ -114,8 +114,8 @@ std::optional<QByteArray> EncodeFreqText(const QString &text)
     if (!HasLeadingNumber(text))
         return std::nullopt;
     const double mhz = LeadingNumber(text);
-    const int64_t units = RoundHalfAway(mhz * 100000.0);
-    if (mhz < 0 || units > kMaxUnits)
+    const int64_t units = RoundHalfAway(mhz * 100000.0); // held at int64_t's ends, never wrapped
+    if (mhz < 0 || units < 0 || units > kMaxUnits)
         return std::nullopt;
     return EncodeFreqBcd(units);
 }
@@ -145,7 +145,7 @@ std::optional<QByteArray> EncodeToneText(const QString &text)
     if (text.contains(QLatin1Char('D'))) {
         int c = 0;
         for (int i = 1; i <= 3; ++i) {
-            const int digit = i < text.size() ? static_cast<int>(LeadingNumber(text.mid(i, 1))) : 0;
+            const int digit = i < text.size() ? LeadingInt(text.mid(i, 1)) : 0;
             if (digit > 7)
                 return std::nullopt;
             c = c * 8 + digit;

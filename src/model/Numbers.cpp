@@ -1,5 +1,7 @@
 #include "model/Numbers.h"
 
+#include <cfloat>
+#include <climits>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -49,7 +51,28 @@ double LeadingNumber(const QString &text)
     if (!scanLeadingNumber(text, &b, &e))
         return 0.0;
     const QByteArray ascii = text.mid(b, e - b).toLatin1();
-    return std::strtod(ascii.constData(), nullptr);
+    const double v = std::strtod(ascii.constData(), nullptr);
+    return std::fmax(-DBL_MAX, std::fmin(v, DBL_MAX));
+}
+
+int LeadingInt(const QString &text) { return SaturateInt(LeadingNumber(text)); }
+
+int64_t SaturateInt64(double x)
+{
+    constexpr double limit = 9223372036854775808.0; // 2^63, the first double beyond int64_t
+    if (std::isnan(x))
+        return 0;
+    if (x >= limit)
+        return INT64_MAX;
+    if (x <= -limit)
+        return INT64_MIN;
+    return static_cast<int64_t>(x);
+}
+
+int SaturateInt(double x)
+{
+    const int64_t v = SaturateInt64(x);
+    return static_cast<int>(v > INT_MAX ? INT_MAX : (v < INT_MIN ? INT_MIN : v));
 }
 
 double Round15(double x)
@@ -64,7 +87,8 @@ int64_t RoundHalfEven(double x)
     const double r = Round15(x);
     const double f = std::floor(r);
     const double diff = r - f;
-    int64_t i = static_cast<int64_t>(f);
+    int64_t i = SaturateInt64(f);
+    // Beyond 2^53 a double has no fraction, so i + 1 never passes INT64_MAX.
     if (diff > 0.5 || (diff == 0.5 && (i % 2 != 0)))
         ++i;
     return i;
@@ -72,7 +96,7 @@ int64_t RoundHalfEven(double x)
 
 int64_t RoundHalfAway(double x)
 {
-    return static_cast<int64_t>(std::llround(Round15(x)));
+    return SaturateInt64(std::round(Round15(x)));
 }
 
 QString FormatFixed(double x, int intDigits, int decimals)
@@ -80,8 +104,8 @@ QString FormatFixed(double x, int intDigits, int decimals)
     const double scale = std::pow(10.0, decimals);
     const int64_t scaled = RoundHalfAway(x * scale);
     const bool negative = scaled < 0;
-    const int64_t a = negative ? -scaled : scaled;
-    const int64_t p = static_cast<int64_t>(scale);
+    const uint64_t a = negative ? 0 - static_cast<uint64_t>(scaled) : static_cast<uint64_t>(scaled);
+    const uint64_t p = static_cast<uint64_t>(scale);
     QString intPart = QString::number(a / p).rightJustified(intDigits, QLatin1Char('0'));
     QString out = (negative ? QStringLiteral("-") : QString()) + intPart;
     if (decimals > 0)

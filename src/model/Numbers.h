@@ -9,8 +9,18 @@ namespace kova {
 
 // The number of a text: leading blanks are skipped, then an optional sign,
 // digits with at most one decimal point; reading stops at the first other
-// character. An empty text, or one without a leading number, gives 0.
+// character. An empty text, or one without a leading number, gives 0. However
+// many digits the text holds, the value stays finite: it is held at the
+// largest double.
 double LeadingNumber(const QString &text);
+
+// The leading number cut toward zero to a whole number, held at the ends of
+// int's range ("99999999999999999999" gives INT_MAX).
+int LeadingInt(const QString &text);
+
+// x cut toward zero, held at the ends of the type's range; NaN gives 0.
+int64_t SaturateInt64(double x);
+int SaturateInt(double x);
 
 // True when the text starts (after blanks and a sign) with a digit, or with a
 // point followed by a digit.
@@ -20,10 +30,12 @@ bool HasLeadingNumber(const QString &text);
 // representation error below a half counts as the half.
 double Round15(double x);
 
-// Nearest integer, a tie to the even one (after Round15).
+// Nearest integer, a tie to the even one (after Round15); held at the ends of
+// int64_t's range.
 int64_t RoundHalfEven(double x);
 
-// Nearest integer, a tie away from zero (after Round15).
+// Nearest integer, a tie away from zero (after Round15); held at the ends of
+// int64_t's range.
 int64_t RoundHalfAway(double x);
 
 // x written with at least `intDigits` integer digits and exactly `decimals`

@@ -41,8 +41,15 @@ TEST_F(Codec, FrequencyBytesBothWays)
 
 TEST_F(Codec, FrequencyOutsideTheWordIsRefused)
 {
-    for (const char *text : {"1000", "999.999995", "-1", "abc", "???.?????"})
-        EXPECT_FALSE(EncodeFreqText(QString::fromLatin1(text)).has_value()) << text;
+    const QString nines400 = QString(400, QLatin1Char('9'));
+    const QString texts[] = {
+        "1000", "999.999995", "-1", "abc", "???.?????",
+        // Long digit strings: the rounding holds them at its ends, never wraps.
+        "99999999999999999999", "9999999999999999999999999999999", "92233720368547.75808",
+        "-99999999999999999999", "-92233720368547.75809", nines400, "-" + nines400, nines400 + ".5",
+    };
+    for (const QString &text : texts)
+        EXPECT_FALSE(EncodeFreqText(text).has_value()) << text.left(40).toStdString();
 }
 
 TEST_F(Codec, BadBcdNibbleIsInvalidNotAnotherFrequency)
