@@ -205,7 +205,7 @@ void ChannelForm::showRow(int channel, const ChannelStrings &s)
 {
     if (channel < 1 || channel >= ChannelGrid->rows())
         return;
-    const bool empty = s.rxFreq.isEmpty() || s.rxFreq == FreqText(0);
+    const bool empty = !RxTextProgrammed(s.rxFreq);
     const QString cells[] = {s.rxFreq, s.txFreq, s.decode, s.encode, s.txPower, s.wideNarrow, s.scanAdd, s.busyLock};
     for (int c = 1; c < kColumns; ++c)
         ChannelGrid->setText(channel, c, empty ? QString() : cells[c - 1]);
@@ -227,9 +227,9 @@ void ChannelForm::countFreeArea()
 {
     int programmed = 0;
     for (int r = 1; r <= channelCount() && r < ChannelGrid->rows(); ++r)
-        if (LeadingNumber(ChannelGrid->text(r, 1)) != 0)
+        if (RxTextProgrammed(ChannelGrid->text(r, 1)))
             ++programmed;
-    LabBlankChannel->setText(QString::number((Model().eightChannelModel ? 128 : 256) - 16 * programmed));
+    LabBlankChannel->setText(QString::number(FreeAreaBytes(programmed)));
 }
 
 void ChannelForm::hideCellEditors()
@@ -237,7 +237,7 @@ void ChannelForm::hideCellEditors()
     txtInputBox->hide();
     comInputStep->hide();
     ChannelEdit().curGridRow = 1;
-    LabBlankChannel->setText(Model().eightChannelModel ? QStringLiteral("128") : QStringLiteral("256"));
+    LabBlankChannel->setText(QString::number(FreeAreaBytes(0)));
 }
 
 // ---------------------------------------------------------------- the window

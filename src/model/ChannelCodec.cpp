@@ -107,6 +107,13 @@ QString FreqText(int64_t units)
 
 QString InvalidFreqText() { return QStringLiteral("???.?????"); }
 
+bool RxTextProgrammed(const QString &rxText)
+{
+    if (rxText.isEmpty())
+        return false;
+    return !HasLeadingNumber(rxText) || LeadingNumber(rxText) != 0;
+}
+
 std::optional<QByteArray> EncodeFreqText(const QString &text)
 {
     if (text.isEmpty())

@@ -48,13 +48,19 @@ std::optional<QByteArray> EncodeToneText(const QString &text);
 
 // ---- Whole records.
 
+// Whether a receive-frequency text (a grid cell, a decoded record) belongs to
+// a programmed channel: every text but "" and a zero frequency, an unreadable
+// frequency ("???.?????") included. Every count of programmed or free
+// channels goes by this one rule.
+bool RxTextProgrammed(const QString &rxText);
+
 // Texts of one channel record. scanned: the channel's scan-add bit;
 // pttIdType: the byte at 0x133. CurVox is taken from bit 7 of the mode byte.
 struct DecodedChannel {
     ChannelStrings strings;
     FreqValue rx;
     FreqValue tx;
-    bool empty() const { return rx.kind == FreqValue::Empty || (rx.kind == FreqValue::Valid && rx.units10Hz == 0); }
+    bool empty() const { return !RxTextProgrammed(strings.rxFreq); }
 };
 DecodedChannel DecodeChannelRecord(const QByteArray &record16, bool scanned, uint8_t pttIdType);
 

@@ -10,6 +10,8 @@ void LoadChannelTable()
             m.channelTable[c][b] = Image().at(ChannelAddress(c + 1) + b);
 }
 
+int FreeAreaBytes(int programmed) { return (Model().eightChannelModel ? 128 : 256) - 16 * programmed; }
+
 void EraseChannelRecord(int n)
 {
     Image().setRange(ChannelAddress(n), QByteArray(16, '\xFF'));
@@ -35,7 +37,7 @@ ChannelPass DecodeAllChannels()
         m.cur = d.strings;
         m.cur.vox = vox;
     }
-    pass.freeBytes = (m.eightChannelModel ? 128 : 256) - 16 * pass.programmed;
+    pass.freeBytes = FreeAreaBytes(pass.programmed);
     return pass;
 }
 

@@ -23,6 +23,10 @@ struct ChannelPass {
 };
 ChannelPass DecodeAllChannels();
 
+// The channel memory left with `programmed` channels: 128 bytes on an
+// eight-channel radio, else 256, less 16 a channel.
+int FreeAreaBytes(int programmed);
+
 // Erases record n to 16 bytes of 0xFF.
 void EraseChannelRecord(int n);
 

@@ -116,6 +116,24 @@ TEST_F(ChannelGridTest, TypingAReceiveFrequencyCreatesTheChannelAndEmptyingItEra
     EXPECT_EQ(form->freeAreaCount()->text(), "256");
 }
 
+// A record whose receive frequency is no BCD number shows "???.?????" and is
+// programmed for the decoding of the image and for the grid's own count alike.
+TEST_F(ChannelGridTest, AnUnreadableReceiveFrequencyCountsAsProgrammedEverywhere)
+{
+    for (int n = 1; n <= 16; ++n)
+        setRecord(n, "FF FF FF FF FF FF FF FF FF FF FF FF FF FF FF FF");
+    setRecord(2, "00 20 65 14 00 20 65 14 FF FF FF FF E1 EF B0 F8");
+    setRecord(5, "00 2A 65 14 00 20 65 14 FF FF FF FF E1 EF B0 F8");
+    redraw();
+    EXPECT_EQ(grid->text(5, 1), "???.?????");
+    EXPECT_EQ(form->freeAreaCount()->text(), "224");
+    clickCell(2, 3);
+    EXPECT_EQ(form->freeAreaCount()->text(), "224");
+    clickCell(5, 5);
+    EXPECT_EQ(form->freeAreaCount()->text(), "224");
+    EXPECT_EQ(record(5), "00 2A 65 14 00 20 65 14 FF FF FF FF E1 EF B0 F8");
+}
+
 // Every example of the frequency rule, typed into the receive cell of a
 // programmed channel of the model named; the check always uses the limits of
 // the image's own model bytes, whatever limits an earlier model left.
