@@ -438,12 +438,17 @@ void ChannelEditForm::fieldsInto(ChannelStrings &s) const
 {
     s.rxFreq = txtRxFreq->text();
     s.txFreq = txtTxFreq->text();
-    if (!ComDecode->currentText().isEmpty())
-        s.decode = ToneTextRule(ComDecode->currentText());
+    // A tone box still showing the channel's own text is left as it is: the
+    // tone rule would turn a word no editor writes into another tone.
+    auto tone = [](const QComboBox *box, QString &text) {
+        if (!box->currentText().isEmpty() && box->currentText() != text)
+            text = ToneTextRule(box->currentText());
+    };
+    tone(ComDecode, s.decode);
     if (s.txFreq.isEmpty())
         s.encode = noneText(); // no encode tone without a transmit frequency
-    else if (!ComEncode->currentText().isEmpty())
-        s.encode = ToneTextRule(ComEncode->currentText());
+    else
+        tone(ComEncode, s.encode);
     const std::pair<QComboBox *, QString *> lists[] = {
         {ComTxPower, &s.txPower}, {ComWideNarrow, &s.wideNarrow}, {ComSelSignal, &s.selSignal}, {ComPTTID, &s.pttId}};
     for (const auto &[list, text] : lists)

@@ -32,8 +32,9 @@ void SetChannelScanBit(int channel, bool on);
 bool ChannelProgrammed(int channel);
 
 // Encodes channel n from the texts of its own record with the editor's fields
-// laid over them (no setting of another channel is carried over), shows them
-// in grid row n and refreshes the channel table.
+// laid over them (no setting of another channel is carried over, and only the
+// fields whose texts the editor changed are rewritten), shows them in grid
+// row n and refreshes the channel table.
 template <typename Overlay>
 void CommitChannelFields(int channel, Overlay overlay)
 {

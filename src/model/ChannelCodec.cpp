@@ -245,7 +245,7 @@ DecodedChannel DecodeImageChannel(int n)
                                Image().at(addr::PttIdType));
 }
 
-bool SaveCurChData(int n)
+bool SaveCurChData(int n, const ChannelStrings *before)
 {
     if (!isEightChannelChannel(n))
         return false;
@@ -259,58 +259,73 @@ bool SaveCurChData(int n)
     if (m.gridRowSink)
         m.gridRowSink(n, cur);
 
-    auto put = [&](int at, const std::optional<QByteArray> &bytes) {
-        if (bytes)
+    // Without `before` every field counts as changed.
+    auto changed = [&](QString ChannelStrings::*field) { return !before || cur.*field != before->*field; };
+    auto put = [&](int at, QString ChannelStrings::*field, std::optional<QByteArray> (*encode)(const QString &)) {
+        if (!changed(field))
+            return;
+        if (const std::optional<QByteArray> bytes = encode(cur.*field))
             rec.replace(at, static_cast<int>(bytes->size()), *bytes);
         else
             ok = false; // the record keeps its own bytes for this field
     };
-    put(0, EncodeFreqText(cur.rxFreq));
-    put(4, EncodeFreqText(cur.txFreq));
-    put(8, EncodeToneText(cur.decode));
-    put(10, EncodeToneText(cur.encode));
+    put(0, &ChannelStrings::rxFreq, EncodeFreqText);
+    put(4, &ChannelStrings::txFreq, EncodeFreqText);
+    put(8, &ChannelStrings::decode, EncodeToneText);
+    put(10, &ChannelStrings::encode, EncodeToneText);
 
     uint8_t sig = static_cast<uint8_t>(rec.at(12));
-    if (cur.selSignal == LoadLangString(TxtNone))
-        sig = (sig & ~0x06);
-    else if (cur.selSignal == LoadResString(IdDtmf))
-        sig = (sig & ~0x06) | 0x02;
-    else if (cur.selSignal == LoadResString(IdFleetSig))
-        sig = (sig & ~0x06) | 0x04;
+    if (changed(&ChannelStrings::selSignal)) {
+        if (cur.selSignal == LoadLangString(TxtNone))
+            sig = (sig & ~0x06);
+        else if (cur.selSignal == LoadResString(IdDtmf))
+            sig = (sig & ~0x06) | 0x02;
+        else if (cur.selSignal == LoadResString(IdFleetSig))
+            sig = (sig & ~0x06) | 0x04;
+    }
     cur.yaKuo = sig & 0x01;
     rec[12] = static_cast<char>(sig);
 
     uint8_t mode = static_cast<uint8_t>(rec.at(13));
-    if (cur.txPower == LoadLangString(TxtHigh))
-        setBits(mode, 0x20, true);
-    else if (cur.txPower == LoadLangString(TxtLow))
-        setBits(mode, 0x20, false);
-    if (cur.wideNarrow == LoadLangString(TxtWide))
-        setBits(mode, 0x10, true);
-    else if (cur.wideNarrow == LoadLangString(TxtNarrow))
-        setBits(mode, 0x10, false);
     cur.shift = mode & 0x40;
-    mode |= 0x0F;
-    setBits(mode, 0x80, cur.vox);
+    const bool modeChanged = changed(&ChannelStrings::txPower) || changed(&ChannelStrings::wideNarrow)
+                             || !before || cur.vox != before->vox;
+    if (modeChanged) {
+        if (cur.txPower == LoadLangString(TxtHigh))
+            setBits(mode, 0x20, true);
+        else if (cur.txPower == LoadLangString(TxtLow))
+            setBits(mode, 0x20, false);
+        if (cur.wideNarrow == LoadLangString(TxtWide))
+            setBits(mode, 0x10, true);
+        else if (cur.wideNarrow == LoadLangString(TxtNarrow))
+            setBits(mode, 0x10, false);
+        mode |= 0x0F;
+        setBits(mode, 0x80, cur.vox);
+    }
     rec[13] = static_cast<char>(mode);
 
+    // A PTT ID of "On" asks the write command to check the transmission
+    // codes, whether or not this commit changed it.
     bool codeCheck = false;
-    if (const auto code = pttIdCode(cur.pttId, image.at(addr::PttIdType), &codeCheck))
+    const std::optional<uint8_t> code = pttIdCode(cur.pttId, image.at(addr::PttIdType), &codeCheck);
+    if (code && changed(&ChannelStrings::pttId))
         rec[14] = static_cast<char>(*code);
     if (codeCheck)
         Checks().pttCodeCheck = true;
 
-    if (cur.autoDial.isEmpty())
+    if (cur.autoDial.isEmpty() && changed(&ChannelStrings::autoDial))
         rec[15] = static_cast<char>(0xF8);
 
     image.setRange(base, rec);
 
     const int scanAddress = n <= 8 ? addr::ScanAddLow : addr::ScanAddHigh;
     const int scanBit = n <= 8 ? n - 1 : n - 9;
-    if (cur.scanAdd == LoadLangString(TxtYes))
-        image.setBit(scanAddress, scanBit, true);
-    else if (cur.scanAdd == LoadLangString(TxtNo))
-        image.setBit(scanAddress, scanBit, false);
+    if (changed(&ChannelStrings::scanAdd)) {
+        if (cur.scanAdd == LoadLangString(TxtYes))
+            image.setBit(scanAddress, scanBit, true);
+        else if (cur.scanAdd == LoadLangString(TxtNo))
+            image.setBit(scanAddress, scanBit, false);
+    }
     if (m.eightChannelModel)
         image.set(addr::ScanAddHigh, 0xFF);
     return ok;

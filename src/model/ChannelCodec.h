@@ -70,21 +70,26 @@ DecodedChannel DecodeImageChannel(int n);
 bool ChannelScanBit(int n);
 
 // Encodes the current-channel strings (Model().cur) into record n and its
-// scan-add bit, and shows them in row n of the channel grid. Fields whose
-// texts the record cannot hold keep the record's own bytes; the result is
-// false when that happened or n is no channel of the radio.
-bool SaveCurChData(int n);
+// scan-add bit, and shows them in row n of the channel grid. Given `before`,
+// the texts record n decoded to, only the fields whose texts differ from it
+// are encoded: the others keep their bytes exactly, even bytes that decode to
+// a text the encoder would write another way. Fields whose texts the record
+// cannot hold keep the record's own bytes; the result is false when that
+// happened or n is no channel of the radio.
+bool SaveCurChData(int n, const ChannelStrings *before = nullptr);
 
 // Decodes record n afresh, lets `overlay` set the fields of the committing
-// editor, and encodes the result: no field of another channel is ever
-// carried into record n. Leaves Model().cur holding channel n's texts.
+// editor, and encodes the fields it changed: no field of another channel is
+// ever carried into record n, and no field the user left alone is rewritten.
+// Leaves Model().cur holding channel n's texts.
 template <typename Overlay>
 bool CommitChannel(int n, Overlay overlay)
 {
-    ChannelStrings strings = DecodeImageChannel(n).strings;
+    const ChannelStrings before = DecodeImageChannel(n).strings;
+    ChannelStrings strings = before;
     overlay(strings);
     Model().cur = strings;
-    return SaveCurChData(n);
+    return SaveCurChData(n, &before);
 }
 
 } // namespace kova

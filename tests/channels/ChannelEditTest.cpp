@@ -234,6 +234,63 @@ TEST_F(ChannelEditTest, EachFieldWritesItsBytesAndTheGridRow)
     }
 }
 
+// A commit encodes only the fields the user changed, in the grid and in the
+// dialog alike: bytes that decode to a text the encoder would write another
+// way (a DQT word with stray high bits, a PTT ID byte with another low digit,
+// a tone word 00 00 read as None, a mode byte with its low bits clear) stay
+// exactly as they are while the user edits another field.
+TEST_F(ChannelEditTest, ACommitRewritesOnlyTheFieldsTheUserChanged)
+{
+    struct Case {
+        const char *name;
+        const char *before;
+        int field; // grid column: 1 RX, 2 TX, 3 decode, 4 encode
+        const char *typed;
+        const char *after;
+    };
+    const Case cases[] = {
+        {"RX over decode 13 2A, encode 00 00, PTT ID B7", "00 20 65 14 00 20 65 14 13 2A 00 00 81 7F B7 F9",
+         1, "150", "00 00 00 15 00 20 65 14 13 2A 00 00 81 7F B7 F9"},
+        {"RX over decode 13 68 and mode 30", "00 20 65 14 00 20 65 14 13 68 00 00 01 30 B7 FC",
+         1, "150", "00 00 00 15 00 20 65 14 13 68 00 00 01 30 B7 FC"},
+        {"RX over a QT word beyond the tone list", "00 20 65 14 00 20 65 14 00 40 9E 02 81 7F B0 F8",
+         1, "150", "00 00 00 15 00 20 65 14 00 40 9E 02 81 7F B0 F8"},
+        {"TX typed", "00 20 65 14 00 20 65 14 13 2A 00 00 81 7F B7 F9",
+         2, "150", "00 20 65 14 00 00 00 15 13 2A 00 00 81 7F B7 F9"},
+        {"decode typed", "00 20 65 14 00 20 65 14 13 68 00 00 81 7F B7 F9",
+         3, "67", "00 20 65 14 00 20 65 14 9E 02 00 00 81 7F B7 F9"},
+        {"encode typed", "00 20 65 14 00 20 65 14 13 2A 00 00 81 7F B7 F9",
+         4, "D754I", "00 20 65 14 00 20 65 14 13 2A EC A9 81 7F B7 F9"},
+    };
+    auto start = [this](const char *record) {
+        for (int n = 1; n <= 16; ++n)
+            setRecord(n, "FF FF FF FF FF FF FF FF FF FF FF FF FF FF FF FF");
+        setRecord(3, record);
+        redraw();
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        // In the grid's cell editor.
+        start(c.before);
+        enterCell(3, c.field, QString::fromLatin1(c.typed));
+        EXPECT_EQ(record(3).toStdString(), std::string(c.after)) << "grid";
+
+        // In the dialog's field, then closed with its Close button.
+        start(c.before);
+        ASSERT_TRUE(openOn(3));
+        ASSERT_EQ(record(3).toStdString(), std::string(c.before)) << "loading the channel writes nothing";
+        QLineEdit *const boxes[] = {dialog->rxBox(), dialog->txBox()};
+        QComboBox *const tones[] = {dialog->decodeList(), dialog->encodeList()};
+        if (c.field <= 2)
+            enterText(boxes[c.field - 1], QString::fromLatin1(c.typed));
+        else
+            enterTone(tones[c.field - 3], QString::fromLatin1(c.typed));
+        EXPECT_EQ(record(3).toStdString(), std::string(c.after)) << "dialog";
+        click(dialog->closeButton());
+        EXPECT_EQ(record(3).toStdString(), std::string(c.after)) << "dialog closed";
+    }
+}
+
 TEST_F(ChannelEditTest, AChannelTypedInTheDialogGetsTheNewChannelDefaults)
 {
     openOn(4);

@@ -258,10 +258,14 @@ TEST_F(Codec, UnencodableFieldsKeepTheirBytes)
     const DecodedChannel d = DecodeImageChannel(4);
     EXPECT_EQ(d.rx.kind, FreqValue::Invalid);
     EXPECT_EQ(d.strings.rxFreq, InvalidFreqText());
-    EXPECT_FALSE(CommitChannel(4, [](ChannelStrings &s) { s.encode = QStringLiteral("D754I"); }));
+    // Fields left alone are not encoded at all, so their texts need no encoding.
+    EXPECT_TRUE(CommitChannel(4, [](ChannelStrings &s) { s.encode = QStringLiteral("D754I"); }));
+    EXPECT_EQ(record(4), QStringLiteral("00 2A 65 14 FF FF FF FF 00 40 EC A9 00 FF B0 F8"));
+    // A changed text the word cannot hold is refused and keeps the bytes.
+    EXPECT_FALSE(CommitChannel(4, [](ChannelStrings &s) { s.decode = QStringLiteral("D089N"); }));
     EXPECT_EQ(record(4), QStringLiteral("00 2A 65 14 FF FF FF FF 00 40 EC A9 00 FF B0 F8"));
     // Typing a frequency replaces the invalid one.
-    EXPECT_FALSE(CommitChannel(4, [](ChannelStrings &s) { s.rxFreq = QStringLiteral("146.52"); }));
+    EXPECT_TRUE(CommitChannel(4, [](ChannelStrings &s) { s.rxFreq = QStringLiteral("146.52"); }));
     EXPECT_EQ(record(4), QStringLiteral("00 20 65 14 FF FF FF FF 00 40 EC A9 00 FF B0 F8"));
 }
 
