@@ -171,8 +171,11 @@ void Grid::setText(int row, int col, const QString &text)
 {
     if (row == 0 && col == 0) {
         cornerText_ = text;
-        if (corner_)
+        table_->setAccessibleName(text);
+        if (corner_) {
+            corner_->setAccessibleName(text);
             corner_->update();
+        }
         return;
     }
     if (row < 0 || col < 0 || row >= rows() || col >= cols())
@@ -313,6 +316,7 @@ void Grid::placeOver(QWidget *editor, int row, int col) const
     const QPoint global = mapToGlobal(r.topLeft());
     editor->setGeometry(QRect(parent ? parent->mapFromGlobal(global) : global, r.size()));
     editor->raise();
+    editor->setAccessibleName(text(0, col));
 }
 
 void Grid::showCellEditor(QLineEdit *editor, int row, int col)

@@ -11,6 +11,11 @@
 // current cell (placeOver) from its key-down, key-press or mouse-up handler,
 // which run before the grid's own handling of the key or click. Tab leaves
 // the grid. Sizes are in twips.
+//
+// For a screen reader the corner's text, whenever it changes, names the
+// corner and the grid itself (Qt's accessible table shows its corner only as
+// an unnamed pane), and an editor laid over a cell is named after the cell's
+// column header.
 #include <QWidget>
 
 class QLineEdit;
@@ -66,8 +71,8 @@ public:
 
     // The rectangle of a cell (fixed ones included) in the grid's coordinates.
     QRect cellRect(int row, int col) const;
-    // Lays an editor exactly over a cell (in its parent's coordinates) and
-    // raises it above the grid.
+    // Lays an editor exactly over a cell (in its parent's coordinates),
+    // raises it above the grid and names it after the column's header.
     void placeOver(QWidget *editor, int row, int col) const;
     // Scrolls the cell into view.
     void showCell(int row, int col);

@@ -15,6 +15,8 @@ UpDown::UpDown(QWidget *parent) : QWidget(parent), up_(new QToolButton(this)), d
     }
     up_->setArrowType(Qt::UpArrow);
     down_->setArrowType(Qt::DownArrow);
+    up_->setAccessibleName(QStringLiteral("Up"));
+    down_->setAccessibleName(QStringLiteral("Down"));
     connect(up_, &QToolButton::clicked, this, &UpDown::clickUp);
     connect(down_, &QToolButton::clicked, this, &UpDown::clickDown);
 }

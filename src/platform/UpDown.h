@@ -8,7 +8,8 @@
 // already at that end. It never wraps by itself. Any position can be set from
 // the program, also one outside the range (a value loaded from the memory
 // image); it is held as it is. Every change of the position, by a click or by
-// the program, reports change. The arrows take no focus.
+// the program, reports change. The arrows take no focus; a screen reader
+// knows them as "Up" and "Down".
 #include <QWidget>
 
 class QToolButton;

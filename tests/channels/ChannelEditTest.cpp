@@ -13,6 +13,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <QToolButton>
 #include <functional>
 
 namespace kova::test {
@@ -639,6 +640,44 @@ TEST_F(ChannelEditTest, ChineseTextsOfBothWindows)
 // Tab goes down the left column of the dialog, then the right one, then the
 // check boxes and the Close button; Enter moves on as Tab does, except on
 // the PTT ID list and the VOX box.
+// A screen reader finds a name for every control of the channel window and
+// of the channel edit dialog that the user can reach, in either language:
+// the grid by its corner's text, an open cell editor by its column's header,
+// the channel box's arrows as "Up" and "Down", the others by their captions
+// and labels.
+TEST_F(ChannelEditTest, EveryControlTheUserCanReachHasAName)
+{
+    programChannel(3);
+    for (const bool chinese : {false, true}) {
+        SCOPED_TRACE(chinese ? "Chinese" : "English");
+        Language::setFlag(chinese);
+        CaptionChannelWindow();
+        redraw();
+        EXPECT_EQ(unnamedControls(form), QStringList());
+        EXPECT_EQ(accessibleName(grid->table()), chinese ? "信道" : "Channel No");
+
+        const struct {
+            int col;
+            QWidget *editor;
+        } editors[] = {{1, form->inputBox()}, {5, form->inputList()}};
+        for (const auto &e : editors) {
+            clickCell(3, e.col);
+            ASSERT_TRUE(e.editor->isVisible()) << e.col;
+            // (For a list Qt on Linux reports its current text as the name.)
+            EXPECT_EQ(e.editor->accessibleName(), grid->text(0, e.col));
+            EXPECT_EQ(unnamedControls(form), QStringList()) << e.col;
+            key(Qt::Key_Escape);
+        }
+
+        openOn(3);
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_EQ(unnamedControls(dialog), QStringList());
+        EXPECT_EQ(accessibleName(dialog->channelUpDown()->upButton()), "Up");
+        EXPECT_EQ(accessibleName(dialog->channelUpDown()->downButton()), "Down");
+        click(dialog->closeButton());
+    }
+}
+
 TEST_F(ChannelEditTest, TabAndEnterWalkTheFieldsInOrder)
 {
     programChannel(3);

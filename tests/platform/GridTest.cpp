@@ -7,6 +7,7 @@
 #include "platform/Grid.h"
 #include "platform/Twips.h"
 
+#include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QLineEdit>
 #include <QScrollBar>
@@ -55,6 +56,29 @@ TEST_F(GridTest, CellsCountFromOneAroundTheFixedRowAndColumn)
     EXPECT_EQ(g.text(2, 0), "r2");
     g.setText(1, 2, QStringLiteral("x"));
     EXPECT_EQ(g.table()->item(0, 1)->textAlignment(), int(Qt::AlignRight | Qt::AlignVCenter));
+}
+
+// A screen reader hears the corner's text as the name of the corner and of
+// the grid, also after the text changes, and an open cell editor by its
+// column's header.
+TEST_F(GridTest, TheCornerAndTheCellEditorCarryTheTextsTheUserSees)
+{
+    auto *corner = grid->table()->findChild<QAbstractButton *>();
+    ASSERT_NE(corner, nullptr);
+    EXPECT_EQ(accessibleName(corner), "No.");
+    EXPECT_EQ(accessibleName(grid->table()), "No.");
+    grid->setText(0, 0, QStringLiteral("信道"));
+    EXPECT_EQ(accessibleName(corner), "信道");
+    EXPECT_EQ(accessibleName(grid->table()), "信道");
+    grid->setFormatString(QStringLiteral("^|^A|^B;Nr|1|2|3|4"));
+    EXPECT_EQ(accessibleName(corner), "Nr");
+    EXPECT_EQ(accessibleName(grid->table()), "Nr");
+
+    window->showCellEditor(2, 2);
+    EXPECT_EQ(accessibleName(window->txtCell), "B");
+    window->showCellEditor(3, 1);
+    EXPECT_EQ(accessibleName(window->txtCell), "A");
+    EXPECT_EQ(unnamedControls(grid), QStringList());
 }
 
 TEST_F(GridTest, TheCurrentCellMovesAndReportsEveryChange)

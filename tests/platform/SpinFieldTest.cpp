@@ -8,8 +8,10 @@
 #include "platform/Twips.h"
 #include "platform/UpDown.h"
 
+#include <QAccessible>
 #include <QFrame>
 #include <QLineEdit>
+#include <QToolButton>
 
 namespace kova::test {
 namespace {
@@ -190,6 +192,14 @@ TEST_F(SpinFieldTest, AnUpDownReportsEveryClickAlsoAtItsEnds)
     EXPECT_EQ(downs, 1);
     EXPECT_EQ(upDown->value(), 0);
     EXPECT_EQ(text->text(), "0");
+
+    // A screen reader finds the two arrows as the buttons "Up" and "Down".
+    for (auto [arrow, name] : {std::pair{upDown->upButton(), "Up"}, std::pair{upDown->downButton(), "Down"}}) {
+        QAccessibleInterface *a = QAccessible::queryAccessibleInterface(arrow);
+        ASSERT_NE(a, nullptr);
+        EXPECT_EQ(a->role(), QAccessible::Button);
+        EXPECT_EQ(a->text(QAccessible::Name), name);
+    }
 }
 
 TEST_F(SpinFieldTest, AChangeDrivenFieldWrapsByPositionOnKeysAndStopsOnButtons)

@@ -16,6 +16,7 @@
 #include <QLocale>
 #include <QMdiArea>
 #include <QMenu>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QScreen>
 #include <QStatusBar>
@@ -94,50 +95,145 @@ TEST_F(MainWindowTest, LanguageOfTheSettingsFileAndTheHooks)
     EXPECT_TRUE(w.isEnabled());
 }
 
+// The menu bar as designed, written out here on its own: each menu and
+// command in display order with its caption in English and in Chinese, its
+// shortcut, whether the design hides it, its check mark at start and its
+// help context number (0 for none).
+struct MenuRow {
+    enum Kind { Menu, Command, Separator, WindowEntries };
+    Kind kind;
+    const char *name;
+    const char *english = nullptr;
+    const char *chinese = nullptr;
+    const char *shortcut = nullptr;
+    bool hidden = false;
+    bool checked = false;
+    int help = 0;
+};
+
+const std::vector<MenuRow> &DesignedMenus()
+{
+    constexpr MenuRow::Kind M = MenuRow::Menu, C = MenuRow::Command, S = MenuRow::Separator,
+                            W = MenuRow::WindowEntries;
+    static const std::vector<MenuRow> rows = {
+        {M, "MnuFile", "&File", "文件(&F)", nullptr, false, false, 2},
+        {C, "MnuFileNew", "&New", "新建(&N)", "Ctrl+N", false, false, 2100},
+        {C, "MnuFileOpen", "&Open", "打开(&O)", "Ctrl+O", false, false, 2200},
+        {C, "MnuFileSave", "&Save", "保存(&S)", "Ctrl+S", false, false, 2300},
+        {C, "MnuFileSaveAs", "Save &As", "另存为(&A)", nullptr, false, false, 2400},
+        {S, "MnuFileBlank1", nullptr, nullptr, nullptr, false},
+        {C, "MnuFilePrint", "&Print", "打印(&P)", "Ctrl+P", true, false, 2500},
+        {C, "MnuFilePreview", "Print Pre&view", "打印预览(&V)", nullptr, true, false, 2600},
+        {S, "MnuFileBlank2", nullptr, nullptr, nullptr, true},
+        {C, "MnuFileExit", "E&xit", "退出(&X)", nullptr, false, false, 2700},
+        {M, "MnuModel", "&Model", "机型(&M)", nullptr, false, false, 2},
+        {C, "MnuModelInformation", "&Model Information", "机型信息(&M)", nullptr, false, false, 3},
+        {M, "MnuEdit", "&Edit", "编辑(&E)", nullptr, false, false, 2},
+        {C, "MnuEditChannelInformation", "&Channel Information", "信道信息(&C)", nullptr, false, false, 4100},
+        {S, "MnuEditBlank1", nullptr, nullptr, nullptr, false},
+        {C, "MnuEditOptionalFeatures", "&Optional Features", "可选功能(&O)", nullptr, false, false, 4200},
+        {C, "MnuEditKeyAssignment", "&Key Assignment", "键设定(&K)", nullptr, false, false, 4300},
+        {C, "MnuEditScanInformation", "&Scan Information", "扫描信息(&S)", nullptr, false, false, 4400},
+        {S, "MnuEditBlank2", nullptr, nullptr, nullptr, true},
+        {C, "MnuEditDTMF", "&DTMF", "DTMF(双音多频)(&D)", nullptr, true, false, 4500},
+        {C, "MnuEditFleetSig", "&FleetSig", "FleetSig(队列信令)(&F)", nullptr, true, false, 4600},
+        {S, "MnuEditBlank3", nullptr, nullptr, nullptr, false},
+        {C, "MnuEditTestFrequency", "&Test Frequency", "测试频率(&T)", nullptr, true, false, 4700},
+        {C, "MnuEditEmbeddedMessage", "Embedded &Message", "嵌入信息(&M)", nullptr, false, false, 4800},
+        {M, "MnuProgram", "&Program", "编程(&P)", nullptr, false, false, 2},
+        {C, "MnuProgramRead", "&Read from Radio", "从对讲机读取数据(&R)", "Ctrl+R", false, false, 5100},
+        {C, "MnuProgramWrite", "&Write to Radio", "向对讲机写入数据(&W)", "Ctrl+W", false, false, 5200},
+        {C, "MnuProgramTestMode", "&Test Mode", "测试模式(&T)", "Ctrl+T", true, false, 5200},
+        {C, "MnuProgramMemoryMap", "&Memory Map", "内存指针图(&M)", "Ctrl+M", true, false, 0},
+        {M, "MnuTool", "&Tools", "工具(&T)", nullptr, true, false, 2},
+        {C, "MnuToolRadioInformation", "&Radio Information", "对讲机信息(&R)", nullptr, false, false, 6100},
+        {M, "MnuSetup", "&Setup", "设置(&S)", nullptr, false, false, 2},
+        {C, "MnuSetupCommunicationPort", "&Communication Port", "通信端口(&C)", nullptr, false, false, 7100},
+        {C, "MnuSetupLanguageFileSetup", "&Language File Setup", "语言文件设置(&L)", nullptr, false, false, 7200},
+        {C, "MnuSetupOSCSetup", "&OSC Setup", "晶振设置(&O)", nullptr, true, false, 0},
+        {M, "MnuView", "&View", "视图(&V)", nullptr, false, false, 2},
+        {C, "MnuViewTreeView", "Tree &View", "树视图(&V)", nullptr, false, false, 8100},
+        {S, "MnuViewBlank", nullptr, nullptr, nullptr, false},
+        {C, "MnuViewToolbar", "&Toolbar", "工具栏(&T)", nullptr, false, true, 8200},
+        {C, "MnuViewStatusBar", "&Status bar", "状态栏(&S)", nullptr, false, true, 8300},
+        {M, "MnuWindow", "&Window", "窗口(&W)", nullptr, false, false, 2},
+        {C, "MnuWindowCascade", "&Cascade", "层叠(&C)", nullptr, false, false, 9100},
+        {C, "MnuWindowHorizontally", "Tile Windows &Horizontally", "横向平铺窗口(&H)", nullptr, false, false, 9200},
+        {C, "MnuWindowVertically", "Tile Windows &Vertically", "纵向平铺窗口(&V)", nullptr, false, false, 9300},
+        {C, "MnuWindowArrangeIcon", "&Arrange Icons", "排列图标(&A)", nullptr, false, false, 9400},
+        {S, "MnuWindowBlank1", nullptr, nullptr, nullptr, false},
+        {C, "MnuWindowCloseAll", "Close All &Windows", "关闭所有窗口(&W)", nullptr, false, false, 9500},
+        {S, "MnuWindowBlank2", nullptr, nullptr, nullptr, false},
+        {W, "MnuWindowSub"},
+        {M, "MnuHelp", "&Help", "帮助(&H)", nullptr, false, false, 2},
+        {C, "MnuHelpTopics", "&Help Topics", "帮助主题(&H)", nullptr, true, false, 0},
+        {S, "MnuHelpBlank", nullptr, nullptr, nullptr, true},
+        {C, "MnuHelpAbout", "&About...", "关于...(&A)", nullptr, false, false, 0},
+    };
+    return rows;
+}
+
+// Every action of the menu bar in display order: each menu's own action,
+// then its items.
+std::vector<QAction *> MenuBarActions(MainWindow &w)
+{
+    std::vector<QAction *> actions;
+    for (QAction *menu : w.menuBar()->actions()) {
+        actions.push_back(menu);
+        if (menu->menu())
+            for (QAction *item : menu->menu()->actions())
+                actions.push_back(item);
+    }
+    return actions;
+}
+
+void ExpectMenusAsDesigned(MainWindow &w, bool chinese)
+{
+    SCOPED_TRACE(chinese ? "Chinese" : "English");
+    const std::vector<QAction *> actions = MenuBarActions(w);
+    size_t i = 0;
+    for (const MenuRow &row : DesignedMenus()) {
+        SCOPED_TRACE(row.name);
+        if (row.kind == MenuRow::WindowEntries) {
+            for (int k = 0; k < kWindowEntries; ++k, ++i) {
+                ASSERT_LT(i, actions.size());
+                EXPECT_EQ(actions[i]->objectName(), QLatin1String(row.name) + QString::number(k));
+                EXPECT_TRUE(actions[i]->isCheckable());
+                EXPECT_TRUE(actions[i]->shortcut().isEmpty());
+            }
+            continue;
+        }
+        ASSERT_LT(i, actions.size());
+        QAction *a = actions[i++];
+        EXPECT_EQ(a->objectName(), QLatin1String(row.name));
+        EXPECT_EQ(a->menu() != nullptr, row.kind == MenuRow::Menu);
+        EXPECT_EQ(a->isSeparator(), row.kind == MenuRow::Separator);
+        if (row.kind != MenuRow::Separator) {
+            EXPECT_EQ(a->text().toStdString(), chinese ? row.chinese : row.english);
+        }
+        EXPECT_EQ(a->shortcut().toString().toStdString(), row.shortcut ? row.shortcut : "");
+        EXPECT_EQ(a->isVisible(), !row.hidden);
+        EXPECT_TRUE(a->isEnabled() || row.hidden);
+        EXPECT_EQ(a->isCheckable(), row.checked);
+        EXPECT_EQ(a->isChecked(), row.checked);
+        EXPECT_EQ(HelpIdOf(a), row.help);
+    }
+    EXPECT_EQ(i, actions.size());
+}
+
 TEST_F(MainWindowTest, MenusAsDesigned)
 {
     MainWindow &w = start();
-    const char *hidden[] = {"MnuFilePrint", "MnuFilePreview", "MnuFileBlank2", "MnuEditBlank2", "MnuEditDTMF",
-                            "MnuEditFleetSig", "MnuEditTestFrequency", "MnuProgramTestMode",
-                            "MnuProgramMemoryMap", "MnuTool", "MnuSetupOSCSetup", "MnuHelpTopics",
-                            "MnuHelpBlank"};
-    for (const char *name : hidden) {
-        ASSERT_NE(action(name), nullptr) << name;
-        EXPECT_FALSE(action(name)->isVisible()) << name;
-    }
-    int visible = 0;
-    for (const MenuItemDesign &item : MainMenuDesign()) {
-        if (item.kind == MenuItemDesign::WindowEntries)
-            continue;
-        QAction *a = action(item.name);
-        ASSERT_NE(a, nullptr) << item.name;
-        EXPECT_EQ(a->isVisible(), !item.hidden) << item.name;
-        EXPECT_TRUE(a->isEnabled() || item.hidden) << item.name;
-        if (item.caption) {
-            EXPECT_EQ(a->text(), LoadLangString(item.caption)) << item.name;
-        }
-        if (item.helpContext) {
-            EXPECT_EQ(HelpIdOf(a), item.helpContext) << item.name;
-        }
-        visible += a->isVisible();
-    }
-    EXPECT_GT(visible, 30);
-    EXPECT_EQ(action("MnuFileNew")->shortcut(), QKeySequence(QStringLiteral("Ctrl+N")));
-    EXPECT_EQ(action("MnuProgramWrite")->shortcut(), QKeySequence(QStringLiteral("Ctrl+W")));
-    EXPECT_TRUE(action("MnuViewToolbar")->isChecked());
-    EXPECT_TRUE(action("MnuViewStatusBar")->isChecked());
-    EXPECT_TRUE(w.windowMenu()->menuAction()->isVisible());
+    ExpectMenusAsDesigned(w, false);
 
-    // The English captions, once the string table holds them.
-    if (!HasResString(2001) || !HasResString(2254))
-        GTEST_SKIP() << "the string table has no menu captions yet";
-    const std::pair<const char *, const char *> english[] = {
-        {"MnuFile", "&File"}, {"MnuFileSaveAs", "Save &As"}, {"MnuProgramRead", "&Read from Radio"},
-        {"MnuSetupOSCSetup", "&OSC Setup"}, {"MnuWindowCloseAll", "Close All &Windows"},
-        {"MnuHelpAbout", "&About..."},
-    };
-    for (const auto &[name, text] : english)
-        EXPECT_EQ(action(name)->text(), QString::fromUtf8(text)) << name;
+    // The language step captions every menu and command again.
+    whenModal<LanguageForm>([](LanguageForm *d) {
+        d->findChild<QComboBox *>(QStringLiteral("ComLanguage"))->setCurrentIndex(1);
+        QTest::mouseClick(d->findChild<QPushButton *>(QStringLiteral("cmdOK")), Qt::LeftButton);
+    });
+    action("MnuSetupLanguageFileSetup")->trigger();
+    ASSERT_TRUE(Language::flag());
+    ExpectMenusAsDesigned(w, true);
 }
 
 TEST_F(MainWindowTest, ShortcutsOfVisibleCommandsOnly)
@@ -304,9 +400,7 @@ TEST_F(MainWindowTest, LanguageChangeRecaptionsAndClosesTheEditors)
     EXPECT_EQ(action("MnuFileNew")->text(), LoadLangString(2));
     EXPECT_EQ(action("Toolbar1_Open")->toolTip(), LoadLangString(53));
     EXPECT_EQ(w.windowEntry(0)->text(), QStringLiteral(" 信道信息 [ 信道 - 1 ]"));
-    if (HasResString(1002)) {
-        EXPECT_EQ(action("MnuFileNew")->text(), QStringLiteral("新建(&N)"));
-    }
+    EXPECT_EQ(action("MnuFileNew")->text(), QStringLiteral("新建(&N)"));
 
     // The exit writes the language the next start comes up in.
     answers = {MsgAnswer::Yes};

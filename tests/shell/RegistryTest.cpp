@@ -379,6 +379,59 @@ TEST_F(RegistryTest, NewUnloadsTheEditorsAndPutsTheChannelWindowBackAtTheTopLeft
     EXPECT_TRUE(w.registry().window(E::ChannelForm)->isVisible());
 }
 
+// After a real change of language, closing the language dialog with its
+// close box is a Cancel: the change is not run a second time, so the windows
+// opened in the new language stay, the channel window stays where the user
+// put it and is not captioned again.
+TEST_F(RegistryTest, TheLanguageDialogsCloseBoxAfterAChangeRunsNothingAgain)
+{
+    MainWindow &w = startWithWindows();
+    int channelCaptions = 0;
+    w.setChannelWindowCaptioner([&] { ++channelCaptions; });
+    auto choose = [this](int item, bool ok) {
+        whenModal<LanguageForm>([item, ok](LanguageForm *d) {
+            d->findChild<QComboBox *>(QStringLiteral("ComLanguage"))->setCurrentIndex(item);
+            if (ok)
+                QTest::mouseClick(d->findChild<QPushButton *>(QStringLiteral("cmdOK")), Qt::LeftButton);
+            else
+                d->close(); // the close box
+        });
+        run("MnuSetupLanguageFileSetup");
+    };
+    run("MnuEditScanInformation");
+    choose(1, true);
+    ASSERT_TRUE(Language::flag());
+    ASSERT_TRUE(Document().languageChanged);
+    ASSERT_EQ(std::count(log.begin(), log.end(), "unload(LanguageChange):ScanForm"), 1);
+    ASSERT_EQ(channelCaptions, 1);
+
+    run("MnuEditKeyAssignment");
+    QMdiSubWindow *channel = sub(E::ChannelForm);
+    channel->move(60, 40);
+    settle();
+    log.clear();
+    channelCaptions = 0;
+    const QString helpFile = Document().helpFile;
+    const QString entryZero = entry(0)->text();
+
+    choose(0, false);
+    EXPECT_TRUE(Language::flag());
+    EXPECT_FALSE(Document().languageChanged);
+    EXPECT_EQ(Document().helpFile, helpFile);
+    EXPECT_EQ(std::count_if(log.begin(), log.end(), [](const std::string &e) { return e.rfind("unload", 0) == 0; }),
+              0);
+    EXPECT_TRUE(EditorOpen(E::KeyAssign));
+    EXPECT_NE(probe(E::KeyAssign), nullptr);
+    EXPECT_EQ(visibleEntries(), (Entries{0, 2}));
+    EXPECT_EQ(sub(E::ChannelForm), channel);
+    EXPECT_EQ(channel->pos(), QPoint(60, 40));
+    EXPECT_EQ(channelCaptions, 0);
+    EXPECT_EQ(entry(0)->text(), entryZero);
+    EXPECT_EQ(action("MnuFileNew")->text(), QStringLiteral("新建(&N)"));
+    // The language reaches the settings file only at the exit.
+    EXPECT_FALSE(setting("Language").has_value());
+}
+
 // The channel window shown by New, Open or a model change after its Close
 // button hid it is open again: its flag is set, so closing another window
 // does not take the Window menu away while the channel window is on screen.

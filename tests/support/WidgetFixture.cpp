@@ -7,8 +7,11 @@
 #include "platform/UpDown.h"
 #include "resources/StringTable.h"
 
+#include <QAbstractButton>
+#include <QAccessible>
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -180,6 +183,28 @@ void WidgetFixture::clickUp(UpDown *upDown) { click(upDown->upButton()); }
 void WidgetFixture::clickDown(UpDown *upDown) { click(upDown->downButton()); }
 
 QWidget *WidgetFixture::focused() { return QApplication::focusWidget(); }
+
+QString WidgetFixture::accessibleName(QWidget *widget)
+{
+    QAccessibleInterface *a = QAccessible::queryAccessibleInterface(widget);
+    return a ? a->text(QAccessible::Name) : QString();
+}
+
+QStringList WidgetFixture::unnamedControls(QWidget *root)
+{
+    QStringList unnamed;
+    for (QWidget *w : root->findChildren<QWidget *>()) {
+        const bool reachable = w->focusPolicy() != Qt::NoFocus || qobject_cast<QAbstractButton *>(w);
+        if (!w->isVisible() || !reachable || w->focusProxy())
+            continue;
+        bool partOfList = false;
+        for (QWidget *p = w->parentWidget(); p && p != root; p = p->parentWidget())
+            partOfList = partOfList || qobject_cast<QComboBox *>(p);
+        if (!partOfList && accessibleName(w).trimmed().isEmpty())
+            unnamed << QStringLiteral("%1 %2").arg(QLatin1String(w->metaObject()->className()), w->objectName());
+    }
+    return unnamed;
+}
 
 void WidgetFixture::settle()
 {

@@ -13,6 +13,7 @@
 #include <QPoint>
 #include <QPointer>
 #include <QString>
+#include <QStringList>
 #include <deque>
 #include <gtest/gtest.h>
 #include <vector>
@@ -84,6 +85,12 @@ protected:
     static void clickUp(UpDown *upDown);
     static void clickDown(UpDown *upDown);
     static QWidget *focused();
+    // What a screen reader calls a widget (a label's buddy text included).
+    static QString accessibleName(QWidget *widget);
+    // The controls under `root` that the user can reach (shown, and taking
+    // the focus or clicked as buttons; a list's own parts count as the list)
+    // that a screen reader finds no name for, as "class objectName".
+    static QStringList unnamedControls(QWidget *root);
     // Runs what the program posted (a Tab sent by Enter, deferred deletes).
     static void settle();
 
