@@ -5,27 +5,12 @@
 #include "link/TuningBlockMap.h"
 #include "model/ChannelCodec.h"
 #include "model/ModelState.h"
-#include "model/Numbers.h"
 
 namespace kova {
 
 namespace {
 
 constexpr uint8_t kEmptyMark = 0xFF;
-
-// The frequency of four FreqBcd bytes (least significant pair first) in 10 Hz
-// units; nothing when a byte is not two decimal digits.
-std::optional<int64_t> BcdUnits(const QByteArray &four)
-{
-    int64_t units = 0;
-    for (int i = 3; i >= 0; --i) {
-        const std::optional<int> pair = BcdByte(uint8_t(four[i]));
-        if (!pair)
-            return std::nullopt;
-        units = units * 100 + *pair;
-    }
-    return units;
-}
 
 } // namespace
 
@@ -63,8 +48,8 @@ void FormatTestChannel(int n, const QByteArray &reply)
 {
     TestFreqEntry &entry = Link().testFreqTable.at(n - 1);
     const QByteArray bytes = reply.leftJustified(frames::TestChannelReplyLength, char(kEmptyMark), true);
-    const std::optional<int64_t> rx = BcdUnits(bytes.mid(0, 4));
-    const std::optional<int64_t> tx = BcdUnits(bytes.mid(4, 4));
+    const std::optional<int64_t> rx = FreqBcdUnits(bytes.mid(0, 4));
+    const std::optional<int64_t> tx = FreqBcdUnits(bytes.mid(4, 4));
     if (uint8_t(bytes[0]) == kEmptyMark || !rx || !tx) {
         entry.rxMHz = QStringLiteral("0");
         entry.txMHz = QStringLiteral("0");

@@ -83,19 +83,27 @@ QByteArray EncodeFreqBcd(int64_t units)
     return b;
 }
 
+std::optional<int64_t> FreqBcdUnits(const QByteArray &four)
+{
+    int64_t units = 0;
+    for (int i = 3; i >= 0; --i) {
+        const std::optional<int> pair = BcdByte(byteAt(four, i));
+        if (!pair)
+            return std::nullopt;
+        units = units * 100 + *pair;
+    }
+    return units;
+}
+
 FreqValue DecodeFreqBcd(const QByteArray &four)
 {
     const uint8_t top = byteAt(four, 3);
     if (top == 0x00 || top == 0xFF)
         return {FreqValue::Empty, 0};
-    int64_t units = 0;
-    for (int i = 3; i >= 0; --i) {
-        const std::optional<int> pair = BcdByte(byteAt(four, i));
-        if (!pair)
-            return {FreqValue::Invalid, 0};
-        units = units * 100 + *pair;
-    }
-    return {FreqValue::Valid, units};
+    const std::optional<int64_t> units = FreqBcdUnits(four);
+    if (!units)
+        return {FreqValue::Invalid, 0};
+    return {FreqValue::Valid, *units};
 }
 
 QString FreqText(int64_t units)

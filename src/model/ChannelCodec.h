@@ -21,6 +21,10 @@ struct FreqValue {
     int64_t units10Hz = 0; // Valid only
 };
 
+// The plain value of four FreqBcd bytes in 10 Hz units, whatever they mark;
+// nothing when a nibble is above 9.
+std::optional<int64_t> FreqBcdUnits(const QByteArray &four);
+
 // Reads a FreqBcd: byte 3 (the most significant pair; `emptyByte`) 0x00 or
 // 0xFF marks an empty frequency; a nibble above 9 anywhere else is Invalid.
 FreqValue DecodeFreqBcd(const QByteArray &four);

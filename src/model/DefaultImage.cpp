@@ -87,10 +87,16 @@ void InitAllFrameData()
     const DefaultBand b = DefaultBandFor(band);
     Model().bandUpperMHz = b.upperMHz;
     Model().bandLowerMHz = b.lowerMHz;
-    const int64_t lo = int64_t(b.lowerMHz) * kUnitsPerMHz;
-    const int64_t hi = int64_t(b.upperMHz) * kUnitsPerMHz;
+    WriteDefaultTestChannels(image, b.lowerMHz, b.upperMHz);
+}
+
+void WriteDefaultTestChannels(FrameData &image, int lowerMHz, int upperMHz)
+{
+    const int64_t lo = int64_t(lowerMHz) * kUnitsPerMHz;
+    const int64_t hi = int64_t(upperMHz) * kUnitsPerMHz;
     const int64_t mid = (lo + hi) / 2; // lo + hi is always even here
 
+    // Receive and transmit of test channels 1-6, in 10 Hz units.
     const int64_t testChannels[6][2] = {
         {mid + 5000, mid + 10000}, {lo + 5000, lo + 10000}, {hi - 5000, hi - 10000},
         {mid, mid},                {mid + 20000, mid + 20000}, {mid + 40000, mid + 40000},

@@ -10,6 +10,7 @@
 #include "link/ProgramCommands.h"
 #include "platform/Grid.h"
 #include "platform/HelpService.h"
+#include "service/TestChannelForm.h"
 #include "service/TestForm.h"
 #include "shell/DocumentState.h"
 
@@ -68,7 +69,7 @@ void MainWindow::wireCommands()
     setEditorFactory(E::ScanForm, nullptr);        // entry 3
     setEditorFactory(E::DTMFForm, nullptr);        // entry 4
     setEditorFactory(E::FleetsigForm, nullptr);    // entry 5
-    setEditorFactory(E::TestChannelForm, nullptr); // entry 6
+    setEditorFactory(E::TestChannelForm, [] { return new TestChannelForm; }); // entry 6
     setEditorFactory(E::EmbedInfoForm, nullptr);   // entry 7
     setEditorFactory(E::ChannelEditForm, [] { return CreateChannelEditWindow(); }); // entry 8, by Channel Edit
     setEditorFactory(E::TreeViewForm, nullptr);    // no entry
