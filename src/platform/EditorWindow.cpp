@@ -24,6 +24,7 @@ EditorWindow::EditorWindow(EditorId id, QWidget *parent) : QWidget(parent), id_(
 EditorWindow::~EditorWindow() = default;
 
 void EditorWindow::NoteImageReplaced() { ++g_imageGeneration; }
+int EditorWindow::ImageGeneration() { return g_imageGeneration; }
 
 void EditorWindow::load()
 {
@@ -65,6 +66,9 @@ QMdiSubWindow *EditorWindow::showInMdi(QMdiArea *area)
     if (!sub_) {
         sub_ = area->addSubWindow(this);
         sub_->setAttribute(Qt::WA_DeleteOnClose);
+        if (fixedBorder_)
+            sub_->setWindowFlags(Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint
+                                 | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
         // The child's system menu closes it with Ctrl+F4, as on Windows; its
         // Ctrl+W would take the main window's Program > Write shortcut.
         if (QMenu *menu = sub_->systemMenu())
@@ -133,10 +137,19 @@ void EditorWindow::applyOuterSize()
     if (outerTwips_.isEmpty())
         return;
     const QSize px(TwipsToPixelsX(outerTwips_.width()), TwipsToPixelsY(outerTwips_.height()));
-    if (sub_)
-        sub_->resize(px);
-    else if (isWindow())
-        resize(px);
+    QWidget *outer = sub_ ? static_cast<QWidget *>(sub_.data()) : (isWindow() ? this : nullptr);
+    if (!outer)
+        return;
+    if (fixedBorder_)
+        outer->setFixedSize(px);
+    else
+        outer->resize(px);
+}
+
+void EditorWindow::setFixedBorder()
+{
+    fixedBorder_ = true;
+    applyOuterSize();
 }
 
 void EditorWindow::setStandardIcon() { setWindowIcon(QApplication::windowIcon()); }

@@ -27,6 +27,9 @@
 //   values into the memory image: not when the image was replaced while it
 //   was open (the main window calls NoteImageReplaced() whenever it replaces
 //   the image, and unloads with UnloadReason::ImageReplaced).
+// - setFixedBorder() gives the window a fixed dialog border: the user cannot
+//   resize it, and as an MDI child it has neither a minimise nor a maximise
+//   button.
 #include "platform/EditorId.h"
 
 #include <QMdiSubWindow>
@@ -91,6 +94,10 @@ public:
     // The main window replaced the memory image (new, open, read, memory map,
     // model change).
     static void NoteImageReplaced();
+    // How many times the image was replaced so far: a window outside the
+    // registry that writes when it closes (a modal dialog) takes it when it
+    // loads and writes only while it is unchanged.
+    static int ImageGeneration();
 
 signals:
     void unloaded(kova::EditorId id);
@@ -105,6 +112,9 @@ protected:
 
     // The outer size of the window (height, then width, in twips).
     void setOuterSize(int heightTwips, int widthTwips);
+    // A fixed dialog border: the outer size cannot be changed by the user, no
+    // minimise and no maximise button.
+    void setFixedBorder();
     // The application's icon.
     void setStandardIcon();
     // The container widget that fills the client area, with a margin of 20
@@ -126,6 +136,7 @@ private:
     QPointer<QMdiSubWindow> sub_;
     QPointer<QWidget> container_;
     bool containerMargin_ = true;
+    bool fixedBorder_ = false;
     QSize outerTwips_;
     bool loaded_ = false;
     bool loading_ = false;

@@ -444,6 +444,15 @@ bool FieldTable::routeKeyPress(QWidget *receiver, QKeyEvent *event)
         }
     }
 
+    // A key that types more than one character at once (a composed sequence,
+    // a character outside the basic plane) goes through the filter one
+    // character at a time, as a paste does.
+    if (field && field->hasKeyFilter() && event->text().size() > 1
+        && !(mods & (Qt::ControlModifier | Qt::AltModifier))) {
+        typeFiltered(control, event->text());
+        return true;
+    }
+
     const bool paste = field && field->hasKeyFilter() && event->matches(QKeySequence::Paste);
     int ascii = KeyAsciiOf(event);
     if (ascii != 0 && field) {
@@ -482,12 +491,16 @@ bool FieldTable::routeKeyPress(QWidget *receiver, QKeyEvent *event)
 
 void FieldTable::pasteFiltered(QWidget *control, bool selectionClipboard)
 {
+    const QClipboard::Mode mode = selectionClipboard ? QClipboard::Selection : QClipboard::Clipboard;
+    typeFiltered(control, QGuiApplication::clipboard()->text(mode));
+}
+
+void FieldTable::typeFiltered(QWidget *control, const QString &text)
+{
     Field *field = find(control);
     QLineEdit *edit = LineEditOf(control);
     if (!field || !edit || edit->isReadOnly())
         return;
-    const QClipboard::Mode mode = selectionClipboard ? QClipboard::Selection : QClipboard::Clipboard;
-    const QString text = QGuiApplication::clipboard()->text(mode);
     QPointer<QLineEdit> guard(edit);
     for (const QChar ch : text) {
         int ascii = ch.unicode();

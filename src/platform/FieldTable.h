@@ -38,8 +38,9 @@
 // sent once the key is done) does nothing else. Enter on a focused button
 // presses it. A control with a key filter takes no paste, drop or input-method
 // text that would bypass it: a paste (Shift+Insert, the context menu, the
-// middle button) is typed character by character through the filter; Ctrl+V
-// types a control character, which the filters drop.
+// middle button) is typed character by character through the filter, and so
+// is a key that types several characters at once; Ctrl+V types a control
+// character, which the filters drop.
 //
 // F1 anywhere asks HelpService for the help of the focused control
 // (help(contextId), else its nearest container's number).
@@ -143,6 +144,9 @@ public:
     // Pastes the clipboard into a filtered control, typed character by
     // character through its filter.
     void pasteFiltered(QWidget *control, bool selectionClipboard = false);
+    // Types a text into a filtered control character by character through
+    // its filter (control characters are left out).
+    void typeFiltered(QWidget *control, const QString &text);
 
     // Entry points of the application-wide event router (not for windows).
     bool routeKeyPress(QWidget *receiver, QKeyEvent *event);

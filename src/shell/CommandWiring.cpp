@@ -6,6 +6,8 @@
 #include "channels/ChannelEditForm.h"
 #include "channels/ChannelForm.h"
 #include "channels/ChannelWindows.h"
+#include "features/EmbedInfoForm.h"
+#include "features/OSCForm.h"
 #include "link/CPUForm.h"
 #include "link/ProgramCommands.h"
 #include "platform/Grid.h"
@@ -70,7 +72,7 @@ void MainWindow::wireCommands()
     setEditorFactory(E::DTMFForm, nullptr);        // entry 4
     setEditorFactory(E::FleetsigForm, nullptr);    // entry 5
     setEditorFactory(E::TestChannelForm, [] { return new TestChannelForm; }); // entry 6
-    setEditorFactory(E::EmbedInfoForm, nullptr);   // entry 7
+    setEditorFactory(E::EmbedInfoForm, [] { return new EmbedInfoForm; });     // entry 7
     setEditorFactory(E::ChannelEditForm, [] { return CreateChannelEditWindow(); }); // entry 8, by Channel Edit
     setEditorFactory(E::TreeViewForm, nullptr);    // no entry
     // Entry 0 names the channel window's current channel.
@@ -85,7 +87,7 @@ void MainWindow::wireCommands()
     setCommandHandler(C::SetupCommunicationPort, [this] { ShowPortDialog(this); });
 
     // Feature settings: the oscillator dialog OSCForm, modal, without an owner.
-    setCommandHandler(C::SetupOSCSetup, nullptr);
+    setCommandHandler(C::SetupOSCSetup, [] { ShowOSCForm(); });
 
     // Context help: Help > Topics, the start page of the help file.
     setCommandHandler(C::HelpTopics, [] { HelpService::showHelp(0); });

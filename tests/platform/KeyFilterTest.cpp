@@ -74,6 +74,13 @@ TEST_F(KeyFilterTest, ADigitBoxTakesDigitsUpToItsLength)
     }
     // Four digits in the code box, a fifth dropped.
     EXPECT_EQ(typeInto(window->txtCode, "", [] { type("12345"); }), "1234");
+    // A key that types several characters at once passes them one by one.
+    EXPECT_EQ(typeInto(window->txtCode, "", [] {
+                  QTest::sendKeyEvent(QTest::Click, focused()->window()->windowHandle(), Qt::Key_unknown,
+                                      QStringLiteral("7x8😀96"), Qt::NoModifier);
+                  settle();
+              }),
+              "7896");
 }
 
 TEST_F(KeyFilterTest, PastedTextPassesTheFilterCharacterByCharacter)
