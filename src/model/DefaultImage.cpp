@@ -63,7 +63,7 @@ DefaultBand DefaultBandFor(uint8_t bandCode)
 
 void InitAllFrameData()
 {
-    FrameData &image = Image();
+    FrameData image = Image();
     const uint8_t band = image.at(addr::BandCode);
     const uint8_t model = image.at(addr::ModelCode);
 
@@ -99,6 +99,7 @@ void InitAllFrameData()
         image.setRange(TestChannelAddress(n), EncodeFreqBcd(testChannels[n - 1][0]));
         image.setRange(TestChannelAddress(n) + 4, EncodeFreqBcd(testChannels[n - 1][1]));
     }
+    ReplaceImage(image);
 }
 
 } // namespace kova
