@@ -1,10 +1,13 @@
 // Program > Write and the priority channel: refused while the scan window
 // wants a channel, and judged again from the image after New and Open.
 #include "shell/ShellFixture.h"
+#include "SimulatedRadio.h"
 
 #include "channels/ChannelEditForm.h"
 #include "features/ScanForm.h"
+#include "link/CPUForm.h"
 #include "link/ConnectForm.h"
+#include "platform/Grid.h"
 #include "shell/DataFile.h"
 #include "shell/EditorRegistry.h"
 
@@ -13,6 +16,7 @@
 #include <QCheckBox>
 #include <QTest>
 #include <QComboBox>
+#include <functional>
 #include <QLineEdit>
 #include <QPushButton>
 #include <memory>
@@ -127,6 +131,65 @@ TEST_F(ScanWriteCheckTest, FixedWithoutAChannelRefusesTheWriteUntilTheImageIsRep
     QApplication::processEvents();
     EXPECT_EQ(Image().at(addr::PriorityChannel), 5);
     EXPECT_TRUE(writeStarts());
+}
+
+// Program > Memory Map: the bytes typed there decide the flags as well.
+TEST_F(ScanWriteCheckTest, TheMemoryMapsBytesDecideTheWrite)
+{
+    start();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    // Types the byte at `address` in the map and presses OK.
+    auto typeInMap = [this](int address, const char *hex) {
+        whenModal<CPUForm>([address, hex](CPUForm *d) {
+            ASSERT_TRUE(QTest::qWaitForWindowActive(d));
+            d->grid()->setCurrentCell(address / 16 + 1, address % 16 + 1);
+            FieldTable::of(d->grid())->setFocus(d->grid());
+            QCoreApplication::processEvents();
+            for (const char *c = hex; *c; ++c) {
+                QTest::keyClick(d->windowHandle(), *c);
+                QCoreApplication::processEvents();
+            }
+            QTest::mouseClick(d->okButton(), Qt::LeftButton);
+        });
+        action("MnuProgramMemoryMap")->trigger();
+    };
+    typeInMap(addr::PriorityMode, "01");
+    ASSERT_EQ(Image().at(addr::PriorityMode), 1);
+    EXPECT_TRUE(Checks().priorityFixed);
+    EXPECT_FALSE(writeStarts());
+    typeInMap(addr::PriorityChannel, "0C");
+    EXPECT_EQ(Checks().priorityChNo, 12);
+    EXPECT_TRUE(writeStarts());
+}
+
+// Program > Read: a radio set to Fixed without a channel is read with the
+// write refused, whatever the flags were before.
+TEST_F(ScanWriteCheckTest, AReadRadioInModeFixedWithoutAChannelRefusesTheWrite)
+{
+    QByteArray memory = radiosim::SimulatedRadio::DefaultMemory(0x01, 0xF8);
+    memory[addr::PriorityMode] = 1;
+    radiosim::SimulatedRadio radio;
+    radio.setMemory(memory);
+    QString error;
+    ASSERT_TRUE(radio.start(dir.filePath(QStringLiteral("radio")), &error)) << error.toStdString();
+    SettingsFile::setValue(QStringLiteral("Ports"), QStringLiteral("COM1"), radio.portPath());
+    start();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    std::function<void()> clickOk = [&clickOk] {
+        if (auto *d = qobject_cast<ConnectForm *>(QApplication::activeModalWidget()))
+            QTest::mouseClick(d->okButton(), Qt::LeftButton);
+        else
+            QTimer::singleShot(5, clickOk);
+    };
+    QTimer::singleShot(0, clickOk);
+    answers = {MsgAnswer::Ok}; // "Reading Completed"
+    action("MnuProgramRead")->trigger();
+    ASSERT_EQ(messages.size(), 1u);
+    ASSERT_EQ(messages[0].text, QStringLiteral("Reading Completed"));
+    EXPECT_EQ(Image().at(addr::PriorityMode), 1);
+    EXPECT_TRUE(Checks().priorityChInvalid);
+    EXPECT_FALSE(writeStarts());
+    radio.stop();
 }
 
 // The channel edit dialog's priority box: a tick allows the write, taking it
