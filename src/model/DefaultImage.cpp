@@ -63,7 +63,7 @@ DefaultBand DefaultBandFor(uint8_t bandCode)
 
 void InitAllFrameData()
 {
-    FrameData &image = Image();
+    FrameData image = Image();
     const uint8_t band = image.at(addr::BandCode);
     const uint8_t model = image.at(addr::ModelCode);
 
@@ -105,6 +105,7 @@ void WriteDefaultTestChannels(FrameData &image, int lowerMHz, int upperMHz)
         image.setRange(TestChannelAddress(n), EncodeFreqBcd(testChannels[n - 1][0]));
         image.setRange(TestChannelAddress(n) + 4, EncodeFreqBcd(testChannels[n - 1][1]));
     }
+    ReplaceImage(image);
 }
 
 } // namespace kova

@@ -32,6 +32,22 @@ WriteChecks &Checks()
 
 void ResetWriteChecks() { Checks() = WriteChecks(); }
 
+void DerivePriorityChecks()
+{
+    WriteChecks &checks = Checks();
+    const uint8_t channel = Image().at(addr::PriorityChannel);
+    const bool named = channel >= 1 && channel <= 16;
+    checks.priorityFixed = Image().at(addr::PriorityMode) == kPriorityFixed;
+    checks.priorityChNo = checks.priorityFixed && named ? channel : 0;
+    checks.priorityChInvalid = checks.priorityFixed && !named;
+}
+
+void ReplaceImage(const FrameData &image)
+{
+    Image() = image;
+    DerivePriorityChecks();
+}
+
 bool IsEightChannelModel(uint8_t modelCode, uint8_t bandCode)
 {
     if (modelCode != 0xF9)

@@ -8,6 +8,7 @@
 #include "channels/ChannelWindows.h"
 #include "features/EmbedInfoForm.h"
 #include "features/OSCForm.h"
+#include "features/ScanForm.h"
 #include "link/CPUForm.h"
 #include "link/ProgramCommands.h"
 #include "platform/Grid.h"
@@ -68,7 +69,7 @@ void MainWindow::wireCommands()
     setEditorFactory(E::ChannelForm, [] { return ChannelWindow(); }); // entry 0; also shown at start-up, New, Open, a read
     setEditorFactory(E::OptionalForm, nullptr);    // entry 1
     setEditorFactory(E::KeyAssign, nullptr);       // entry 2
-    setEditorFactory(E::ScanForm, nullptr);        // entry 3
+    setEditorFactory(E::ScanForm, [] { return new ScanForm; }); // entry 3
     setEditorFactory(E::DTMFForm, nullptr);        // entry 4
     setEditorFactory(E::FleetsigForm, nullptr);    // entry 5
     setEditorFactory(E::TestChannelForm, [] { return new TestChannelForm; }); // entry 6
