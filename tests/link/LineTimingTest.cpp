@@ -199,12 +199,13 @@ protected:
             if (link->outcome() != MainLink::Outcome::Running)
                 loop.quit();
         });
-        poll.start(1);
+        poll.start(10);
         QTimer::singleShot(10000, &loop, &QEventLoop::quit);
         loop.exec();
         ASSERT_NE(link->outcome(), MainLink::Outcome::Running);
         radio.waitQuiet(30, 2000);
-        ASSERT_EQ(link->outcome(), test ? MainLink::Outcome::TestHandedOver : MainLink::Outcome::InfoShown);
+        ASSERT_EQ(link->outcome(), test ? MainLink::Outcome::TestHandedOver : MainLink::Outcome::InfoShown)
+            << radio.transcriptText().right(1500).toStdString();
         EXPECT_TRUE(messages.isEmpty());
 
         checkWaits(startNs, kMainLinkStartMs);
