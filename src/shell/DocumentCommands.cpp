@@ -107,6 +107,7 @@ void MainWindow::openDataFile()
 
     unloadEditorsAndShowChannelWindow();
     Image() = read.image;
+    Checks().fleetOwnInvalid = false; // the file's own fleet and ID are taken as they stand
     Document().lastDataDir = QFileInfo(*path).absolutePath();
     UpdateEightChannelModel();
     CallHook(Hooks().layoutChannelRows);
