@@ -162,6 +162,7 @@ void FleetsigForm::Form_Load()
     loadOwnValue(id_);
     declareSettings();
     fleetListEditor_->showEntries();
+    txtFleet->setFocus(); // the window opens in the own fleet
 }
 
 void FleetsigForm::SetCaptions()
