@@ -75,7 +75,8 @@ bool CheckWriteAllowed(QWidget *parent)
         return false;
     }
     if (checks.fleetOwnInvalid) {
-        ShowRefusal(parent, crlf + crlf + Quoted("队列（自身）", "Fleet(Own)") + crlf + Quoted("ID（自身）", "ID(Own)"));
+        const QString fleet = Quoted("队列（自身）", "Fleet(Own)");
+        ShowRefusal(parent, crlf + crlf + fleet + crlf + Quoted("ID（自身）", "ID(Own)"));
         return false;
     }
     if (checks.pttCodeCheck && !AnyChannelUsesPttId())

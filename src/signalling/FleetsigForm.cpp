@@ -188,11 +188,11 @@ void FleetsigForm::declareSettings()
     using K = Setting::Kind;
     const SpinRule offText = SpinRule::labelledZero(caption(85));
     settings_ = {
-        // control       up-down          address       kind     rule              max  digits unset typed help
-        {cboBaudRate,     nullptr,         BaudRate,     K::List,  {},                0,    0,    0,   false, 4607, nullptr},
-        {txtDelayTime,    updDelayTime,    DelayTime,    K::Spin,  SpinRule::plain(), 6000, 4,    400, false, 4608, nullptr},
-        {txtMsgModeTimer, updMsgModeTimer, MsgModeTimer, K::Spin,  offText,           300,  3,    300, true,  4609, nullptr},
-        {chkSideTone,     nullptr,         SideTone,     K::Check, {},                0,    0,    0,   false, 4610, nullptr},
+        // control       up-down          address       kind      rule               max  digits unset typed help
+        {cboBaudRate,     nullptr,         BaudRate,     K::List,  {},                0,    0,    0,   false, 4607},
+        {txtDelayTime,    updDelayTime,    DelayTime,    K::Spin,  SpinRule::plain(), 6000, 4,    400, false, 4608},
+        {txtMsgModeTimer, updMsgModeTimer, MsgModeTimer, K::Spin,  offText,           300,  3,    300, true,  4609},
+        {chkSideTone,     nullptr,         SideTone,     K::Check, {},                0,    0,    0,   false, 4610},
     };
     FieldTable &f = fields();
     for (Setting &s : settings_) {

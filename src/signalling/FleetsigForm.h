@@ -70,7 +70,7 @@ private:
         int unset;      // spin: shown when the high byte is 0xFF
         bool keepTyped; // spin: a value inside the range keeps its typed text
         int help;
-        SpinField *spin;
+        SpinField *spin = nullptr;
     };
     // The own fleet or the own ID.
     struct OwnValue {
