@@ -414,6 +414,7 @@ void ProgrammingSession::completeTransfer(bool read)
         outcome_ = Outcome::ReadCompleted;
     } else {
         Checks().pttCodeCheck = false;
+        Checks().fleetOwnInvalid = false;
         outcome_ = Outcome::WriteCompleted;
     }
     finished_ = true;

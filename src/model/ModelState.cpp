@@ -46,6 +46,7 @@ void ReplaceImage(const FrameData &image)
 {
     Image() = image;
     DerivePriorityChecks();
+    Checks().fleetOwnInvalid = false; // a new image's own fleet and ID are taken as they stand
 }
 
 bool IsEightChannelModel(uint8_t modelCode, uint8_t bandCode)

@@ -14,6 +14,7 @@
 #include "platform/Grid.h"
 #include "platform/HelpService.h"
 #include "service/TestChannelForm.h"
+#include "signalling/FleetsigForm.h"
 #include "service/TestForm.h"
 #include "shell/DocumentState.h"
 
@@ -71,7 +72,7 @@ void MainWindow::wireCommands()
     setEditorFactory(E::KeyAssign, nullptr);       // entry 2
     setEditorFactory(E::ScanForm, [] { return new ScanForm; }); // entry 3
     setEditorFactory(E::DTMFForm, nullptr);        // entry 4
-    setEditorFactory(E::FleetsigForm, nullptr);    // entry 5
+    setEditorFactory(E::FleetsigForm, [] { return new FleetsigForm; });       // entry 5
     setEditorFactory(E::TestChannelForm, [] { return new TestChannelForm; }); // entry 6
     setEditorFactory(E::EmbedInfoForm, [] { return new EmbedInfoForm; });     // entry 7
     setEditorFactory(E::ChannelEditForm, [] { return CreateChannelEditWindow(); }); // entry 8, by Channel Edit
