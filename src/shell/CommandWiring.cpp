@@ -15,6 +15,7 @@
 #include "service/TestChannelForm.h"
 #include "service/TestForm.h"
 #include "shell/DocumentState.h"
+#include "signalling/DTMFForm.h"
 
 #include <utility>
 
@@ -69,7 +70,7 @@ void MainWindow::wireCommands()
     setEditorFactory(E::OptionalForm, nullptr);    // entry 1
     setEditorFactory(E::KeyAssign, nullptr);       // entry 2
     setEditorFactory(E::ScanForm, nullptr);        // entry 3
-    setEditorFactory(E::DTMFForm, nullptr);        // entry 4
+    setEditorFactory(E::DTMFForm, [] { return new DTMFForm; }); // entry 4, by the hidden Edit > DTMF
     setEditorFactory(E::FleetsigForm, nullptr);    // entry 5
     setEditorFactory(E::TestChannelForm, [] { return new TestChannelForm; }); // entry 6
     setEditorFactory(E::EmbedInfoForm, [] { return new EmbedInfoForm; });     // entry 7
