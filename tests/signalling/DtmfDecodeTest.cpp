@@ -3,6 +3,9 @@
 #include "DtmfFixture.h"
 
 #include "model/DefaultImage.h"
+#include "resources/StringTable.h"
+
+#include <QTabBar>
 
 namespace kova::test {
 namespace {
@@ -202,6 +205,34 @@ TEST_F(DtmfDecodeTest, TheIdCodeRefusesFewerThanThreeDigitsAndKeepsTheFocus)
     EXPECT_NE(focused(), id);
     EXPECT_EQ(imageBytes(0x120, 10), QByteArray("1234567897"));
     expectNeighboursKept();
+}
+
+TEST_F(DtmfDecodeTest, ACodeLeftWithoutTheCheckBeforeHandIsStillRefusedButLetGo)
+{
+    Language::setFlag(true);
+    Image().setRange(0x120, QByteArray("4567"));
+    open();
+    QLineEdit *id = box("txtIDCode");
+    enter(id, "9");
+    // The page turned under the box: it is hidden and loses the focus unasked.
+    form->tabs()->setTab(2);
+    settle();
+    EXPECT_EQ(form->tabs()->tab(), 2);
+    EXPECT_NE(focused(), id);
+    ASSERT_EQ(messages().asked().size(), 1u);
+    EXPECT_EQ(messages().asked().front().text, QString::fromUtf8("无效数据。"));
+    EXPECT_EQ(messages().asked().front().title, QString::fromUtf8("错误"));
+    EXPECT_EQ(id->text(), "4567");
+    EXPECT_EQ(imageBytes(0x120, 10), QByteArray("4567") + ffs(6));
+
+    // A click on another page's tab is a leave that can be refused.
+    showPage(1);
+    enter(id, "9");
+    QTabBar *bar = form->tabs()->tabBar();
+    click(bar, bar->tabRect(0).center());
+    EXPECT_EQ(form->tabs()->tab(), 1);
+    EXPECT_EQ(focused(), id);
+    EXPECT_EQ(messages().asked().size(), 2u);
 }
 
 TEST_F(DtmfDecodeTest, ThePastedIdCodeKeepsItsDigitsAndItsTenBytes)
