@@ -3,6 +3,7 @@
 #include "DtmfFixture.h"
 
 #include "platform/Twips.h"
+#include "signalling/DtmfMemory.h"
 
 #include <QTableWidget>
 
@@ -197,6 +198,20 @@ TEST_F(DtmfAutodialTest, AMemoryNeverTakesMoreThanItsSixteenBytes)
     expectNeighboursKept();
     pressEnter();
     EXPECT_EQ(mem(7), ffs(16));
+}
+
+TEST_F(DtmfAutodialTest, TheMemoryWriterKeepsToItsOwnBytesWhateverTextItIsGiven)
+{
+    WriteAutodial(Image(), 8, QStringLiteral("12345678901234567890ABCD"));
+    EXPECT_EQ(mem(8), QByteArray("1234567890123456"));
+    WriteAutodial(Image(), 1, QStringLiteral("x1\u00e9 2-a"));
+    EXPECT_EQ(mem(1), memory("12A"));
+    WriteAutodial(Image(), 2, QStringLiteral("xyz"));
+    EXPECT_EQ(mem(2), ffs(16));
+    WriteAutodial(Image(), 0, QStringLiteral("1"));
+    WriteAutodial(Image(), 9, QStringLiteral("1"));
+    EXPECT_EQ(imageBytes(0x1F0, 16), ffs(15) + QByteArray(1, '\x5A'));
+    expectNeighboursKept();
 }
 
 TEST_F(DtmfAutodialTest, ALeftClickOpensTheEditorOnTheCellAndLeavingItWrites)
