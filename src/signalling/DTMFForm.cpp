@@ -1,12 +1,10 @@
 #include "signalling/DTMFForm.h"
 
 #include "model/ModelState.h"
-#include "model/Numbers.h"
 #include "platform/CodeText.h"
 #include "platform/Controls.h"
 #include "platform/FieldTable.h"
 #include "platform/Grid.h"
-#include "platform/GridCellEditor.h"
 #include "platform/HelpService.h"
 #include "platform/KeyCodes.h"
 #include "platform/MessageBox.h"
@@ -36,7 +34,6 @@ enum class List { None, GroupCode, CallAlert, Transpond, StunType };
 enum class Place { Encode, Decode, Stun };
 
 constexpr int kHelpBase = 4500;     // the window and its Close button
-constexpr int kHelpAutodial = 4515; // the autodial grid and its editor
 
 constexpr int kOffCaption = 85;
 constexpr int kDCodeCaption = 175;
@@ -53,12 +50,6 @@ constexpr int kBoxHeight = 315;
 constexpr int kUpDownWidth = 255;
 constexpr int kStunFrameTop = 3000;
 
-// The autodial grid as laid out before loading.
-constexpr int kGridLeft = 555;
-constexpr int kGridTop = 560;
-constexpr int kGridWidth = 2910;
-constexpr int kGridRows = dtmf::kAutodialCount + 1;
-constexpr int kExtraPixels = 7;
 
 struct ListItem {
     QString text;
@@ -123,29 +114,6 @@ std::vector<ListItem> listItems(List list, const EditorWindow &w)
     return {};
 }
 
-// Grid keys that open the autodial editor with one character: the digits
-// (main keyboard or keypad), A-D, and with Shift alone 3 for "#" and 8 for "*".
-QString autodialKey(int keyCode, int shift)
-{
-    if (keyCode >= key::A && keyCode <= key::A + 3)
-        return QString(QChar(keyCode));
-    int digit = -1;
-    if (keyCode >= key::D0 && keyCode <= key::D0 + 9)
-        digit = keyCode - key::D0;
-    else if (keyCode >= key::Numpad0 && keyCode <= key::Numpad0 + 9)
-        digit = keyCode - key::Numpad0;
-    if (digit < 0)
-        return QString();
-    if (shift == shift::Shift) {
-        if (digit == 3)
-            return QStringLiteral("#");
-        if (digit == 8)
-            return QStringLiteral("*");
-        return QString();
-    }
-    return QString::number(digit);
-}
-
 } // namespace
 
 DTMFForm::DTMFForm() : EditorWindow(EditorId::DTMFForm)
@@ -166,21 +134,7 @@ DTMFForm::DTMFForm() : EditorWindow(EditorId::DTMFForm)
     f.add(SSTab1).enterMovesFocus().onClick([this] { SSTab1_Click(); });
     for (int i = 0; i < kFieldCount; ++i)
         declareField(kFields[i], controls_[i]);
-    autodialEditor_ = new GridCellEditor(
-        f, msgAutodial, txtAutodial,
-        {autodialKey,
-         [this](int &ascii) { CodeKeyFilter(txtAutodial, CodeCharset::dtmf(dtmf::kAutodialLength), ascii); },
-         [this] {
-             if (mayWriteBack())
-                 WriteAutodial(Image(), msgAutodial->row(), txtAutodial->text());
-         },
-         [this] {
-             if (mayWriteBack())
-                 WriteAutodial(Image(), msgAutodial->row(), msgAutodial->savedCellText());
-         },
-         nullptr});
-    SetHelpId(msgAutodial, kHelpAutodial);
-    SetHelpId(txtAutodial, kHelpAutodial);
+    setUpAutodialEditor();
     f.add(cmdClose).help(kHelpBase).onClick([this] { closeEditorWindow(); });
 }
 
@@ -212,13 +166,7 @@ void DTMFForm::buildPages()
         }
     }
 
-    msgAutodial = new Grid(pageAutodial);
-    msgAutodial->setObjectName(QStringLiteral("msgAutodial"));
-    SetGeometryTwips(msgAutodial, kGridLeft, kGridTop, kGridWidth, 2200);
-    txtAutodial = new QLineEdit(pageAutodial);
-    txtAutodial->setObjectName(QStringLiteral("txtAutodial"));
-    txtAutodial->setMaxLength(dtmf::kAutodialLength);
-    txtAutodial->hide();
+    buildAutodialPage();
 }
 
 void DTMFForm::buildField(const FieldRow &row, QWidget *page, int top)
@@ -329,8 +277,7 @@ void DTMFForm::Form_Load()
     layOutGrid();
     for (int i = 0; i < kFieldCount; ++i)
         loadField(kFields[i], controls_[i]);
-    for (int k = 1; k <= dtmf::kAutodialCount; ++k)
-        msgAutodial->setText(k, 1, ReadAutodial(Image(), k));
+    showAutodialMemories();
 }
 
 void DTMFForm::SetCaptions()
@@ -354,26 +301,6 @@ void DTMFForm::SetCaptions()
             const int zero = kFields[i].spin == DtmfSpin::DCode ? kDCodeCaption : kOffCaption;
             controls_[i].spin->setRule(DtmfSpinRule(kFields[i].spin, caption(zero)));
         }
-}
-
-void DTMFForm::layOutGrid()
-{
-    Grid *g = msgAutodial;
-    g->setCols(2);
-    g->setRows(kGridRows);
-    for (int k = 1; k < kGridRows; ++k)
-        g->setText(k, 0, QString::number(k));
-    g->setColWidth(0, static_cast<int>(RoundHalfEven(kGridWidth / 4.0)));
-    g->setColAlignment(0, Qt::AlignCenter);
-    g->setText(0, 0, caption(172));
-    g->setColWidth(1, static_cast<int>(RoundHalfEven(kGridWidth / 4.0 * 3)));
-    g->setColAlignment(1, Qt::AlignCenter);
-    g->setFixedAlignment(1, Qt::AlignCenter);
-    g->setText(0, 1, caption(157));
-    SetGeometryTwips(g, kGridLeft, kGridTop, kGridWidth + PixelsToTwipsX(kExtraPixels),
-                     kGridRows * g->rowHeight(0) + PixelsToTwipsY(kExtraPixels));
-    g->setCurrentCell(1, 1);
-    txtAutodial->hide();
 }
 
 void DTMFForm::loadField(const FieldRow &row, FieldControls &c)
@@ -535,7 +462,5 @@ void DTMFForm::SSTab1_Click()
     SetTabStop(cboStunType, page == 1);
     SetTabStop(msgAutodial, page == 2);
 }
-
-void DTMFForm::ShowCellEditor(int row, int col) { autodialEditor_->open(row, col); }
 
 } // namespace kova

@@ -70,7 +70,10 @@ private:
     void writeField(const FieldRow &row, FieldControls &c);
     void SetCaptions();
     void SSTab1_Click();
+    void buildAutodialPage();
+    void setUpAutodialEditor();
     void layOutGrid();
+    void showAutodialMemories();
 
     void txtDCodeAssign_KeyPress(int &ascii);
     void txtIDCode_Leave(bool *cancel);
