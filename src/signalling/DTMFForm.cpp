@@ -23,7 +23,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <utility>
 
 namespace kova {
 
@@ -33,7 +32,7 @@ enum class Kind { Spin, List, Check, IdCode, StunCode };
 enum class List { None, GroupCode, CallAlert, Transpond, StunType };
 enum class Place { Encode, Decode, Stun };
 
-constexpr int kHelpBase = 4500;     // the window and its Close button
+constexpr int kHelpBase = 4500; // the window and its Close button
 
 constexpr int kOffCaption = 85;
 constexpr int kDCodeCaption = 175;
@@ -49,7 +48,6 @@ constexpr int kListWidth = 1560;
 constexpr int kBoxHeight = 315;
 constexpr int kUpDownWidth = 255;
 constexpr int kStunFrameTop = 3000;
-
 
 struct ListItem {
     QString text;
@@ -67,7 +65,7 @@ struct DTMFForm::FieldRow {
     int caption;        // of the label, or of the check box
     Place place;
     int address;
-    DtmfSpin spin;      // spin fields
+    DtmfSpin spin;      // spin fields (Speed, unused, in the other rows)
     int digits;         // spin fields: digits typed at most, 0 for a filter of its own
     List list;          // lists
     bool ffTicked;      // check boxes: whether 0xFF shows ticked
