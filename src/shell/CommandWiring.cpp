@@ -17,6 +17,7 @@
 #include "signalling/FleetsigForm.h"
 #include "service/TestForm.h"
 #include "shell/DocumentState.h"
+#include "signalling/DTMFForm.h"
 
 #include <utility>
 
@@ -70,8 +71,8 @@ void MainWindow::wireCommands()
     setEditorFactory(E::ChannelForm, [] { return ChannelWindow(); }); // entry 0; also shown at start-up, New, Open, a read
     setEditorFactory(E::OptionalForm, nullptr);    // entry 1
     setEditorFactory(E::KeyAssign, nullptr);       // entry 2
-    setEditorFactory(E::ScanForm, [] { return new ScanForm; }); // entry 3
-    setEditorFactory(E::DTMFForm, nullptr);        // entry 4
+    setEditorFactory(E::ScanForm, [] { return new ScanForm; });               // entry 3
+    setEditorFactory(E::DTMFForm, [] { return new DTMFForm; });               // entry 4
     setEditorFactory(E::FleetsigForm, [] { return new FleetsigForm; });       // entry 5
     setEditorFactory(E::TestChannelForm, [] { return new TestChannelForm; }); // entry 6
     setEditorFactory(E::EmbedInfoForm, [] { return new EmbedInfoForm; });     // entry 7
