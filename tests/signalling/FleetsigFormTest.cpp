@@ -339,7 +339,34 @@ struct SpinCase {
     const char *written;
 };
 
-TEST_F(FleetsigFormTest, DelayLoadsAndIsHeldToItsRangeWhenLeft)
+class FleetsigSpinTest : public FleetsigFormTest {
+protected:
+    // Each case: the two bytes at `address` loaded into the window's `box`,
+    // typed over (or left as loaded) and left with Tab.
+    template <size_t N>
+    void expectSpinCases(int address, QLineEdit *(FleetsigForm::*box)() const, const SpinCase (&cases)[N])
+    {
+        for (const SpinCase &c : cases) {
+            SCOPED_TRACE(std::string(c.stored) + " " + (c.typed ? c.typed : "-"));
+            setBytes(address, c.stored);
+            open();
+            QLineEdit *field = (form->*box)();
+            EXPECT_EQ(field->text(), c.shown);
+            if (c.typed) {
+                enter(field, QString::fromLatin1(c.typed));
+            } else {
+                focus(field);
+                pressTab();
+            }
+            EXPECT_EQ(field->text(), c.after);
+            EXPECT_EQ(bytes(address, 2), c.written);
+            form->closeEditorWindow();
+            settle();
+        }
+    }
+};
+
+TEST_F(FleetsigSpinTest, DelayLoadsAndIsHeldToItsRangeWhenLeft)
 {
     const SpinCase cases[] = {
         {"90 01", "400", nullptr, "400", "90 01"},
@@ -350,26 +377,11 @@ TEST_F(FleetsigFormTest, DelayLoadsAndIsHeldToItsRangeWhenLeft)
         {"90 01", "400", "", "0", "00 00"},
         {"90 01", "400", "12345", "1234", "D2 04"}, // a fifth digit is dropped
     };
-    for (const SpinCase &c : cases) {
-        SCOPED_TRACE(std::string(c.stored) + " " + (c.typed ? c.typed : "-"));
-        setBytes(0x173, c.stored);
-        open();
-        EXPECT_EQ(form->delayBox()->text(), c.shown);
-        if (c.typed)
-            enter(form->delayBox(), QString::fromLatin1(c.typed));
-        else {
-            focus(form->delayBox());
-            pressTab();
-        }
-        EXPECT_EQ(form->delayBox()->text(), c.after);
-        EXPECT_EQ(bytes(0x173, 2), c.written);
-        EXPECT_EQ(bytes(0x175, 4), "00 0A 00 01"); // the neighbours stay
-        form->closeEditorWindow();
-        settle();
-    }
+    expectSpinCases(0x173, &FleetsigForm::delayBox, cases);
+    EXPECT_EQ(bytes(0x175, 4), "00 0A 00 01"); // the neighbours stay
 }
 
-TEST_F(FleetsigFormTest, MessageModeTimerLoadsAndIsHeldToItsRangeWhenLeft)
+TEST_F(FleetsigSpinTest, MessageModeTimerLoadsAndIsHeldToItsRangeWhenLeft)
 {
     const SpinCase cases[] = {
         {"00 00", "Off", nullptr, "Off", "00 00"},
@@ -382,22 +394,7 @@ TEST_F(FleetsigFormTest, MessageModeTimerLoadsAndIsHeldToItsRangeWhenLeft)
         {"0A 00", "10", "", "Off", "00 00"},
         {"0A 00", "10", "2999", "299", "2B 01"}, // a fourth digit is dropped
     };
-    for (const SpinCase &c : cases) {
-        SCOPED_TRACE(std::string(c.stored) + " " + (c.typed ? c.typed : "-"));
-        setBytes(0x176, c.stored);
-        open();
-        EXPECT_EQ(form->msgModeTimerBox()->text(), c.shown);
-        if (c.typed)
-            enter(form->msgModeTimerBox(), QString::fromLatin1(c.typed));
-        else {
-            focus(form->msgModeTimerBox());
-            pressTab();
-        }
-        EXPECT_EQ(form->msgModeTimerBox()->text(), c.after);
-        EXPECT_EQ(bytes(0x176, 2), c.written);
-        form->closeEditorWindow();
-        settle();
-    }
+    expectSpinCases(0x176, &FleetsigForm::msgModeTimerBox, cases);
 }
 
 TEST_F(FleetsigFormTest, DelayAndTimerStepAndWrapOnTheirEndTexts)
