@@ -200,11 +200,13 @@ void CPUForm::cmdOK_Click()
 {
     if (txtMemory_->isVisible()) // an edit still open counts as left
         leaveEditor();
+    FrameData edited = Image();
     for (int r = 1; r <= kRows; ++r)
         for (int c = 1; c <= kCols; ++c) {
             const QString cell = msgMemory_->text(r, c);
-            Image().set(AddressOf(r, c), uint8_t(16 * DigitValue(cell.at(0)) + DigitValue(cell.at(1))));
+            edited.set(AddressOf(r, c), uint8_t(16 * DigitValue(cell.at(0)) + DigitValue(cell.at(1))));
         }
+    ReplaceImage(edited);
     accept();
 }
 

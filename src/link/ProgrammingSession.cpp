@@ -409,7 +409,7 @@ void ProgrammingSession::completeTransfer(bool read)
     Checks().priorityChInvalid = false;
     if (read) {
         // The document changes now, all at once.
-        Image() = staging_;
+        ReplaceImage(staging_);
         CallHook(Hooks().showAllChData);
         CallHook(Hooks().setDataFileName, QStringLiteral("PELK-470.dat"));
         CallHook(Hooks().refreshMainTitle);

@@ -63,7 +63,7 @@ DefaultBand DefaultBandFor(uint8_t bandCode)
 
 void InitAllFrameData()
 {
-    FrameData &image = Image();
+    FrameData image = Image();
     const uint8_t band = image.at(addr::BandCode);
     const uint8_t model = image.at(addr::ModelCode);
 
@@ -88,6 +88,7 @@ void InitAllFrameData()
     Model().bandUpperMHz = b.upperMHz;
     Model().bandLowerMHz = b.lowerMHz;
     WriteDefaultTestChannels(image, b.lowerMHz, b.upperMHz);
+    ReplaceImage(image);
 }
 
 void WriteDefaultTestChannels(FrameData &image, int lowerMHz, int upperMHz)

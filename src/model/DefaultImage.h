@@ -20,7 +20,7 @@ void WriteDefaultTestChannels(FrameData &image, int lowerMHz, int upperMHz);
 // Rebuilds the whole image for the model that its two model bytes name: every
 // byte 0xFF, the fixed defaults, the identity block and six test channels.
 // Keeps BandCode and ModelCode; sets BandUpperMHz and BandLowerMHz from the
-// default band.
+// default band. The new image replaces the old one as a whole (ReplaceImage).
 void InitAllFrameData();
 
 } // namespace kova

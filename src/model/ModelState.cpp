@@ -1,5 +1,7 @@
 #include "model/ModelState.h"
 
+#include "model/PttCode.h"
+
 namespace kova {
 
 bool ChannelStrings::operator==(const ChannelStrings &o) const
@@ -31,6 +33,12 @@ WriteChecks &Checks()
 }
 
 void ResetWriteChecks() { Checks() = WriteChecks(); }
+
+void ReplaceImage(const FrameData &image)
+{
+    Image() = image;
+    DerivePttChecks();
+}
 
 bool IsEightChannelModel(uint8_t modelCode, uint8_t bandCode)
 {

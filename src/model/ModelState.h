@@ -62,6 +62,11 @@ struct WriteChecks {
 WriteChecks &Checks();
 void ResetWriteChecks();
 
+// The document's image is replaced as a whole (New, Open, a completed read,
+// the memory map, a model change): the image takes `image`, and the flags
+// that follow from its contents are derived from it again.
+void ReplaceImage(const FrameData &image);
+
 // EightChannelModel by the radio's model and band bytes: ModelCode 0xF9 with
 // BandCode 0x00, 0x01, 0x20, 0x21, 0x70 or 0x71.
 bool IsEightChannelModel(uint8_t modelCode, uint8_t bandCode);

@@ -106,7 +106,7 @@ void MainWindow::openDataFile()
     }
 
     unloadEditorsAndShowChannelWindow();
-    Image() = read.image;
+    ReplaceImage(read.image);
     Document().lastDataDir = QFileInfo(*path).absolutePath();
     UpdateEightChannelModel();
     CallHook(Hooks().layoutChannelRows);
