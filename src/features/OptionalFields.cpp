@@ -222,11 +222,9 @@ void OptionalForm::Form_Load()
     declareSpinFields();
 
     spins_->load();
+    // Mic sensitivity has no click: choosing its item writes nothing.
     const uint8_t mic = Image().at(kMicSensitivity);
-    {
-        // The list has no click: choosing its item writes nothing.
-        cboMICSens->setCurrentIndex(mic <= 1 ? mic : -1);
-    }
+    cboMICSens->setCurrentIndex(mic <= 1 ? mic : -1);
     const uint8_t voice = Image().at(kVoiceAnnunciation);
     const int *item = std::find(std::begin(kVoiceCodeOfItem), std::end(kVoiceCodeOfItem), voice);
     if (item != std::end(kVoiceCodeOfItem))
