@@ -4,6 +4,7 @@
 
 #include "features/KeyAssign.h"
 #include "model/ModelState.h"
+#include "platform/Twips.h"
 #include "resources/StringTable.h"
 
 #include <QComboBox>
@@ -147,6 +148,7 @@ TEST_F(KeyAssignTest, FrameCaptionsPictureAndHelpInBothLanguages)
         EXPECT_EQ(form->cmdClose->text(), QString::fromUtf8(c.close));
         EXPECT_EQ(form->lblKey[0]->text(), QStringLiteral("PF1"));
         EXPECT_FALSE(form->CmdHelp->isVisible());
+        EXPECT_EQ(sub->size(), QSize(TwipsToPixelsX(4875), TwipsToPixelsY(3200)));
         EXPECT_EQ(markedEntries, std::vector<int>{2});
         // The focus starts in PF1's list, and the picture marks PF1.
         EXPECT_EQ(focused(), pf1());

@@ -3,12 +3,14 @@
 // and the bytes each writes.
 #include "OptionalFixture.h"
 
+#include "platform/Twips.h"
 #include "platform/UpDown.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDir>
+#include <QFrame>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -293,6 +295,9 @@ TEST_F(OptionalFieldsTest, CaptionsAndHelpNumbersInBothLanguages)
         EXPECT_EQ(form->fraPTTID->title(), QStringLiteral("PTT ID"));
         EXPECT_EQ(form->cmdClose->text(), LoadLangString(75));
         EXPECT_FALSE(form->CmdHelp->isVisible());
+        // 8500 x 4600 twips; the container fills the client area, no margin.
+        EXPECT_EQ(sub->size(), QSize(TwipsToPixelsX(8500), TwipsToPixelsY(4600)));
+        EXPECT_EQ(form->picOpt->size(), form->size());
         const std::pair<QWidget *, int> helps[] = {
             {form->txtTOT, 4201},         {form->txtTOTPreAlert, 4202}, {form->txtSQLevel, 4203},
             {form->cboVoiceAnnu, 4204},   {form->chkBattSave, 4205},    {form->chkBeep, 4206},

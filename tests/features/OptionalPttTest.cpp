@@ -114,19 +114,29 @@ TEST_F(OptionalPttTest, LoadWritesTheCodesCompactAndTheModeAsAListValue)
     Image().setRange(0x140, codeOf("31ff32"));
     // Control codes load as their characters; bytes 0x80-0xFE are not shown;
     // loading changes none of them.
-    Image().setRange(0x150, codeOf("014180fe45"));
+    Image().setRange(0x150, codeOf("00014180fe0a45"));
     open();
     EXPECT_EQ(form->txtPTTCode[0]->text(), QStringLiteral("12"));
-    EXPECT_EQ(form->txtPTTCode[1]->text(), QStringLiteral("\x01" "AE"));
+    EXPECT_EQ(form->txtPTTCode[1]->text().right(3), QStringLiteral("A\nE"));
     EXPECT_EQ(beginCode(), codeOf("3132"));
-    EXPECT_EQ(endCode(), codeOf("014180fe45"));
+    EXPECT_EQ(endCode(), codeOf("00014180fe0a45"));
     EXPECT_EQ(imageByte(0x132), 0xFF);
     EXPECT_EQ(imageByte(0x133), 0x05);
     // No type: the boxes keep their first state, enabled.
     EXPECT_TRUE(form->txtPTTCode[0]->isEnabled());
     EXPECT_TRUE(form->txtPTTCode[1]->isEnabled());
     close();
-    EXPECT_EQ(endCode(), codeOf("014180fe45"));
+    EXPECT_EQ(endCode(), codeOf("00014180fe0a45"));
+}
+
+TEST_F(OptionalPttTest, ANewImageDerivesTheFlagsToo)
+{
+    Checks().pttCodeCheck = false;
+    Checks().pttCodeMissing = 3;
+    Image().set(0x132, 2);
+    InitAllFrameData(); // New, a model change, the memory map's change of model
+    EXPECT_TRUE(Checks().pttCodeCheck);
+    EXPECT_EQ(Checks().pttCodeMissing, 0);
 }
 
 // Each action that sets or clears the flags, in turn, and what Program >
