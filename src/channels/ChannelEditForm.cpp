@@ -6,6 +6,7 @@
 #include "channels/ChannelWindows.h"
 #include "model/Numbers.h"
 #include "model/ToneList.h"
+#include "platform/AppHooks.h"
 #include "platform/Controls.h"
 #include "platform/EditorFlags.h"
 #include "platform/FieldTable.h"
@@ -573,8 +574,18 @@ void ChannelEditForm::priorityClick()
         checks.priorityChNo = 0;
         checks.priorityChInvalid = checks.priorityFixed; // Fixed needs a channel
     }
-    // The scan window's priority box would show PriorityChNo here while it is
-    // open; that window is not part of the program yet.
+    // The scan window, while open, shows the same channel.
+    if (EditorOpen(EditorId::ScanForm))
+        CallHook(ChannelEdit().showScanPriorityChannel, checks.priorityChNo);
+}
+
+void ChannelEditForm::followPriorityChannel()
+{
+    const Quiet quiet(loading_);
+    const WriteChecks &checks = Checks();
+    const bool programmed = !txtRxFreq->text().isEmpty();
+    ChkPriorityChannel->setEnabled(programmed && checks.priorityFixed);
+    ChkPriorityChannel->setChecked(programmed && checks.priorityFixed && channel() == checks.priorityChNo);
 }
 
 } // namespace kova

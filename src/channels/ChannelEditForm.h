@@ -29,6 +29,9 @@ public:
     void showChannel(int channel);
     // Channel n changed elsewhere (a grid commit): reloaded when shown.
     void channelChanged(int channel);
+    // The priority box follows PriorityFixed and PriorityChNo, which the scan
+    // window has just set (and 0x161 with them); its own handler does not run.
+    void followPriorityChannel();
     // Whether the captions and the PTT ID list, fixed at load, still fit the
     // current language and the image's PTT ID type.
     bool listsCurrent() const;

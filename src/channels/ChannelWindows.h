@@ -27,6 +27,10 @@ struct ChannelEditState {
     int curChannel = 1;
     int curGridRow = 1;
     int curGridCol = 1;
+    // The scan window's priority channel box while that window is open: the
+    // dialog's priority box shows its channel there (0 for none). The scan
+    // window sets it when it loads and clears it when it unloads.
+    std::function<void(int)> showScanPriorityChannel;
 };
 ChannelEditState &ChannelEdit();
 

@@ -4,7 +4,6 @@
 #include "platform/AppHooks.h"
 #include "platform/Controls.h"
 #include "platform/HelpService.h"
-#include "platform/SerialPort.h"
 #include "resources/StringTable.h"
 
 #include <QButtonGroup>
@@ -33,7 +32,7 @@ ComForm::ComForm(QWidget *parent) : QDialog(parent)
         optPort_[n - 1] = button;
         group_->addButton(button, n - 1);
         grid->addWidget(button, (n - 1) % 10, (n - 1) / 10);
-        button->setEnabled(ProbePort(n));
+        button->setEnabled(probePort(n));
     }
     // The current port stays chosen even when it could not be opened.
     if (Link().comPortNo >= 1 && Link().comPortNo <= PortCount)
@@ -53,22 +52,21 @@ ComForm::ComForm(QWidget *parent) : QDialog(parent)
     connect(cmdCancel_, &QPushButton::clicked, this, &QDialog::reject);
 }
 
-bool ComForm::ProbePort(int portNumber)
+bool ComForm::probePort(int portNumber)
 {
-    SerialPort port;
-    port.setCommPort(portNumber);
-    port.setSettings(QStringLiteral("19200,N,8,1"));
-    port.setInputLen(0);
-    if (!port.open())
+    port_.setCommPort(portNumber);
+    port_.setSettings(QStringLiteral("19200,N,8,1"));
+    port_.setInputLen(0);
+    if (!port_.open())
         return false;
     QElapsedTimer sent;
     sent.start();
-    const bool ok = port.output(QByteArray("ATI1\r"));
+    const bool ok = port_.output(QByteArray("ATI1\r"));
     // Hold the port 200 ms from the send; nothing is read.
     const qint64 left = 200 - sent.elapsed();
     if (left > 0)
         QThread::msleep(ulong(left));
-    port.close();
+    port_.close();
     return ok;
 }
 

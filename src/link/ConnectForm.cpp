@@ -41,12 +41,12 @@ ConnectForm::ConnectForm(QWidget *parent) : QDialog(parent)
     SetHelpId(cmdOK_, helpContext_);
     SetHelpId(cmdCancel_, helpContext_);
 
-    session_ = new ProgrammingSession(this, prgValue_);
-    connect(session_, &ProgrammingSession::buttonsEnabled, this, [this](bool on) {
+    session_ = std::make_unique<ProgrammingSession>(this, prgValue_);
+    connect(session_.get(), &ProgrammingSession::buttonsEnabled, this, [this](bool on) {
         cmdOK_->setEnabled(on);
         cmdCancel_->setEnabled(on);
     });
-    connect(session_, &ProgrammingSession::unloadRequested, this, &QWidget::close);
+    connect(session_.get(), &ProgrammingSession::unloadRequested, this, &QWidget::close);
     connect(cmdOK_, &QPushButton::clicked, this, &ConnectForm::cmdOK_Click);
     connect(cmdCancel_, &QPushButton::clicked, this, &ConnectForm::cmdCancel_Click);
 

@@ -4,6 +4,8 @@
 // exchange runs, and closes itself when the exchange ends.
 #include <QDialog>
 
+#include <memory>
+
 class QProgressBar;
 class QPushButton;
 
@@ -21,7 +23,7 @@ public:
     QProgressBar *progressBar() const { return prgValue_; }
     QPushButton *okButton() const { return cmdOK_; }
     QPushButton *cancelButton() const { return cmdCancel_; }
-    ProgrammingSession *session() const { return session_; }
+    ProgrammingSession *session() const { return session_.get(); }
     // F1 help number of the dialog's buttons: 5100 read, 5200 write.
     int helpContext() const { return helpContext_; }
 
@@ -37,7 +39,7 @@ private:
     QProgressBar *prgValue_;
     QPushButton *cmdOK_;
     QPushButton *cmdCancel_;
-    ProgrammingSession *session_;
+    std::unique_ptr<ProgrammingSession> session_; // goes with the dialog, before its widgets
     int helpContext_ = 0;
     bool closedByCancel_ = false;
     bool unloaded_ = false;

@@ -74,6 +74,11 @@ bool CheckWriteAllowed(QWidget *parent)
         ShowRefusal(parent, crlf + crlf + Quoted("优先信道", "Priority Channel"));
         return false;
     }
+    if (checks.fleetOwnInvalid) {
+        const QString fleet = Quoted("队列（自身）", "Fleet(Own)");
+        ShowRefusal(parent, crlf + crlf + fleet + crlf + Quoted("ID（自身）", "ID(Own)"));
+        return false;
+    }
     if (checks.pttCodeCheck && !AnyChannelUsesPttId())
         checks.pttCodeCheck = false;
     if (checks.pttCodeCheck) {

@@ -132,11 +132,7 @@ void ProgrammingSession::prepare()
 {
     port_.setInBufferSize(1024);
     port_.setOutBufferSize(512);
-    if (!port_.isOpen()) {
-        port_.setCommPort(Link().comPortNo);
-        port_.setSettings(QStringLiteral("9600,N,8,2"));
-        port_.open(); // a port that cannot be opened is reported when OK starts
-    }
+    ensurePortOpen(); // a port that cannot be opened is reported when OK starts
     port_.setInputMode(SerialPort::InputModeBinary);
     port_.clearInBuffer();
     port_.clearOutBuffer();
@@ -214,7 +210,9 @@ void ProgrammingSession::sendTick()
     if (waitingForUser_ || finished_)
         return;
     if (!ensurePortOpen()) {
-        portFailure();
+        // The port went away (cable pulled): the time-out question at once.
+        sendTimer_.stop();
+        replyTimer_.start(kFastTimeoutMs);
         return;
     }
     sendTimer_.stop();
@@ -416,6 +414,7 @@ void ProgrammingSession::completeTransfer(bool read)
         outcome_ = Outcome::ReadCompleted;
     } else {
         Checks().pttCodeCheck = false;
+        Checks().fleetOwnInvalid = false;
         outcome_ = Outcome::WriteCompleted;
     }
     finished_ = true;
@@ -440,10 +439,7 @@ void ProgrammingSession::replyTimeout()
     if (waitingForUser_)
         return;
     PauseBlocking(100);
-    if (!ensurePortOpen()) {
-        portFailure();
-        return;
-    }
+    ensurePortOpen(); // when the port is gone, Retry tries it again and Cancel ends all the same
     const MsgAnswer answer = AskLinkRetry(window_, waitingForUser_);
 
     if (answer == MsgAnswer::Retry) {
@@ -469,9 +465,11 @@ void ProgrammingSession::replyTimeout()
     emit unloadRequested();
 }
 
-// The port cannot be opened (missing, in use, unplugged): the user is told
-// with the time-out question, and the session goes back to idle. Retry tries
-// again from the start; Cancel leaves the dialog waiting for OK or Cancel.
+// The port cannot be opened when OK starts the exchange (missing, in use,
+// unplugged): the user is told with the time-out question, and the session
+// goes back to idle. Retry tries again from the start; Cancel leaves the
+// dialog waiting for OK or Cancel. Once the exchange runs, a port that goes
+// away is the time-out question's, whose Cancel ends the exchange.
 void ProgrammingSession::portFailure()
 {
     sendTimer_.stop();

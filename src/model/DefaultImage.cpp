@@ -106,6 +106,7 @@ void WriteDefaultTestChannels(FrameData &image, int lowerMHz, int upperMHz)
         image.setRange(TestChannelAddress(n), EncodeFreqBcd(testChannels[n - 1][0]));
         image.setRange(TestChannelAddress(n) + 4, EncodeFreqBcd(testChannels[n - 1][1]));
     }
+    ReplaceImage(image);
 }
 
 } // namespace kova

@@ -52,6 +52,7 @@ constexpr int OscValue = 0x11C;
 constexpr int PttIdType = 0x133;
 constexpr int PttBeginCode = 0x140;
 constexpr int PttEndCode = 0x150;
+constexpr int PriorityMode = 0x160;    // 0 None, 1 Fixed, 2 Selected
 constexpr int PriorityChannel = 0x161;
 constexpr int ScanAddLow = 0x17E;       // channels 1-8
 constexpr int ScanAddHigh = 0x17F;      // channels 9-16
@@ -63,6 +64,11 @@ constexpr int ModelCode = 0x1BE;
 constexpr int TestChannels = 0x280;     // test channel n at 0x280 + 8 * (n - 1)
 constexpr int NoEditorStart = 0x340;
 } // namespace addr
+
+// The priority modes stored at addr::PriorityMode.
+constexpr uint8_t kPriorityNone = 0;
+constexpr uint8_t kPriorityFixed = 1;
+constexpr uint8_t kPrioritySelected = 2;
 
 constexpr int ChannelAddress(int channel) { return 16 * channel; }
 constexpr int TestChannelAddress(int n) { return addr::TestChannels + 8 * (n - 1); }

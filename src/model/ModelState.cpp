@@ -34,9 +34,21 @@ WriteChecks &Checks()
 
 void ResetWriteChecks() { Checks() = WriteChecks(); }
 
+void DerivePriorityChecks()
+{
+    WriteChecks &checks = Checks();
+    const uint8_t channel = Image().at(addr::PriorityChannel);
+    const bool named = channel >= 1 && channel <= 16;
+    checks.priorityFixed = Image().at(addr::PriorityMode) == kPriorityFixed;
+    checks.priorityChNo = checks.priorityFixed && named ? channel : 0;
+    checks.priorityChInvalid = checks.priorityFixed && !named;
+}
+
 void ReplaceImage(const FrameData &image)
 {
     Image() = image;
+    DerivePriorityChecks();
+    Checks().fleetOwnInvalid = false; // a new image's own fleet and ID are taken as they stand
     DerivePttChecks();
 }
 

@@ -62,6 +62,12 @@ struct WriteChecks {
 WriteChecks &Checks();
 void ResetWriteChecks();
 
+// The priority flags as the image's scan block gives them: PriorityFixed when
+// the priority mode (0x160) is Fixed; PriorityChNo the priority channel
+// (0x161) when that is 1-16 in mode Fixed, else 0; PriorityChInvalid in mode
+// Fixed without such a channel.
+void DerivePriorityChecks();
+
 // The document's image is replaced as a whole (New, Open, a completed read,
 // the memory map, a model change): the image takes `image`, and the flags
 // that follow from its contents are derived from it again.

@@ -4,6 +4,7 @@
 #include "resources/StringTable.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QPushButton>
@@ -74,6 +75,32 @@ int SetListText(QComboBox *list, const QString &text)
     list->setCurrentIndex(-1);
     list->setEditText(text);
     return -1;
+}
+
+void SetCheckValue(QCheckBox *box, int value)
+{
+    if (value == 2) {
+        box->setTristate(true);
+        box->setCheckState(Qt::PartiallyChecked);
+        // The first click leaves the grey state for good.
+        QObject::connect(box, &QCheckBox::stateChanged, box, [box](int state) {
+            if (state != Qt::PartiallyChecked)
+                box->setTristate(false);
+        }, Qt::SingleShotConnection);
+        return;
+    }
+    box->setTristate(false);
+    box->setCheckState(value == 1 ? Qt::Checked : Qt::Unchecked);
+}
+
+int CheckValue(const QCheckBox *box)
+{
+    switch (box->checkState()) {
+    case Qt::Checked: return 1;
+    case Qt::PartiallyChecked: return 2;
+    case Qt::Unchecked: break;
+    }
+    return 0;
 }
 
 void SetTabStop(QWidget *control, bool tabStop)

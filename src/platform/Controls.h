@@ -4,6 +4,7 @@
 #include <QStringList>
 #include <Qt>
 
+class QCheckBox;
 class QComboBox;
 class QHBoxLayout;
 class QLayout;
@@ -30,6 +31,13 @@ void ClearList(QComboBox *list);
 // Chooses the item whose text is `text`; a list with an edit field that has
 // no such item shows the text instead. Returns the index chosen, or -1.
 int SetListText(QComboBox *list, const QString &text);
+
+// The value of a check box: 0 unticked, 1 ticked, 2 the grey third state.
+// The program can show the third state; the user's click takes the box from
+// it to ticked, and from then on the box toggles between ticked and
+// unticked, never back to grey.
+void SetCheckValue(QCheckBox *box, int value);
+int CheckValue(const QCheckBox *box);
 
 // Whether Tab stops at a control (it can still be clicked).
 void SetTabStop(QWidget *control, bool tabStop);

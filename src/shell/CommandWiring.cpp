@@ -10,11 +10,13 @@
 #include "features/KeyAssign.h"
 #include "features/OSCForm.h"
 #include "features/OptionalForm.h"
+#include "features/ScanForm.h"
 #include "link/CPUForm.h"
 #include "link/ProgramCommands.h"
 #include "platform/Grid.h"
 #include "platform/HelpService.h"
 #include "service/TestChannelForm.h"
+#include "signalling/FleetsigForm.h"
 #include "service/TestForm.h"
 #include "shell/DocumentState.h"
 
@@ -70,9 +72,9 @@ void MainWindow::wireCommands()
     setEditorFactory(E::ChannelForm, [] { return ChannelWindow(); }); // entry 0; also shown at start-up, New, Open, a read
     setEditorFactory(E::OptionalForm, [] { return new OptionalForm; }); // entry 1
     setEditorFactory(E::KeyAssign, [] { return new KeyAssign; });       // entry 2
-    setEditorFactory(E::ScanForm, nullptr);        // entry 3
+    setEditorFactory(E::ScanForm, [] { return new ScanForm; }); // entry 3
     setEditorFactory(E::DTMFForm, nullptr);        // entry 4
-    setEditorFactory(E::FleetsigForm, nullptr);    // entry 5
+    setEditorFactory(E::FleetsigForm, [] { return new FleetsigForm; });       // entry 5
     setEditorFactory(E::TestChannelForm, [] { return new TestChannelForm; }); // entry 6
     setEditorFactory(E::EmbedInfoForm, [] { return new EmbedInfoForm; });     // entry 7
     setEditorFactory(E::ChannelEditForm, [] { return CreateChannelEditWindow(); }); // entry 8, by Channel Edit

@@ -85,6 +85,7 @@ void MainWindow::startUp()
     doc.appClosing = false;
     Checks().priorityChInvalid = false;
     Checks().pttCodeCheck = false;
+    Checks().fleetOwnInvalid = false;
     setWindowIcon(AppIcon());
     Link().comPortNo = 1;
     refreshPortStatus();

@@ -3,6 +3,7 @@
 // the 136-174 MHz radio, the channel window loaded, captioned, shown and
 // drawn as at start-up, and helpers that drive the grid as a user does.
 #include "WidgetFixture.h"
+#include "support/TestBytes.h"
 
 #include "channels/ChannelEditForm.h"
 #include "channels/ChannelForm.h"
@@ -25,9 +26,6 @@
 #include <QTableWidget>
 
 namespace kova::test {
-
-inline QByteArray hex(const char *spaced) { return QByteArray::fromHex(QByteArray(spaced).replace(' ', "")); }
-inline QString spaced(const QByteArray &bytes) { return QString::fromLatin1(bytes.toHex(' ').toUpper()); }
 
 class ChannelFixture : public WidgetFixture {
 protected:
@@ -77,22 +75,9 @@ protected:
     }
 
     // Cell input as the user gives it.
-    QPoint cellCentre(int row, int col) const
-    {
-        return grid->table()->visualRect(grid->table()->model()->index(row - 1, col - 1)).center();
-    }
-    void clickCell(int row, int col) { click(grid->table()->viewport(), cellCentre(row, col)); }
-    // Opens the cell's editor with a click (its whole text selected), types
-    // over the text (Backspace for an empty text) and presses Enter.
-    void enterCell(int row, int col, const QString &text)
-    {
-        clickCell(row, col);
-        if (text.isEmpty())
-            key(Qt::Key_Backspace);
-        else
-            type(text);
-        pressEnter();
-    }
+    QPoint cellCentre(int row, int col) const { return WidgetFixture::cellCentre(grid, row, col); }
+    void clickCell(int row, int col) { WidgetFixture::clickCell(grid, row, col); }
+    void enterCell(int row, int col, const QString &text) { WidgetFixture::enterCell(grid, row, col, text); }
     // Opens the list editor of a cell and steps to entry `index` with the arrow keys.
     void chooseEntry(int row, int col, int index)
     {

@@ -289,22 +289,46 @@ TEST_F(LinkFixture, PortThatCannotOpenIsReportedAndTheSessionStaysIdle)
     EXPECT_FALSE(calls.contains("unloadEditorWindows"));
 }
 
-TEST_F(LinkFixture, CablePulledForGoodLeavesTheSessionIdle)
+// The cable is pulled for good half-way through: the time-out question, and
+// Cancel closes the dialog as after any fault, with the document as it was;
+// Retry first tries the missing port again and asks once more.
+TEST_F(LinkFixture, CablePulledForGoodCancelClosesTheDialog)
 {
-    radio.addFault(MakeFault(FaultKind::ClosePort, Request::ReadBlock, 4, 0, -1));
-    const QByteArray before = Image().bytes();
-    bool idleAfterQuestion = false;
-    const TransferResult result = run([this] { return ProgramRead(&mainWindow); }, [&](ConnectForm *d) {
-        QTest::mouseClick(d->okButton(), Qt::LeftButton);
-        EXPECT_TRUE(QTest::qWaitFor([this] { return !messages.isEmpty(); }, 3000));
-        idleAfterQuestion = d->isVisible() && d->okButton()->isEnabled() && !d->session()->running();
-        QTest::mouseClick(d->cancelButton(), Qt::LeftButton);
-    });
-    EXPECT_TRUE(idleAfterQuestion);
-    EXPECT_EQ(result, TransferResult::NotStarted);
-    EXPECT_EQ(messageTexts(), QStringList({kTimeoutText}));
-    EXPECT_EQ(Image().bytes(), before);
-    EXPECT_FALSE(calls.contains("showAllChData"));
+    struct Case {
+        const char *name;
+        bool read;
+        Fault fault;
+        std::deque<MsgAnswer> answers;
+    };
+    const Case cases[] = {
+        {"read, Cancel", true, MakeFault(FaultKind::ClosePort, Request::ReadBlock, 4, 0, -1), {MsgAnswer::Cancel}},
+        {"write, Retry then Cancel", false, MakeFault(FaultKind::ClosePort, Request::WriteBlock, 12, 0, -1),
+         {MsgAnswer::Retry, MsgAnswer::Cancel}},
+    };
+    for (const Case &c : cases) {
+        radio.stop();
+        radio.clearFaults();
+        ASSERT_TRUE(radio.start(dir_.path() + QStringLiteral("/radio")));
+        radio.addFault(c.fault);
+        const QByteArray before = Image().bytes();
+        const QByteArray radioBefore = radio.memory();
+        messages.clear();
+        calls.clear();
+        answers = c.answers;
+        Link().linkDirection = c.read ? 0 : 1;
+
+        EXPECT_EQ(c.read ? read() : write(), TransferResult::Cancelled) << c.name;
+
+        EXPECT_TRUE(dialogSeen) << c.name;
+        EXPECT_FALSE(transferDialog()) << c.name;
+        EXPECT_EQ(messageTexts(), QStringList(c.answers.size(), kTimeoutText)) << c.name;
+        EXPECT_EQ(Image().bytes(), before) << c.name;
+        EXPECT_FALSE(calls.contains("showAllChData")) << c.name;
+        EXPECT_FALSE(calls.join(' ').contains("setDataFileName")) << c.name;
+        EXPECT_TRUE(calls.contains("unloadEditorWindows")) << c.name;
+        EXPECT_TRUE(calls.contains("setMainWindowEnabled:true")) << c.name;
+        EXPECT_EQ(Link().linkDirection, c.read ? 0 : 1) << c.name;
+    }
 }
 
 TEST_F(LinkFixture, PortPluggedInBeforeRetryCompletes)

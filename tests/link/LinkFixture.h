@@ -2,6 +2,7 @@
 // A simulated radio on a pseudo-terminal, COM1 pointed at it, a stand-in main
 // window whose hooks record what they are asked, and scripted message boxes.
 #include "SimulatedRadio.h"
+#include "support/TestBytes.h"
 
 #include "link/ConnectForm.h"
 #include "link/LinkState.h"
@@ -27,9 +28,6 @@
 #include <deque>
 #include <functional>
 
-// Readable values in test failures.
-inline void PrintTo(const QString &s, std::ostream *os) { *os << '"' << s.toStdString() << '"'; }
-inline void PrintTo(const QByteArray &b, std::ostream *os) { *os << b.toHex(' ').toStdString(); }
 
 namespace kova::test {
 

@@ -58,12 +58,14 @@ TEST_F(PortDialogTest, OffersTwentyPortsAndDisablesThoseThatCannotOpen)
         }
         // The current port stays chosen, though it could not be opened.
         EXPECT_TRUE(d->portButton(3)->isChecked());
+        EXPECT_EQ(d->port().settings(), QStringLiteral("19200,N,8,1"));
         QTest::mouseClick(d->okButton(), Qt::LeftButton);
     });
     EXPECT_EQ(Link().comPortNo, 3);
     EXPECT_EQ(calls, QStringList({"refreshPortStatus:COM3"}));
-    // The probe speaks to the port and nothing else.
+    // The probe speaks to the port and nothing else, at its own settings.
     EXPECT_EQ(radio.bytesFromPc(), QByteArray("ATI1\rATI1\r"));
+    EXPECT_EQ(radio.lineSettingsSeen(), QStringList({"19200,N,8,1"}));
 }
 
 TEST_F(PortDialogTest, CaptionsInChinese)

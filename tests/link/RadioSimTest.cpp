@@ -13,6 +13,9 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <thread>
+
 namespace kova::test {
 
 using namespace kova::radiosim;
@@ -122,8 +125,48 @@ TEST_F(RadioSimTest, PacedRadioTakesTheLineTime)
     ASSERT_EQ(transcript.size(), 72);
     const double spanMs = double(transcript.last().ns - transcript[4].ns) / 1e6;
     // Never faster than the line; a loaded machine may only make it later.
-    EXPECT_GE(spanMs, 67 * SimulatedRadio::LineByteMs - 1.0);
-    EXPECT_LT(spanMs, 2 * 67 * SimulatedRadio::LineByteMs);
+    EXPECT_GE(spanMs, 67 * SimulatedRadio::LineByteMs);
+}
+
+// A reply whose time came while the radio was held up still goes out at the
+// line's pace from its first byte, not all at once.
+TEST_F(RadioSimTest, PacedReplyHeldUpStillTakesTheLineTime)
+{
+    radio.setPaced(true);
+    EXPECT_EQ(ask(frames::ProgHandshake, 1), kAck);
+    // The end command's handler holds the radio up while the handshake and
+    // the identity request behind it are due.
+    radio.setSessionEndHandler([] { std::this_thread::sleep_for(std::chrono::milliseconds(40)); });
+    radio.clearTranscript();
+    EXPECT_EQ(ask(QByteArray("E") + frames::ProgHandshake + '\x02', 10).size(), 10);
+    QList<qint64> identity;
+    for (const WireByte &b : radio.transcript())
+        if (!b.fromPc)
+            identity.append(b.ns);
+    ASSERT_EQ(identity.size(), 10); // the end's and the handshake's acknowledgements, the identity
+    identity = identity.mid(2);
+    for (int i = 1; i < identity.size(); ++i)
+        EXPECT_GE(identity[i] - identity[i - 1], qint64(SimulatedRadio::LineByteMs * 1e6)) << "byte " << i;
+}
+
+// The radio reads the settings the program gives its end of the line, and
+// understands only what comes at its own speed.
+TEST_F(RadioSimTest, ReadsTheLineSettingsAndIgnoresBytesAtAnotherSpeed)
+{
+    radio.clearTranscript();
+    ASSERT_TRUE(port.setSettings(QStringLiteral("19200,N,8,1")));
+    port.output(QByteArray(frames::ProgHandshake));
+    EXPECT_TRUE(radio.waitQuiet(50));
+    EXPECT_EQ(radio.bytesFromPc(), QByteArray(frames::ProgHandshake));
+    EXPECT_TRUE(radio.bytesToPc().isEmpty());
+    ASSERT_TRUE(port.setSettings(QStringLiteral("9600,N,8,2")));
+    EXPECT_EQ(ask(frames::ProgHandshake, 1), kAck);
+    EXPECT_EQ(radio.lineSettingsSeen(), QStringList({"19200,N,8,1", "9600,N,8,2"}));
+    EXPECT_TRUE(radio.transcriptText().contains(QStringLiteral(" line 19200,N,8,1\n")));
+    // A pseudo-terminal keeps 8 data bits without parity whatever is asked.
+    ASSERT_TRUE(port.setSettings(QStringLiteral("9600,E,7,2")));
+    EXPECT_EQ(ask(frames::ProgHandshake, 1), kAck);
+    EXPECT_EQ(radio.lineSettingsSeen().last(), QStringLiteral("9600,N,8,2"));
 }
 
 TEST_F(RadioSimTest, DataFilesRoundTrip)

@@ -281,6 +281,24 @@ TEST_F(TransferTest, DialogCannotBeClosedWhileTheExchangeRuns)
     EXPECT_EQ(result, TransferResult::Completed);
 }
 
+TEST_F(TransferTest, TheSessionWithItsPortAndTimersGoesWithTheDialog)
+{
+    const std::function<void(ConnectForm *)> endings[] = {
+        [](ConnectForm *d) { QTest::mouseClick(d->okButton(), Qt::LeftButton); },     // completed read
+        [](ConnectForm *d) { QTest::mouseClick(d->cancelButton(), Qt::LeftButton); }, // Cancel before OK
+        [](ConnectForm *d) { d->close(); },                                           // title bar before OK
+    };
+    for (const auto &ending : endings) {
+        QPointer<ProgrammingSession> session;
+        run([this] { return ProgramRead(&mainWindow); }, [&](ConnectForm *d) {
+            session = d->session();
+            ending(d);
+        });
+        EXPECT_TRUE(dialogSeen);
+        EXPECT_TRUE(session.isNull());
+    }
+}
+
 TEST_F(TransferTest, HelpNumberFollowsTheDirection)
 {
     std::vector<int> asked; // F1 on the dialog's buttons

@@ -15,6 +15,7 @@ struct RefusalCase {
     bool eightChannels;
     const char *english; // the refusal, or nullptr when the write goes on
     const char *chinese;
+    bool fleetOwnInvalid = false;
 };
 
 const RefusalCase kRefusals[] = {
@@ -40,6 +41,16 @@ const RefusalCase kRefusals[] = {
     {"EightChannelsChannel8", false, true, 2, 8, true,
      "The following setting is incorrect.\r\n\r\n\"End of TX code\"",
      "以下设置错误。\r\n\r\n\"发射结束代码\""},
+    // The own fleet and ID come after the priority channel and before the codes.
+    {"FleetOwn", false, false, 0, 0, false,
+     "The following setting is incorrect.\r\n\r\n\"Fleet(Own)\"\r\n\"ID(Own)\"",
+     "以下设置错误。\r\n\r\n\"队列（自身）\"\r\n\"ID（自身）\"", true},
+    {"PriorityBeforeFleetOwn", true, false, 0, 0, false,
+     "The following setting is incorrect.\r\n\r\n\"Priority Channel\"",
+     "以下设置错误。\r\n\r\n\"优先信道\"", true},
+    {"FleetOwnBeforePttCodes", false, true, 3, 1, false,
+     "The following setting is incorrect.\r\n\r\n\"Fleet(Own)\"\r\n\"ID(Own)\"",
+     "以下设置错误。\r\n\r\n\"队列（自身）\"\r\n\"ID（自身）\"", true},
 };
 
 std::ostream &operator<<(std::ostream &os, const RefusalCase &c) { return os << c.name; }
@@ -61,6 +72,7 @@ TEST_P(WriteRefusalTest, RefusesWithItsMessageOrGoesOn)
     Checks().priorityChInvalid = c.priorityInvalid;
     Checks().pttCodeCheck = c.pttCheck;
     Checks().pttCodeMissing = c.missing;
+    Checks().fleetOwnInvalid = c.fleetOwnInvalid;
 
     const TransferResult result = run([this] { return ProgramWrite(&mainWindow); },
                                       [](ConnectForm *d) { d->cancelButton()->click(); });
@@ -85,6 +97,7 @@ TEST_P(WriteRefusalTest, RefusesWithItsMessageOrGoesOn)
     EXPECT_TRUE(calls.isEmpty());
     EXPECT_EQ(Checks().pttCodeCheck, c.pttCheck); // flags stay as they were
     EXPECT_EQ(Checks().priorityChInvalid, c.priorityInvalid);
+    EXPECT_EQ(Checks().fleetOwnInvalid, c.fleetOwnInvalid);
 }
 
 INSTANTIATE_TEST_SUITE_P(Refusals, WriteRefusalTest,
@@ -93,5 +106,33 @@ INSTANTIATE_TEST_SUITE_P(Refusals, WriteRefusalTest,
                              return std::string(std::get<0>(info.param).name) +
                                     (std::get<1>(info.param) ? "_Chinese" : "_English");
                          });
+
+// The own fleet and ID flagged while a transfer runs (here while the model
+// warning is up): a write that reaches the radio clears the flag, a write
+// cancelled at the warning keeps it.
+using FleetOwnWriteTest = LinkFixture;
+
+TEST_F(FleetOwnWriteTest, ACompletedWriteClearsFleetOwnInvalidACancelledOneKeepsIt)
+{
+    QByteArray memory = DefaultImageOf(0x33, 0xF8);
+    memory[0x1BE] = char(0xFC); // another model: the warning
+    radio.setMemory(memory);
+    onMessage = [](const MsgRequest &m) {
+        if (m.text == kModelText)
+            Checks().fleetOwnInvalid = true;
+    };
+
+    answers = {MsgAnswer::Cancel};
+    EXPECT_EQ(write(), TransferResult::Aborted);
+    EXPECT_TRUE(Checks().fleetOwnInvalid);
+
+    // Flagged, the next write is refused; once cleared, it completes.
+    EXPECT_EQ(write(), TransferResult::Refused);
+    Checks().fleetOwnInvalid = false;
+    answers = {MsgAnswer::Ok};
+    EXPECT_EQ(write(), TransferResult::Completed);
+    EXPECT_EQ(radio.memory().mid(0x170, 3), Image().range(0x170, 3));
+    EXPECT_FALSE(Checks().fleetOwnInvalid);
+}
 
 } // namespace kova::test

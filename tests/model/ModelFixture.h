@@ -1,5 +1,7 @@
 #pragma once
 // A fresh image of the start-up model for each test, in English.
+#include "support/TestBytes.h"
+
 #include "model/ModelState.h"
 #include "resources/StringTable.h"
 
@@ -7,14 +9,6 @@
 #include <gtest/gtest.h>
 
 namespace kova::test {
-
-// "00 20 65 14" -> bytes
-inline QByteArray hex(const char *spaced)
-{
-    return QByteArray::fromHex(QByteArray(spaced).replace(' ', ""));
-}
-
-inline QString spaced(const QByteArray &bytes) { return QString::fromLatin1(bytes.toHex(' ').toUpper()); }
 
 class ModelTest : public ::testing::Test {
 protected:

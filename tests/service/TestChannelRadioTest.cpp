@@ -2,6 +2,7 @@
 // Program > Write, then checked by the test-mode entry; and the window joined
 // to the main window's Edit menu.
 #include "TestFreqFixture.h"
+#include "support/ModalInput.h"
 #include "SimulatedRadio.h"
 
 #include "../shell/ShellFixture.h"
@@ -51,15 +52,7 @@ protected:
     TransferResult writeToRadio()
     {
         bool clicked = false;
-        std::function<void()> clickOk = [&] {
-            if (auto *d = qobject_cast<ConnectForm *>(QApplication::activeModalWidget())) {
-                clicked = true;
-                QTest::mouseClick(d->okButton(), Qt::LeftButton);
-            } else {
-                QTimer::singleShot(5, clickOk);
-            }
-        };
-        QTimer::singleShot(0, clickOk);
+        WhenModalShows<ConnectForm>([](ConnectForm *d) { QTest::mouseClick(d->okButton(), Qt::LeftButton); }, &clicked);
         const TransferResult result = ProgramWrite(mainWindow());
         EXPECT_TRUE(clicked);
         radio.waitQuiet(30, 2000);

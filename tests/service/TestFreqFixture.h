@@ -4,6 +4,7 @@
 // default image of the 136-174 MHz radio, and helpers that drive the grid as
 // a user does.
 #include "WidgetFixture.h"
+#include "support/TestBytes.h"
 
 #include "model/DefaultImage.h"
 #include "model/ModelState.h"
@@ -20,14 +21,7 @@
 #include <QTableWidget>
 #include <ostream>
 
-// Readable values in test failures.
-inline void PrintTo(const QString &s, std::ostream *os) { *os << '"' << s.toStdString() << '"'; }
-inline void PrintTo(const QStringList &l, std::ostream *os) { *os << '[' << l.join(QLatin1Char('|')).toStdString() << ']'; }
-
 namespace kova::test {
-
-inline QByteArray hex(const char *spaced) { return QByteArray::fromHex(QByteArray(spaced).replace(' ', "")); }
-inline QString spaced(const QByteArray &bytes) { return QString::fromLatin1(bytes.toHex(' ').toUpper()); }
 
 class TestFreqFixture : public WidgetFixture {
 protected:
@@ -67,22 +61,9 @@ protected:
         return form;
     }
 
-    QPoint cellCentre(int row, int col) const
-    {
-        return grid->table()->visualRect(grid->table()->model()->index(row - 1, col - 1)).center();
-    }
-    void clickCell(int row, int col) { click(grid->table()->viewport(), cellCentre(row, col)); }
-    // Opens the cell's editor with a click (its whole text selected), types
-    // over the text (Backspace for an empty text) and presses Enter.
-    void enterCell(int row, int col, const QString &text)
-    {
-        clickCell(row, col);
-        if (text.isEmpty())
-            key(Qt::Key_Backspace);
-        else
-            type(text);
-        pressEnter();
-    }
+    QPoint cellCentre(int row, int col) const { return WidgetFixture::cellCentre(grid, row, col); }
+    void clickCell(int row, int col) { WidgetFixture::clickCell(grid, row, col); }
+    void enterCell(int row, int col, const QString &text) { WidgetFixture::enterCell(grid, row, col, text); }
     QStringList cells(int row) const { return {grid->text(row, 1), grid->text(row, 2)}; }
 
     static QString record(int n) { return spaced(imageBytes(TestChannelAddress(n), 8)); }

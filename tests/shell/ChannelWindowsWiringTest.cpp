@@ -27,21 +27,6 @@ using E = EditorId;
 
 class ChannelWindowsWiringTest : public ShellTest {
 protected:
-    static void settle()
-    {
-        for (int i = 0; i < 3; ++i) {
-            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-            QCoreApplication::processEvents();
-        }
-    }
-
-    MainWindow &startShown()
-    {
-        MainWindow &w = start();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(&w));
-        settle();
-        return w;
-    }
 
     void clickCell(int row, int col)
     {

@@ -22,21 +22,6 @@ using E = EditorId;
 
 class FeatureWindowsWiringTest : public ShellTest {
 protected:
-    static void settle()
-    {
-        for (int i = 0; i < 3; ++i) {
-            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-            QCoreApplication::processEvents();
-        }
-    }
-
-    MainWindow &startShown()
-    {
-        MainWindow &w = start();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(&w));
-        settle();
-        return w;
-    }
 
     EmbedInfoForm *messages() const { return qobject_cast<EmbedInfoForm *>(window->registry().window(E::EmbedInfoForm)); }
 };

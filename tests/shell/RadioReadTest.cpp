@@ -1,6 +1,7 @@
 // Program > Read from the main window against the simulated radio, then Save:
 // the file holds exactly what the radio holds.
 #include "ShellFixture.h"
+#include "support/ModalInput.h"
 #include "SimulatedRadio.h"
 
 #include "channels/ChannelForm.h"
@@ -29,15 +30,7 @@ TEST_F(RadioReadTest, ReadThenSaveWritesTheRadiosMemory)
     start();
     ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
     bool clicked = false;
-    std::function<void()> clickOk = [&] {
-        if (auto *d = qobject_cast<ConnectForm *>(QApplication::activeModalWidget())) {
-            clicked = true;
-            QTest::mouseClick(d->okButton(), Qt::LeftButton);
-        } else {
-            QTimer::singleShot(5, clickOk);
-        }
-    };
-    QTimer::singleShot(0, clickOk);
+    WhenModalShows<ConnectForm>([](ConnectForm *d) { QTest::mouseClick(d->okButton(), Qt::LeftButton); }, &clicked);
     QTest::keyClick(window.get(), Qt::Key_R, Qt::ControlModifier);
     ASSERT_TRUE(clicked);
     ASSERT_EQ(messages.size(), 1u);
@@ -92,13 +85,7 @@ TEST_F(RadioReadTest, ReadOfAnEightChannelRadioShowsItsEightChannels)
     auto readWithOk = [this] {
         window->activateWindow(); // the offscreen platform gives it back no focus after a dialog
         EXPECT_TRUE(QTest::qWaitForWindowActive(window.get()));
-        std::function<void()> clickOk = [&clickOk] {
-            if (auto *d = qobject_cast<ConnectForm *>(QApplication::activeModalWidget()))
-                QTest::mouseClick(d->okButton(), Qt::LeftButton);
-            else
-                QTimer::singleShot(5, clickOk);
-        };
-        QTimer::singleShot(0, clickOk);
+        WhenModalShows<ConnectForm>([](ConnectForm *d) { QTest::mouseClick(d->okButton(), Qt::LeftButton); });
         QTest::keyClick(window.get(), Qt::Key_R, Qt::ControlModifier);
     };
 

@@ -17,6 +17,7 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 #include <deque>
 #include <functional>
@@ -83,6 +84,25 @@ protected:
             wrapHooks();
         window->show();
         return *window;
+    }
+
+    // Starts the program and waits until its main window is active and
+    // what it posted has run.
+    MainWindow &startShown()
+    {
+        MainWindow &w = start();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&w));
+        settle();
+        return w;
+    }
+
+    // Runs what the program posted, deferred deletes included.
+    static void settle()
+    {
+        for (int i = 0; i < 3; ++i) {
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            QCoreApplication::processEvents();
+        }
     }
 
     // Records the calls of the hooks that the main window and the lower

@@ -4,6 +4,7 @@
 #include "platform/AppHooks.h"
 #include "platform/EditorWindow.h"
 #include "platform/FieldTable.h"
+#include "platform/Grid.h"
 #include "platform/UpDown.h"
 #include "resources/StringTable.h"
 
@@ -16,6 +17,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
+#include <QTableWidget>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
@@ -204,6 +206,26 @@ QStringList WidgetFixture::unnamedControls(QWidget *root)
             unnamed << QStringLiteral("%1 %2").arg(QLatin1String(w->metaObject()->className()), w->objectName());
     }
     return unnamed;
+}
+
+QPoint WidgetFixture::cellCentre(const Grid *grid, int row, int col)
+{
+    return grid->table()->visualRect(grid->table()->model()->index(row - 1, col - 1)).center();
+}
+
+void WidgetFixture::clickCell(const Grid *grid, int row, int col)
+{
+    click(grid->table()->viewport(), cellCentre(grid, row, col));
+}
+
+void WidgetFixture::enterCell(const Grid *grid, int row, int col, const QString &text)
+{
+    clickCell(grid, row, col);
+    if (text.isEmpty())
+        key(Qt::Key_Backspace);
+    else
+        type(text);
+    pressEnter();
 }
 
 void WidgetFixture::settle()

@@ -27,6 +27,7 @@ class QWidget;
 
 namespace kova {
 class EditorWindow;
+class Grid;
 class UpDown;
 }
 
@@ -91,6 +92,12 @@ protected:
     // the focus or clicked as buttons; a list's own parts count as the list)
     // that a screen reader finds no name for, as "class objectName".
     static QStringList unnamedControls(QWidget *root);
+    // A grid's cells as the user reaches them (rows and columns from 1).
+    static QPoint cellCentre(const Grid *grid, int row, int col);
+    static void clickCell(const Grid *grid, int row, int col);
+    // Opens the cell's editor with a click (its whole text selected), types
+    // over the text (Backspace for an empty text) and presses Enter.
+    static void enterCell(const Grid *grid, int row, int col, const QString &text);
     // Runs what the program posted (a Tab sent by Enter, deferred deletes).
     static void settle();
 

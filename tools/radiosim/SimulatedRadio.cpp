@@ -21,6 +21,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <termios.h>
 #include <time.h>
@@ -121,6 +122,41 @@ struct OutByte {
     qint64 at; // ns: when it has gone over the line
 };
 
+struct InByte {
+    uint8_t value;
+    qint64 at;       // ns: when it has arrived
+    bool understood; // sent at the radio's own speed
+};
+
+// The settings a terminal's attributes describe, as "baud,parity,data,stop".
+QString LineSettingsText(const termios &t, int *baudOut)
+{
+    static const std::pair<speed_t, int> kSpeeds[] = {
+        {B300, 300},     {B600, 600},     {B1200, 1200},   {B2400, 2400},     {B4800, 4800},
+        {B9600, 9600},   {B19200, 19200}, {B38400, 38400}, {B57600, 57600},   {B115200, 115200},
+    };
+    const speed_t speed = cfgetospeed(&t);
+    int baud = 0;
+    for (const auto &[code, rate] : kSpeeds)
+        if (code == speed)
+            baud = rate;
+    char parity = 'N';
+    if (t.c_cflag & PARENB) {
+        const bool odd = t.c_cflag & PARODD;
+        parity = (t.c_cflag & CMSPAR) ? (odd ? 'M' : 'S') : (odd ? 'O' : 'E');
+    }
+    int data = 8;
+    switch (t.c_cflag & CSIZE) {
+    case CS5: data = 5; break;
+    case CS6: data = 6; break;
+    case CS7: data = 7; break;
+    default: break;
+    }
+    if (baudOut)
+        *baudOut = baud;
+    return QStringLiteral("%1,%2,%3,%4").arg(baud).arg(QLatin1Char(parity)).arg(data).arg((t.c_cflag & CSTOPB) ? 2 : 1);
+}
+
 void sleepUntil(qint64 ns, Clock::time_point t0)
 {
     const auto target = t0 + std::chrono::nanoseconds(ns);
@@ -168,7 +204,7 @@ struct SimulatedRadio::Private {
     // the line
     bool paced = false;
     qint64 byteNs = qint64(LineByteMs * 1e6);
-    std::deque<std::pair<uint8_t, qint64>> incoming; // byte, when it has arrived
+    std::deque<InByte> incoming;
     qint64 inLineFree = 0;
     std::deque<OutByte> outgoing;
     qint64 outLineFree = 0;
@@ -177,6 +213,9 @@ struct SimulatedRadio::Private {
 
     QList<WireByte> transcript;
     QList<WireFrame> requests;
+    QList<LineChange> lineChanges;
+    QString lineSettings; // as last read from the line
+    int lineBaud = LineBaud;
 
     qint64 now() const
     {
@@ -205,11 +244,14 @@ struct SimulatedRadio::Private {
         slaveHold = ::open(name, O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
         if (slaveHold < 0)
             return fail("open");
+        // The radio's own settings, 9600,N,8,2, until the program sets its
+        // own; the port goes back to them when the program closes it.
         termios t;
         if (tcgetattr(slaveHold, &t) == 0) {
             cfmakeraw(&t);
             cfsetispeed(&t, B9600);
             cfsetospeed(&t, B9600);
+            t.c_cflag |= CSTOPB;
             tcsetattr(slaveHold, TCSANOW, &t);
         }
         if (tcgetattr(master, &t) == 0) {
@@ -428,9 +470,11 @@ struct SimulatedRadio::Private {
     }
 
     // One byte from the program, at the time it has come over the line.
-    void receive(uint8_t b, qint64 t)
+    void receive(uint8_t b, qint64 t, bool understood)
     {
         transcript.append({t, true, b});
+        if (!understood)
+            return; // sent at another speed: garbage to the radio
         if (command && t - lastIn > kFrameGapNs) {
             frame.clear();
             command = nullptr;
@@ -482,10 +526,10 @@ struct SimulatedRadio::Private {
             if (openTerminal(nullptr))
                 ++reconnects;
         }
-        while (!incoming.empty() && incoming.front().second <= t) {
-            const auto [b, at] = incoming.front();
+        while (!incoming.empty() && incoming.front().at <= t) {
+            const InByte in = incoming.front();
             incoming.pop_front();
-            receive(b, at);
+            receive(in.value, in.at, in.understood);
             lastActivity = t;
         }
         if (master >= 0 && !outgoing.empty() && outgoing.front().at <= t) {
@@ -494,14 +538,20 @@ struct SimulatedRadio::Private {
                 if (o.at > t)
                     break;
                 chunk.append(char(o.value));
+                if (paced)
+                    break; // one byte at a time, each in its own line time
             }
+            const qint64 sentAt = now(); // the program cannot have the bytes sooner
             const ssize_t n = ::write(master, chunk.constData(), size_t(chunk.size()));
             if (n > 0) {
-                const qint64 written = now();
                 for (ssize_t i = 0; i < n; ++i) {
-                    transcript.append({written, false, outgoing.front().value});
+                    transcript.append({sentAt, false, outgoing.front().value});
                     outgoing.pop_front();
                 }
+                // A byte written late holds back the next: the line takes a
+                // byte's time for each, however late the first one went.
+                if (paced && !outgoing.empty())
+                    outgoing.front().at = std::max(outgoing.front().at, sentAt + byteNs);
                 lastActivity = t;
                 blockedSince = -1;
             } else if (blockedSince < 0) {
@@ -517,7 +567,7 @@ struct SimulatedRadio::Private {
                 next = at;
         };
         if (!incoming.empty())
-            consider(incoming.front().second);
+            consider(incoming.front().at);
         if (!outgoing.empty())
             consider(blockedSince >= 0 ? t + 5'000'000 : outgoing.front().at);
         consider(reconnectAt);
@@ -574,17 +624,43 @@ struct SimulatedRadio::Private {
             if (got > 0) {
                 std::lock_guard<std::mutex> lock(mutex);
                 const qint64 t = now();
+                const bool understood = readLineSettings(t) == LineBaud;
                 for (ssize_t i = 0; i < got; ++i) {
                     qint64 at = t;
                     if (paced) {
                         at = std::max(t, inLineFree) + byteNs;
                         inLineFree = at;
                     }
-                    incoming.emplace_back(uint8_t(buf[i]), at);
+                    incoming.push_back({uint8_t(buf[i]), at, understood});
                 }
                 lastActivity = t;
             }
         }
+    }
+
+    // The settings the program set on its end of the line (the master of a
+    // pseudo-terminal reports its slave's); noted when they change. Returns
+    // the baud rate.
+    int readLineSettings(qint64 t)
+    {
+        termios attrs;
+        if (master < 0 || tcgetattr(master, &attrs) != 0)
+            return lineBaud;
+        const QString text = LineSettingsText(attrs, &lineBaud);
+        if (text != lineSettings) {
+            lineSettings = text;
+            lineChanges.append({t, text});
+        }
+        return lineBaud;
+    }
+
+    // Bytes the program wrote that the radio has not read yet.
+    int unreadFromProgram() const
+    {
+        int waiting = 0;
+        if (master < 0 || ioctl(master, FIONREAD, &waiting) != 0)
+            return 0;
+        return waiting;
     }
 
     void wakeUp() const
@@ -777,6 +853,21 @@ void SimulatedRadio::setSessionEndHandler(std::function<void()> handler)
     d->sessionEnd = std::move(handler);
 }
 
+QList<LineChange> SimulatedRadio::lineChanges() const
+{
+    std::lock_guard<std::mutex> lock(d->mutex);
+    return d->lineChanges;
+}
+
+QStringList SimulatedRadio::lineSettingsSeen() const
+{
+    QStringList seen;
+    for (const LineChange &c : lineChanges())
+        if (!seen.contains(c.settings))
+            seen.append(c.settings);
+    return seen;
+}
+
 QList<WireByte> SimulatedRadio::transcript() const
 {
     std::lock_guard<std::mutex> lock(d->mutex);
@@ -816,27 +907,42 @@ void SimulatedRadio::clearTranscript()
     std::lock_guard<std::mutex> lock(d->mutex);
     d->transcript.clear();
     d->requests.clear();
+    d->lineChanges.clear();
+    d->lineSettings.clear(); // noted again with the next bytes
 }
 
 QString SimulatedRadio::transcriptText() const
 {
+    const QList<LineChange> changes = lineChanges();
+    auto change = changes.cbegin();
     QString text;
-    for (const WireByte &b : transcript())
+    auto time = [](qint64 ns) { return QStringLiteral("%1").arg(double(ns) / 1e6, 10, 'f', 3); };
+    for (const WireByte &b : transcript()) {
+        for (; change != changes.cend() && change->ns <= b.ns; ++change)
+            text += QStringLiteral("%1 line %2\n").arg(time(change->ns), change->settings);
         text += QStringLiteral("%1 %2 %3\n")
-                    .arg(double(b.ns) / 1e6, 10, 'f', 3)
+                    .arg(time(b.ns))
                     .arg(b.fromPc ? QStringLiteral("PC>") : QStringLiteral("<RA"))
                     .arg(b.value, 2, 16, QLatin1Char('0'));
+    }
+    for (; change != changes.cend(); ++change)
+        text += QStringLiteral("%1 line %2\n").arg(time(change->ns), change->settings);
     return text;
 }
 
 bool SimulatedRadio::waitQuiet(int quietMs, int timeoutMs) const
 {
+    // The radio's thread may be slow to read what the program has just
+    // written (a loaded machine): bytes waiting on the line are not quiet,
+    // and the quiet time counts from the call, not from the radio's last
+    // move, which may lie long before the program's last write.
+    const qint64 from = d->now();
     const auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
     while (Clock::now() < deadline) {
         {
             std::lock_guard<std::mutex> lock(d->mutex);
-            if (d->incoming.empty() && d->outgoing.empty() &&
-                d->now() - d->lastActivity >= qint64(quietMs) * 1'000'000)
+            if (d->incoming.empty() && d->outgoing.empty() && d->unreadFromProgram() == 0 &&
+                d->now() - std::max(from, d->lastActivity) >= qint64(quietMs) * 1'000'000)
                 return true;
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(1));

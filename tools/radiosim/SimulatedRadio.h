@@ -8,11 +8,24 @@
 // data and 2 stop bits: 1.1458 ms a byte, both ways), inject faults on request
 // and keeps a transcript of every byte with its time.
 //
+// It reads the line settings the program gave its end of the line whenever
+// bytes arrive, and understands only bytes sent at its own 9600 baud; bytes
+// at another speed are kept in the transcript and otherwise ignored. A
+// pseudo-terminal carries the baud rate and the stop bits the program sets,
+// but the kernel holds it at 8 data bits without parity whatever is asked, so
+// those two always read N and 8.
+//
+// Times in the transcript are lower bounds for the program: a byte to the
+// program is stamped before it is written (the program cannot have it
+// sooner), a byte from the program when it has been read (the program wrote
+// it before then).
+//
 // It answers on a thread of its own, so it can run inside the program under
 // test as well as on its own (the radiosim program).
 #include <QByteArray>
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 #include <array>
 #include <cstdint>
@@ -61,6 +74,12 @@ struct WireByte {
     uint8_t value;
 };
 
+// The line settings the program had set when bytes came, from that time on.
+struct LineChange {
+    qint64 ns;
+    QString settings; // "baud,parity,data,stop", e.g. "9600,N,8,2"
+};
+
 struct WireFrame {
     qint64 ns;
     Request request;
@@ -70,6 +89,7 @@ struct WireFrame {
 class SimulatedRadio {
 public:
     static constexpr double LineByteMs = 1.1458; // 11 bits at 9600 baud
+    static constexpr int LineBaud = 9600;        // the only speed it understands
 
     SimulatedRadio();
     ~SimulatedRadio();
@@ -113,16 +133,24 @@ public:
     // Called on the radio's thread when an exchange ends with the end command.
     void setSessionEndHandler(std::function<void()> handler);
 
+    // The line settings the program set, in the order they were first seen
+    // since the transcript was cleared (each time they changed).
+    QList<LineChange> lineChanges() const;
+    QStringList lineSettingsSeen() const;
+
     QList<WireByte> transcript() const;
     qint64 elapsedNs() const; // now, on the transcript's clock
     QList<WireFrame> requests() const;
     QByteArray bytesFromPc() const;
     QByteArray bytesToPc() const;
     void clearTranscript();
-    // Text of the transcript, one line a byte: time in ms, direction, value.
+    // Text of the transcript, one line a byte: time in ms, direction, value;
+    // and a line with the line settings wherever they changed.
     QString transcriptText() const;
 
-    // Waits (blocking) until nothing has moved on the line for `quietMs`.
+    // Waits (blocking) until the line has been quiet for `quietMs` from the
+    // call: nothing sent, nothing left to send, and nothing the program wrote
+    // still waiting to be read by the radio.
     bool waitQuiet(int quietMs = 20, int timeoutMs = 3000) const;
 
 private:
