@@ -35,9 +35,6 @@ constexpr int kMicSensitivity = 0x13D;
 constexpr int kAlarmSet = 0x13F;
 constexpr int kVoxDelayItems = 6;
 
-// The characters a PTT ID code can hold.
-const QString kPttCodeCharacters = QStringLiteral("0123456789ABCD*#");
-
 // Voice annunciation: the list shows Off, English, Chinese; the byte holds
 // 0 off, 1 Chinese, 2 English.
 constexpr int kVoiceCodeOfItem[] = {0, 2, 1};
@@ -192,7 +189,7 @@ void OptionalForm::declareFields()
     f.add(cboPTTIDType).enterMovesFocus().help(4217).onClick([this] { cboPTTIDType_Click(); });
     f.add(cboPTTID).enterMovesFocus().help(4218).onClick([this] { cboPTTID_Click(); });
     for (int i = 0; i < 2; ++i) {
-        codes_[i] = new CodeTextBox(f, txtPTTCode[i], kPttCodeLength, kPttCodeCharacters);
+        codes_[i] = new CodeTextBox(f, txtPTTCode[i], CodeCharset::dtmf(kPttCodeLength));
         f.add(txtPTTCode[i]).help(4219)
             .onChange([this, i] { txtPTTCode_Change(i); })
             .onGotFocus([this, i] { txtPTTCode_GotFocus(i); });

@@ -1,7 +1,6 @@
 #include "platform/CodeTextBox.h"
 
 #include "platform/FieldTable.h"
-#include "platform/KeyCodes.h"
 
 #include <QLineEdit>
 
@@ -11,25 +10,11 @@ namespace {
 constexpr int kLastSingleByte = 0x7F;
 }
 
-CodeTextBox::CodeTextBox(FieldTable &fields, QLineEdit *box, int length, const QString &characters)
-    : QObject(box), box_(box), length_(length), characters_(characters)
+CodeTextBox::CodeTextBox(FieldTable &fields, QLineEdit *box, const CodeCharset &set)
+    : QObject(box), box_(box), set_(set)
 {
     fields.add(box_).selectAllOnFocus().enterMovesFocus().noContextMenu()
-        .onKeyPress([this](int &ascii) { filterKey(ascii); });
-}
-
-void CodeTextBox::filterKey(int &ascii) const
-{
-    if (ascii == key::Back || ascii == key::Return)
-        return;
-    QChar ch(static_cast<char16_t>(ascii));
-    if (!characters_.contains(ch) && characters_.contains(ch.toUpper()))
-        ch = ch.toUpper();
-    if (!characters_.contains(ch) || (box_->text().size() >= length_ && !box_->hasSelectedText())) {
-        ascii = 0;
-        return;
-    }
-    ascii = ch.unicode();
+        .onKeyPress([this](int &ascii) { CodeKeyFilter(box_, set_, ascii); });
 }
 
 void CodeTextBox::show(const QByteArray &stored)
@@ -38,7 +23,7 @@ void CodeTextBox::show(const QByteArray &stored)
     for (const char c : stored)
         if (static_cast<uint8_t>(c) <= kLastSingleByte)
             text += QChar(static_cast<char16_t>(static_cast<uint8_t>(c)));
-    shownBytes_ = stored.left(length_);
+    shownBytes_ = stored.left(set_.limit);
     shownText_ = text;
     box_->setText(text);
 }
@@ -50,7 +35,7 @@ QByteArray CodeTextBox::bytes() const
         return shownBytes_;
     QByteArray code;
     for (const QChar ch : text) {
-        if (code.size() >= length_)
+        if (code.size() >= set_.limit)
             break;
         if (ch.unicode() <= kLastSingleByte)
             code.append(static_cast<char>(ch.unicode()));

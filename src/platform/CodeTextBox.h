@@ -1,14 +1,15 @@
 #pragma once
-// A text box that edits a code of at most N single-byte characters from a
-// fixed set (a PTT ID code: "0"-"9", "A"-"D", "*", "#").
+// A code box whose code is stored as bytes in the image, one byte per
+// character, at most N of them (a PTT ID code: N = 16 of "0"-"9", "A"-"D",
+// "*", "#").
 //
-// Typing: a character of the set passes (a lower-case letter whose capital is
-// in the set types the capital) while the box holds fewer than N characters
-// or part of its text is selected; Backspace passes; Enter moves the focus on
-// as Tab does; every other key is dropped. Paste goes through the same filter
-// one character at a time, and nothing can be dropped onto the box, so the
-// user can never give it more than N characters or one outside the set. A
-// mouse click opens no context menu; the box selects its text on focus.
+// Typing goes through the key filter of its character set (CodeText.h):
+// characters of the set while the box holds fewer than N or part of its text
+// is selected, and Backspace; Enter moves the focus on as Tab does. Paste goes
+// through the same filter one character at a time, and nothing can be dropped
+// onto the box, so the user can never give it more than N characters or one
+// outside the set. A mouse click opens no context menu; the box selects its
+// text on focus.
 //
 // Stored codes: show() takes the code's bytes as the image holds them; a
 // byte 0x00-0x7F shows as the character of that code, any other byte
@@ -17,6 +18,8 @@
 // writes back exactly what it read; once the text has changed, the codes of
 // its characters 0x00-0x7F in order, at most N of them. Whatever the text
 // holds, bytes() never gives more than N bytes.
+#include "platform/CodeText.h"
+
 #include <QByteArray>
 #include <QObject>
 #include <QString>
@@ -30,22 +33,17 @@ class FieldTable;
 class CodeTextBox : public QObject {
     Q_OBJECT
 public:
-    CodeTextBox(FieldTable &fields, QLineEdit *box, int length, const QString &characters);
+    CodeTextBox(FieldTable &fields, QLineEdit *box, const CodeCharset &set);
 
     QLineEdit *box() const { return box_; }
-    int length() const { return length_; }
+    int length() const { return set_.limit; }
 
     void show(const QByteArray &stored);
     QByteArray bytes() const;
 
-    // The key filter: `ascii` becomes 0 when the key is dropped, or the
-    // character it types instead.
-    void filterKey(int &ascii) const;
-
 private:
     QLineEdit *box_;
-    int length_;
-    QString characters_;
+    CodeCharset set_;
     QByteArray shownBytes_;
     QString shownText_;
 };

@@ -74,6 +74,9 @@ public:
     QLineEdit *textBox() const { return text_; }
     UpDown *upDown() const { return upDown_; }
     const SpinRule &rule() const { return rule_; }
+    // A window that takes its captions when it loads sets the rule (and its
+    // zero caption) again then.
+    void setRule(SpinRule rule) { rule_ = std::move(rule); }
 
     QString display(int position) const { return rule_.display(position); }
     QString maxText() const;

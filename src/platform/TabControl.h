@@ -3,6 +3,8 @@
 // reported with the page shown before whenever the page changes, by the user
 // or by the program. Enter on the tab strip moves the focus on (declare it
 // with enterMovesFocus in the window's field table); it does not change the page.
+// A click on a tab first takes the focus to the strip, so the control being
+// left is validated: when its validate keeps the focus, the page stays.
 #include <QTabWidget>
 
 namespace kova {

@@ -19,6 +19,7 @@
 #include "signalling/FleetsigForm.h"
 #include "service/TestForm.h"
 #include "shell/DocumentState.h"
+#include "signalling/DTMFForm.h"
 
 #include <utility>
 
@@ -70,10 +71,10 @@ void MainWindow::wireCommands()
     // The editor windows, one factory each: replace the nullptr by the
     // window's creation, e.g. [] { return new ScanForm; }.
     setEditorFactory(E::ChannelForm, [] { return ChannelWindow(); }); // entry 0; also shown at start-up, New, Open, a read
-    setEditorFactory(E::OptionalForm, [] { return new OptionalForm; }); // entry 1
-    setEditorFactory(E::KeyAssign, [] { return new KeyAssign; });       // entry 2
-    setEditorFactory(E::ScanForm, [] { return new ScanForm; }); // entry 3
-    setEditorFactory(E::DTMFForm, nullptr);        // entry 4
+    setEditorFactory(E::OptionalForm, [] { return new OptionalForm; });       // entry 1
+    setEditorFactory(E::KeyAssign, [] { return new KeyAssign; });             // entry 2
+    setEditorFactory(E::ScanForm, [] { return new ScanForm; });               // entry 3
+    setEditorFactory(E::DTMFForm, [] { return new DTMFForm; });               // entry 4
     setEditorFactory(E::FleetsigForm, [] { return new FleetsigForm; });       // entry 5
     setEditorFactory(E::TestChannelForm, [] { return new TestChannelForm; }); // entry 6
     setEditorFactory(E::EmbedInfoForm, [] { return new EmbedInfoForm; });     // entry 7
