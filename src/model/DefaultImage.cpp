@@ -88,6 +88,7 @@ void InitAllFrameData()
     Model().bandUpperMHz = b.upperMHz;
     Model().bandLowerMHz = b.lowerMHz;
     WriteDefaultTestChannels(image, b.lowerMHz, b.upperMHz);
+    ReplaceImage(image);
 }
 
 void WriteDefaultTestChannels(FrameData &image, int lowerMHz, int upperMHz)

@@ -1,5 +1,7 @@
 #include "model/ModelState.h"
 
+#include "model/PttCode.h"
+
 namespace kova {
 
 bool ChannelStrings::operator==(const ChannelStrings &o) const
@@ -47,6 +49,7 @@ void ReplaceImage(const FrameData &image)
     Image() = image;
     DerivePriorityChecks();
     Checks().fleetOwnInvalid = false; // a new image's own fleet and ID are taken as they stand
+    DerivePttChecks();
 }
 
 bool IsEightChannelModel(uint8_t modelCode, uint8_t bandCode)

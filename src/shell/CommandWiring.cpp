@@ -7,7 +7,9 @@
 #include "channels/ChannelForm.h"
 #include "channels/ChannelWindows.h"
 #include "features/EmbedInfoForm.h"
+#include "features/KeyAssign.h"
 #include "features/OSCForm.h"
+#include "features/OptionalForm.h"
 #include "features/ScanForm.h"
 #include "link/CPUForm.h"
 #include "link/ProgramCommands.h"
@@ -69,8 +71,8 @@ void MainWindow::wireCommands()
     // The editor windows, one factory each: replace the nullptr by the
     // window's creation, e.g. [] { return new ScanForm; }.
     setEditorFactory(E::ChannelForm, [] { return ChannelWindow(); }); // entry 0; also shown at start-up, New, Open, a read
-    setEditorFactory(E::OptionalForm, nullptr);    // entry 1
-    setEditorFactory(E::KeyAssign, nullptr);       // entry 2
+    setEditorFactory(E::OptionalForm, [] { return new OptionalForm; });       // entry 1
+    setEditorFactory(E::KeyAssign, [] { return new KeyAssign; });             // entry 2
     setEditorFactory(E::ScanForm, [] { return new ScanForm; });               // entry 3
     setEditorFactory(E::DTMFForm, [] { return new DTMFForm; });               // entry 4
     setEditorFactory(E::FleetsigForm, [] { return new FleetsigForm; });       // entry 5
@@ -102,7 +104,10 @@ void MainWindow::wireCommands()
             channels->channelGrid()->setCurrentCell(1, 1);
     });
     InstallChannelWindows({mdiArea(), [this](int k) { return windowEntry(k); }, [] { return Document().appClosing; }});
-    setOptionalFeaturesCloser(nullptr); // optional features: unload it when shown, before a save
+    setOptionalFeaturesCloser([&r] { // optional features: unload it when shown, before a save
+        if (EditorWindow *w = r.window(E::OptionalForm); w && w->isVisible())
+            w->unloadWindow(UnloadReason::Save);
+    });
 }
 
 } // namespace kova
