@@ -23,7 +23,7 @@ void NodeTree::mouseDoubleClickEvent(QMouseEvent *event)
     QTreeWidget::mouseDoubleClickEvent(event);
     inDoubleClick_ = false;
     if (event->button() == Qt::LeftButton)
-        emit doubleClicked();
+        emit dblClicked();
 }
 
 void NodeTree::keyPressEvent(QKeyEvent *event)

@@ -2,7 +2,7 @@
 // NodeTree: the tree control of the tree view. Besides a tree widget's own
 // behaviour it reports the three events its window acts on:
 // - nodeClicked: the left button went down on a node (any node, the root too);
-// - doubleClicked: a double-click of the left button anywhere in the tree,
+// - dblClicked: a double-click of the left button anywhere in the tree,
 //   on a node or on its empty part, after the tree's own handling (a node
 //   with children opens or closes);
 // - enterPressed: Enter (either key), after the tree's own handling.
@@ -18,7 +18,7 @@ public:
 
 signals:
     void nodeClicked();
-    void doubleClicked();
+    void dblClicked();
     void enterPressed();
 
 protected:

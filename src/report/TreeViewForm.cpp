@@ -83,7 +83,7 @@ TreeViewForm::TreeViewForm() : EditorWindow(EditorId::TreeViewForm)
     SetGeometryTwips(CmdHelp, 3370, 2845, 1100, 370);
 
     connect(treView, &NodeTree::nodeClicked, this, [this] { treView_NodeClick(); });
-    connect(treView, &NodeTree::doubleClicked, this, [this] { treView_DblClick(); });
+    connect(treView, &NodeTree::dblClicked, this, [this] { treView_DblClick(); });
     connect(treView, &NodeTree::enterPressed, this, [this] { openNodeWindow(); });
     FieldTable &f = fields();
     f.add(cmdClose).onClick([this] { closeEditorWindow(); });

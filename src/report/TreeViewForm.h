@@ -10,7 +10,9 @@
 // always. The window is opened through the main window's registry, as its
 // Edit command does; then the Window menu is shown and the tree window takes
 // the focus back. The root opens nothing. Captions and node texts are taken
-// in the language of the load; a language change unloads the window.
+// in the language of the load; a language change unloads the window. Each
+// node keeps its key ("R" the root, "C1", "C2", "C3", "C4", "C8") as its
+// Qt::UserRole data.
 #include "platform/EditorWindow.h"
 
 class QPushButton;
