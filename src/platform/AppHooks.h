@@ -50,6 +50,8 @@ struct AppHooks {
     // flag set, entry shown, captioned and checked, the window created when
     // needed and shown in front.
     std::function<void(EditorId)> openEditorWindow;
+    // Makes the main window's Window menu visible.
+    std::function<void()> showWindowMenu;
 };
 
 AppHooks &Hooks();

@@ -87,9 +87,12 @@ QString HelpService::helpFile()
     return QDir(folder).filePath(name);
 }
 
-void HelpService::showHelp(int contextId)
+void HelpService::showHelp(int contextId) { open(HelpRequest{helpFile(), contextId, QString()}); }
+
+void HelpService::showTopic(const QString &topic) { open(HelpRequest{helpFile(), 0, topic}); }
+
+void HelpService::open(const HelpRequest &request)
 {
-    const HelpRequest request{helpFile(), contextId};
     if (state().recorder) {
         state().recorder(request);
         return;

@@ -5,7 +5,8 @@
 // folder) at the number of the focused control (a control without a number
 // defers to its nearest container that has one, up to its window) or of the
 // highlighted menu command. A missing help file is reported in a message in
-// the current language. No window shows a Help button.
+// the current language. The tree view's Help button opens a page of the file
+// by its name (showTopic).
 #include <QString>
 #include <functional>
 
@@ -27,6 +28,7 @@ int ContextHelpId(const QWidget *widget);
 struct HelpRequest {
     QString file;      // full path of the help file
     int contextId = 0; // 0: the file's start page
+    QString topic;     // a page of the file by name ("treeview.htm"), in place of the number
 };
 
 class HelpService {
@@ -35,6 +37,9 @@ public:
     static QString helpFile();
     // Opens the help file at a context number; reports a missing file.
     static void showHelp(int contextId);
+    // Opens the help file at the page `topic` (a name such as "treeview.htm",
+    // found in the file's "html" folder); reports a missing file.
+    static void showTopic(const QString &topic);
     // F1 pressed: the receiver is the focused widget or an open menu. Returns
     // true when it was taken as a help request.
     static bool handleF1(QObject *receiver);
@@ -45,6 +50,9 @@ public:
     // The folder holding the help files (the application's folder unless set).
     static void setHelpFolder(const QString &folder);
     static void reset();
+
+private:
+    static void open(const HelpRequest &request);
 };
 
 } // namespace kova

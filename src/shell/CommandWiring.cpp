@@ -15,6 +15,7 @@
 #include "link/ProgramCommands.h"
 #include "platform/Grid.h"
 #include "platform/HelpService.h"
+#include "report/TreeViewForm.h"
 #include "service/TestChannelForm.h"
 #include "signalling/FleetsigForm.h"
 #include "service/TestForm.h"
@@ -79,7 +80,7 @@ void MainWindow::wireCommands()
     setEditorFactory(E::TestChannelForm, [] { return new TestChannelForm; }); // entry 6
     setEditorFactory(E::EmbedInfoForm, [] { return new EmbedInfoForm; });     // entry 7
     setEditorFactory(E::ChannelEditForm, [] { return CreateChannelEditWindow(); }); // entry 8, by Channel Edit
-    setEditorFactory(E::TreeViewForm, nullptr);    // no entry
+    setEditorFactory(E::TreeViewForm, [] { return new TreeViewForm; }); // no entry
     // Entry 0 names the channel window's current channel.
     r.setCurrentChannelAccess([] { return ChannelEdit().curChannel; }, [](int n) { ChannelEdit().curChannel = n; });
 

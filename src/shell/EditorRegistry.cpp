@@ -55,6 +55,7 @@ EditorRegistry::~EditorRegistry()
         h.markWindowMenuEntry = nullptr;
         h.editorWindowClosed = nullptr;
         h.openEditorWindow = nullptr;
+        h.showWindowMenu = nullptr;
     }
     // Windows the MDI area holds go with it; one that was loaded but never
     // shown has no owner but this.
@@ -72,6 +73,7 @@ void EditorRegistry::installHooks()
     h.markWindowMenuEntry = [this](int k) { markWindowMenuEntry(k); };
     h.editorWindowClosed = [this](EditorId id) { editorWindowClosed(id); };
     h.openEditorWindow = [this](EditorId id) { openEditorWindow(id); };
+    h.showWindowMenu = [this] { showWindowMenu(); };
     hooksInstalled_ = true;
 }
 

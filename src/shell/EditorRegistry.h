@@ -45,7 +45,8 @@ public:
 
     // The hooks through which the link and the editor windows reach the
     // registry (unload, reset and show the channel window, mark an entry, a
-    // window closed, open a window). The registry's destruction clears them.
+    // window closed, open a window, show the Window menu). The registry's
+    // destruction clears them.
     void installHooks();
 
     void setFactory(EditorId id, EditorFactory factory);
