@@ -370,7 +370,7 @@ void TestForm::closeEvent(QCloseEvent *event)
         return;
     }
     event->ignore();
-    if (tuning_ || exiting_)
+    if (tuningWindow() || exiting_)
         return; // a tuning window holds the port, or the exit runs already
     exiting_ = true;
     TestMode().exitDone = false;

@@ -42,7 +42,8 @@ public:
     QPushButton *closeButton() const { return cmdClose_; }
     // The indicators: channel and signalling receive and transmit, wide, narrow.
     QLabel *indicator(const char *name) const;
-    QWidget *tuningWindow() const { return tuning_; }
+    // The tuning window this window opened, while it is open.
+    QWidget *tuningWindow() const { return tuning_ && tuning_->isVisible() ? tuning_.data() : nullptr; }
     TestModeLink &link() { return link_.link(); }
 
 protected:
