@@ -113,6 +113,11 @@ TEST_F(TestModeWindowTest, PttWideAndNarrowSendTheirFramesAndTheRadioFollows)
         EXPECT_EQ(TestMode().narrowBand, s.narrow) << s.name;
         EXPECT_EQ(form->indicator("PicNarrow")->isVisibleTo(form), s.narrow) << s.name;
         EXPECT_EQ(form->indicator("PicWide")->isVisibleTo(form), !s.narrow) << s.name;
+        if (s.button == form->pttButton()) {
+            EXPECT_TRUE(radio.transcriptText().contains(s.transmitting ? "radio: transmitter keyed"
+                                                                       : "radio: transmitter off"))
+                << s.name;
+        }
     }
     EXPECT_TRUE(messages.isEmpty());
 }
