@@ -154,6 +154,22 @@ TEST_F(TestModeFaultTest, CommandGivenWhileAFrameAwaitsItsReplyWaitsForIt)
     EXPECT_GT(narrowAt, replyEnd);
 }
 
+// A link aborted meanwhile (by a tuning window's Cancel): the time-out
+// closes the window without the question and without exit frames.
+TEST_F(TestModeFaultTest, TimeOutOfAnAbortedLinkClosesWithoutTheQuestion)
+{
+    ASSERT_TRUE(enterTestMode());
+    radio.addFault(MakeFault(FaultKind::NoReply, R::Wide, 1));
+    click(form->wideButton());
+    ASSERT_TRUE(QTest::qWaitFor([this] { return form->link().frameInFlight(); }, 2000));
+    TestMode().testLinkAborted = true;
+    ASSERT_TRUE(waitClosed());
+    EXPECT_TRUE(messages.isEmpty());
+    EXPECT_EQ(sent(), hex("46"));
+    EXPECT_EQ(radio.mode(), RadioMode::Test);
+    EXPECT_EQ(calls.last(), "setMainWindowEnabled:true");
+}
+
 // The port cannot be opened at a send (here after a tuning window gave it
 // back): the question; Retry sends the command once the port opens again;
 // Cancel closes the window.
