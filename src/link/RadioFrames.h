@@ -22,6 +22,22 @@ inline constexpr uint8_t InfoExtraRequest = 0x50;
 inline constexpr uint8_t TuningDataRequest = 0x05;
 inline constexpr uint8_t TestChannelRequest = 0x10; // then the test channel 1-16
 
+// Test mode: the frames spoken to a radio that is in test mode.
+inline constexpr uint8_t TestSignalCommand = 0x11; // then the test signalling 1-9
+inline constexpr uint8_t PttCommand = 0x08;        // then PttOn or PttOff
+inline constexpr uint8_t PttOn = 0x0D;
+inline constexpr uint8_t PttOff = 0x0E;
+inline constexpr uint8_t WideCommand = 0x46;
+inline constexpr uint8_t NarrowCommand = 0x47;
+inline constexpr uint8_t TuneReadCommand = 0x07;
+// After an item or point code c: c 0D selects it, c 20 v writes the value v,
+// c 0E ends the item, c 0F ends a restore, c 0A asks for a measurement.
+inline constexpr uint8_t TuneSelect = 0x0D;
+inline constexpr uint8_t TuneWrite = 0x20;
+inline constexpr uint8_t TuneEnd = 0x0E;
+inline constexpr uint8_t TuneRestoreEnd = 0x0F;
+inline constexpr uint8_t TuneMeasure = 0x0A;
+
 inline constexpr int IdentReplyLength = 8;
 inline constexpr int BlockLength = 64;
 inline constexpr int BlockReplyLength = 4 + BlockLength;

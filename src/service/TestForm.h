@@ -1,40 +1,90 @@
 #pragma once
-// The test-mode window, for now as far as the main window needs it: it lists
-// the test channels that entering test mode read from the radio, shows the
-// frequencies of the chosen one, and when it closes takes the radio out of
-// test mode and enables the main window again. A top-level window without an
-// owner: the main window is disabled while it is open.
+// The test-mode window. The main window shows it, disabled itself, once the
+// radio is in test mode. In it the technician chooses a test channel and a
+// test signalling, switches the transmitter and the band, and opens the
+// tuning window of a tuning item; every choice goes to the radio at once
+// through the window's link (TestFormLink). However the window is closed, it
+// first takes the radio out of test mode (the transmitter switched off first
+// when it is on) and closes when that exchange has ended; then the main
+// window is enabled again. A top-level window without a parent, so that the
+// disabled main window does not disable it.
+#include "service/TestFormLink.h"
+
+#include <QPointer>
 #include <QWidget>
 
 class QComboBox;
+class QGroupBox;
 class QLabel;
+class QListWidget;
 class QPushButton;
 
 namespace kova {
 
-class TestForm : public QWidget {
+class TestForm : public QWidget, private TestFormView {
     Q_OBJECT
 public:
     TestForm();
+    ~TestForm() override;
 
     QComboBox *channelList() const { return ComChannel_; }
+    QComboBox *signalList() const { return ComSignal_; }
     QLabel *rxFreqLabel() const { return LabRxFreq_; }
     QLabel *txFreqLabel() const { return LabTxFreq_; }
+    QLabel *rxSignalLabel() const { return LabRxSignal_; }
+    QLabel *txSignalLabel() const { return LabTxSignal_; }
+    QListWidget *tuneList() const { return LvwTuneSel_; }
+    QPushButton *tuneButton() const { return CmdTune_; }
+    QPushButton *pttButton() const { return CmdPtt_; }
+    QPushButton *wideButton() const { return cmdWide_; }
+    QPushButton *narrowButton() const { return CmdNarrow_; }
+    QPushButton *printButton() const { return CmdPrint_; }
     QPushButton *closeButton() const { return cmdClose_; }
+    // The indicators: channel and signalling receive and transmit, wide, narrow.
+    QLabel *indicator(const char *name) const;
+    // The tuning window this window opened, while it is open.
+    QWidget *tuningWindow() const { return tuning_ && tuning_->isVisible() ? tuning_.data() : nullptr; }
+    TestModeLink &link() { return link_.link(); }
 
 protected:
     void changeEvent(QEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
 
 private:
+    void buildControls();
+    void SetTestCaptions();
+    void fillLists();
     void ComChannel_Click();
-    void Form_Unload();
+    void ComSignal_Click();
+    void LvwTuneSel_Click();
+    void CmdTune_Click();
+    void CmdPtt_Click();
+    void cmdWide_Click();
+    void CmdNarrow_Click();
+    void showBand(bool narrow);
+    void finish();
 
+    // TestFormView
+    int chosenChannel() const override;
+    int chosenSignalling() const override;
+    void showTransmitting(bool on) override;
+    void openTuningWindow() override;
+    void exitReached() override;
+    void linkAborted() override;
+
+    QGroupBox *frmTestChannel_;
+    QGroupBox *frmTestSignal_;
+    QLabel *lblChannelNo_, *lblCHRx_, *lblCHTx_, *lblSignal_, *lblSignalRx_, *lblSignalTx_;
     QComboBox *ComChannel_;
-    QLabel *LabRxFreq_;
-    QLabel *LabTxFreq_;
-    QPushButton *cmdClose_;
-    bool unloaded_ = false;
+    QComboBox *ComSignal_;
+    QLabel *LabRxFreq_, *LabTxFreq_, *LabRxSignal_, *LabTxSignal_;
+    QLabel *PicChannelRx_, *PicChannelTx_, *PicSignalRx_, *PicSignalTx_, *PicPtt_, *PicWide_, *PicNarrow_;
+    QListWidget *LvwTuneSel_;
+    QPushButton *CmdTune_, *CmdPtt_, *cmdWide_, *CmdNarrow_, *CmdPrint_, *cmdClose_;
+    TestFormLink link_;
+    QPointer<QWidget> tuning_;
+    bool exiting_ = false;  // the exit exchange has been started
+    bool finished_ = false; // the port is closed and the main window enabled
 };
 
 // Shows the test-mode window, modeless; the radio is in test mode.

@@ -245,10 +245,13 @@ TEST_F(MainLinkTest, TestWindowListsTheChannelsAndTakesTheRadioOutOfTestModeWhen
     form->channelList()->setCurrentIndex(2);
     EXPECT_EQ(form->rxFreqLabel()->text(), Link().testFreqTable[2].rxMHz + "MHz");
 
+    ASSERT_TRUE(QTest::qWaitFor([this, form] { return radio.testChannel() == 3 && !form->link().busy(); }, 5000));
+    radio.waitQuiet(30, 2000);
     radio.clearTranscript();
     QTest::mouseClick(form->closeButton(), Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([] { return shownWindow<TestForm>() == nullptr; }, 5000));
     radio.waitQuiet(30, 2000);
-    EXPECT_EQ(radio.bytesFromPc(), QByteArray("E"));
+    EXPECT_EQ(radio.bytesFromPc(), QByteArray("\x11\x01" "E"));
     EXPECT_EQ(radio.mode(), RadioMode::Idle);
     EXPECT_EQ(calls.last(), "setMainWindowEnabled:true");
     EXPECT_FALSE(shownWindow<TestForm>());

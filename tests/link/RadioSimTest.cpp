@@ -216,3 +216,63 @@ TEST(FaultOptionTest, ReadsFaultsFromText)
 }
 
 } // namespace kova::test
+
+namespace kova::test {
+
+// In test mode the radio answers every test-mode and tuning frame from one
+// alignment state: values written with an item or point code come back in
+// the point reads and in the tuning block, at the block's own places.
+TEST_F(RadioSimTest, AnswersTheTuningFramesFromOneAlignmentState)
+{
+    const auto hex = [](const char *h) { return QByteArray::fromHex(h); };
+    ASSERT_EQ(ask(frames::TestModeWord, 1), kAck);
+    struct Exchange {
+        const char *frame;
+        const char *reply; // hex; "" for a reply checked below
+    };
+    const Exchange exchanges[] = {
+        {"1103", "06"},   {"080d", "06"}, {"47", "06"},     {"120d", "06"},
+        {"122055", "06"}, {"302077", "06"}, {"07", "557700000000"}, // test point, then Low (0x185)...
+        {"120e", "06"},   {"46", "06"},   {"180d", "06"},   {"182011", "06"}, {"120f", "06"},
+        {"1c0a", ""},     {"080e", "06"},
+    };
+    for (const Exchange &e : exchanges) {
+        const QByteArray reply = ask(hex(e.frame), qMax(1, int(strlen(e.reply) / 2)));
+        if (QByteArray(e.frame) == "07") {
+            ASSERT_EQ(reply.size(), 6);
+            EXPECT_EQ(reply.left(2), hex("5577")) << e.frame;
+            EXPECT_EQ(uint8_t(reply[2]), uint8_t(memory[0x184])) << e.frame;
+        } else if (QByteArray(e.frame) == "1c0a") {
+            EXPECT_EQ(reply, QByteArray(1, memory[0x1AC])) << e.frame;
+        } else {
+            EXPECT_EQ(reply, hex(e.reply)) << e.frame;
+        }
+        if (QByteArray(e.frame) == "080d") {
+            EXPECT_TRUE(radio.transmitting());
+            EXPECT_EQ(radio.testSignal(), 3);
+        }
+        if (QByteArray(e.frame) == "47") {
+            EXPECT_TRUE(radio.narrowBand());
+        }
+    }
+    EXPECT_FALSE(radio.transmitting());
+    EXPECT_FALSE(radio.narrowBand());
+    // 30 20 77 went to 0x185; 12 20 55 to the RF High Power test point; 18 20 11
+    // in the wide band to the DQT Balance test point.
+    const QByteArray block = ask(QByteArray(1, char(frames::TuningDataRequest)), frames::TuningBlockLength);
+    ASSERT_EQ(block.size(), frames::TuningBlockLength);
+    EXPECT_EQ(uint8_t(block[11]), 0x77); // byte 12: 0x185
+    EXPECT_EQ(uint8_t(block[10]), 0x55); // byte 11: RF High Power test point
+    EXPECT_EQ(uint8_t(block[28]), 0x11); // byte 29: DQT Balance test point
+    EXPECT_EQ(radio.testPoints()[0], 0x55);
+    EXPECT_EQ(radio.memory()[0x185], char(0x77));
+
+    // The end of test mode unkeys the transmitter.
+    EXPECT_EQ(ask("\x08\x0d", 1), kAck);
+    EXPECT_EQ(ask("E", 1), kAck);
+    EXPECT_EQ(radio.mode(), RadioMode::Idle);
+    EXPECT_FALSE(radio.transmitting());
+    EXPECT_TRUE(radio.transcriptText().contains("radio: test mode ended"));
+}
+
+} // namespace kova::test

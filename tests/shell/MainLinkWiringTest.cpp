@@ -75,11 +75,16 @@ TEST_F(MainLinkWiringTest, TestModeDisablesTheMainWindowUntilTheTestWindowCloses
     EXPECT_FALSE(w.isEnabled());
     EXPECT_EQ(radio.mode(), radiosim::RadioMode::Test);
 
+    // The window's first exchange selects the first test channel.
+    ASSERT_TRUE(QTest::qWaitFor([this] { return radio.testChannel() == 1; }, 5000));
+    radio.waitQuiet(30, 2000);
     radio.clearTranscript();
     QTest::mouseClick(shownWindow<TestForm>()->closeButton(), Qt::LeftButton);
+    EXPECT_FALSE(w.isEnabled()); // until the radio is out of test mode
+    ASSERT_TRUE(QTest::qWaitFor([] { return shownWindow<TestForm>() == nullptr; }, 5000));
     EXPECT_TRUE(w.isEnabled());
     radio.waitQuiet(30, 2000);
-    EXPECT_EQ(radio.bytesFromPc(), QByteArray("E"));
+    EXPECT_EQ(radio.bytesFromPc(), QByteArray("\x11\x01" "E"));
     EXPECT_EQ(radio.mode(), radiosim::RadioMode::Idle);
     radio.stop();
 }

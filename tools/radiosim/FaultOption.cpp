@@ -13,6 +13,11 @@ std::optional<Request> ParseRequest(const QString &name)
         {"read", Request::ReadBlock},       {"write", Request::WriteBlock},
         {"radioinfo", Request::RadioInfo},  {"extra", Request::InfoExtra},
         {"tuning", Request::TuningData},    {"testchannel", Request::TestChannel},
+        {"signal", Request::TestSignal},    {"ptton", Request::PttOn},
+        {"pttoff", Request::PttOff},        {"wide", Request::Wide},
+        {"narrow", Request::Narrow},        {"select", Request::TuneSelect},
+        {"tunewrite", Request::TuneWrite},  {"tuneend", Request::TuneEnd},
+        {"tuneread", Request::TuneRead},    {"measure", Request::TuneMeasure},
     };
     for (const auto &[n, r] : kNames)
         if (name.compare(QLatin1String(n), Qt::CaseInsensitive) == 0)

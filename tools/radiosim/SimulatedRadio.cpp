@@ -1,5 +1,7 @@
 #include "SimulatedRadio.h"
 
+#include "Alignment.h"
+
 #include "link/RadioFrames.h"
 #include "link/TuningBlockMap.h"
 #include "model/DefaultImage.h"
@@ -8,6 +10,7 @@
 #include <QFile>
 #include <QSaveFile>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <deque>
@@ -46,6 +49,16 @@ QString RequestName(Request r)
     case Request::InfoExtra: return QStringLiteral("InfoExtraRequest");
     case Request::TuningData: return QStringLiteral("TuningDataRequest");
     case Request::TestChannel: return QStringLiteral("TestChannelRequest");
+    case Request::TestSignal: return QStringLiteral("TestSignalCommand");
+    case Request::PttOn: return QStringLiteral("PttOnCommand");
+    case Request::PttOff: return QStringLiteral("PttOffCommand");
+    case Request::Wide: return QStringLiteral("WideCommand");
+    case Request::Narrow: return QStringLiteral("NarrowCommand");
+    case Request::TuneSelect: return QStringLiteral("TuneSelectCommand");
+    case Request::TuneWrite: return QStringLiteral("TuneWriteCommand");
+    case Request::TuneEnd: return QStringLiteral("TuneEndCommand");
+    case Request::TuneRead: return QStringLiteral("TuneReadCommand");
+    case Request::TuneMeasure: return QStringLiteral("TuneMeasureCommand");
     }
     return QString();
 }
@@ -95,7 +108,26 @@ const Command kCommands[] = {
     {Request::InfoExtra, Mode::Info, fr::InfoExtraRequest, 1},
     {Request::TuningData, Mode::Test, fr::TuningDataRequest, 1},
     {Request::TestChannel, Mode::Test, fr::TestChannelRequest, 2},
+    {Request::TestSignal, Mode::Test, fr::TestSignalCommand, 2},
+    {Request::PttOn, Mode::Test, fr::PttCommand, 2}, // 08 0D on, 08 0E off
+    {Request::Wide, Mode::Test, fr::WideCommand, 1},
+    {Request::Narrow, Mode::Test, fr::NarrowCommand, 1},
+    {Request::TuneRead, Mode::Test, fr::TuneReadCommand, 1},
 };
+
+// A frame that begins with an item or point code: c 0D, c 0E, c 0F, c 0A, or
+// c 20 v; which request it is follows from its second byte.
+const Command kTuneCommand = {Request::TuneSelect, Mode::Test, 0, 2};
+
+Request TuneRequestOf(uint8_t second)
+{
+    switch (second) {
+    case fr::TuneSelect: return Request::TuneSelect;
+    case fr::TuneWrite: return Request::TuneWrite;
+    case fr::TuneMeasure: return Request::TuneMeasure;
+    default: return Request::TuneEnd; // 0E, 0F and anything else
+    }
+}
 
 struct ModeWord {
     const char *word;
@@ -196,7 +228,15 @@ struct SimulatedRadio::Private {
     const Command *command = nullptr;
     QByteArray window;          // the last bytes outside write data, for the mode words
     qint64 lastIn = 0;
-    int counts[12] = {};
+    int counts[RequestKinds] = {};
+    // test mode
+    bool keyed = false;
+    bool narrow = false;
+    int testChannel = 0;
+    int testSignal = 0;
+    int selected = -1;
+    int measured = -1;
+    QList<LineChange> stateNotes; // test mode and transmitter, as they changed
     std::vector<ArmedFault> faults;
     std::function<void()> sessionEnd;
     bool sessionEnded = false;
@@ -294,7 +334,7 @@ struct SimulatedRadio::Private {
         frame.clear();
         command = nullptr;
         window.clear();
-        mode = Mode::Idle;
+        setMode(Mode::Idle);
         reconnectAt = backAfterMs >= 0 ? t + qint64(backAfterMs) * 1'000'000 : -1;
     }
 
@@ -331,7 +371,7 @@ struct SimulatedRadio::Private {
         case Request::Ack:
             return QByteArray(1, char(fr::AckByte));
         case Request::End:
-            mode = Mode::Idle;
+            setMode(Mode::Idle);
             sessionEnded = true;
             return QByteArray(1, char(fr::AckByte));
         case Request::Ident:
@@ -362,10 +402,85 @@ struct SimulatedRadio::Private {
             const int n = u(1);
             if (n < 1 || n > 16)
                 return QByteArray(fr::TestChannelReplyLength, char(0xFF));
+            testChannel = n;
             return memory.mid(0x280 + 8 * (n - 1), 8);
         }
+        case Request::TestSignal:
+            testSignal = u(1);
+            return QByteArray(1, char(fr::AckByte));
+        case Request::PttOn:
+        case Request::PttOff:
+            setKeyed(r == Request::PttOn);
+            return QByteArray(1, char(fr::AckByte));
+        case Request::Wide:
+        case Request::Narrow:
+            narrow = r == Request::Narrow;
+            return QByteArray(1, char(fr::AckByte));
+        case Request::TuneSelect:
+            selected = u(0);
+            return QByteArray(1, char(fr::AckByte));
+        case Request::TuneEnd:
+            if (u(1) != fr::TuneEnd && u(1) != fr::TuneRestoreEnd)
+                return QByteArray();
+            selected = -1;
+            return QByteArray(1, char(fr::AckByte));
+        case Request::TuneWrite:
+            setAlignment(u(0), u(2));
+            return QByteArray(1, char(fr::AckByte));
+        case Request::TuneRead: {
+            QByteArray values;
+            if (selected >= 0)
+                for (uint8_t c : PointsOfItem(uint8_t(selected)))
+                    values.append(char(alignment(c)));
+            return values;
+        }
+        case Request::TuneMeasure:
+            return QByteArray(1, char(measured >= 0 ? measured : alignment(u(0))));
         }
         return QByteArray();
+    }
+
+    int alignment(uint8_t code) const
+    {
+        const AlignmentTarget t = AlignmentTargetOf(code, narrow);
+        if (t.kind == AlignmentTarget::Address)
+            return uint8_t(memory[t.value]);
+        if (t.kind == AlignmentTarget::Point)
+            return testPoints[t.value];
+        return 0xFF;
+    }
+
+    void setAlignment(uint8_t code, uint8_t value)
+    {
+        const AlignmentTarget t = AlignmentTargetOf(code, narrow);
+        if (t.kind == AlignmentTarget::Address)
+            memory[t.value] = char(value);
+        else if (t.kind == AlignmentTarget::Point)
+            testPoints[t.value] = value;
+    }
+
+    void note(const char *text) { stateNotes.append({now(), QString::fromLatin1(text)}); }
+
+    void setKeyed(bool on)
+    {
+        if (keyed != on)
+            note(on ? "transmitter keyed" : "transmitter off");
+        keyed = on;
+    }
+
+    void setMode(Mode m)
+    {
+        if (m == Mode::Test && mode != Mode::Test) {
+            note("test mode");
+            narrow = false;
+            testChannel = testSignal = 0;
+            selected = -1;
+        }
+        if (m != Mode::Test && mode == Mode::Test) {
+            setKeyed(false);
+            note("test mode ended");
+        }
+        mode = m;
     }
 
     ArmedFault *faultFor(Request r)
@@ -413,11 +528,11 @@ struct SimulatedRadio::Private {
         }
         QByteArray reply = answer(r, f);
         if (r == Request::ProgWord)
-            mode = Mode::Program;
+            setMode(Mode::Program);
         else if (r == Request::InfoWord)
-            mode = Mode::Info;
+            setMode(Mode::Info);
         else if (r == Request::TestWord)
-            mode = Mode::Test;
+            setMode(Mode::Test);
         if (!armed) {
             queueReply(reply, t);
             return;
@@ -466,6 +581,8 @@ struct SimulatedRadio::Private {
         for (const Command &c : kCommands)
             if (c.first == b && (c.mode == Mode::Idle || c.mode == mode))
                 return &c;
+        if (mode == Mode::Test && IsAlignmentCode(b))
+            return &kTuneCommand;
         return nullptr;
     }
 
@@ -507,12 +624,19 @@ struct SimulatedRadio::Private {
         int length = command->length;
         if (command->request == Request::WriteBlock && frame.size() >= 4)
             length = 4 + uint8_t(frame[3]);
+        if (command == &kTuneCommand && frame.size() >= 2 && uint8_t(frame[1]) == fr::TuneWrite)
+            length = 3;
         if (frame.size() >= length) {
             const Command *done = command;
             const QByteArray f = frame;
             frame.clear();
             command = nullptr;
-            handleRequest(done->request, f, t);
+            Request r = done->request;
+            if (done == &kTuneCommand)
+                r = TuneRequestOf(uint8_t(f[1]));
+            else if (r == Request::PttOn && uint8_t(f[1]) != fr::PttOn)
+                r = Request::PttOff;
+            handleRequest(r, f, t);
         }
     }
 
@@ -835,6 +959,48 @@ RadioMode SimulatedRadio::mode() const
     return d->mode;
 }
 
+std::array<uint8_t, 9> SimulatedRadio::testPoints() const
+{
+    std::lock_guard<std::mutex> lock(d->mutex);
+    return d->testPoints;
+}
+
+bool SimulatedRadio::transmitting() const
+{
+    std::lock_guard<std::mutex> lock(d->mutex);
+    return d->keyed;
+}
+
+bool SimulatedRadio::narrowBand() const
+{
+    std::lock_guard<std::mutex> lock(d->mutex);
+    return d->narrow;
+}
+
+int SimulatedRadio::testChannel() const
+{
+    std::lock_guard<std::mutex> lock(d->mutex);
+    return d->testChannel;
+}
+
+int SimulatedRadio::testSignal() const
+{
+    std::lock_guard<std::mutex> lock(d->mutex);
+    return d->testSignal;
+}
+
+int SimulatedRadio::selectedCode() const
+{
+    std::lock_guard<std::mutex> lock(d->mutex);
+    return d->selected;
+}
+
+void SimulatedRadio::setMeasuredValue(int value)
+{
+    std::lock_guard<std::mutex> lock(d->mutex);
+    d->measured = value;
+}
+
 void SimulatedRadio::addFault(const Fault &fault)
 {
     std::lock_guard<std::mutex> lock(d->mutex);
@@ -908,25 +1074,37 @@ void SimulatedRadio::clearTranscript()
     d->transcript.clear();
     d->requests.clear();
     d->lineChanges.clear();
+    d->stateNotes.clear();
     d->lineSettings.clear(); // noted again with the next bytes
 }
 
 QString SimulatedRadio::transcriptText() const
 {
-    const QList<LineChange> changes = lineChanges();
+    QList<LineChange> changes = lineChanges();
+    {
+        std::lock_guard<std::mutex> lock(d->mutex);
+        changes.append(d->stateNotes);
+    }
+    std::stable_sort(changes.begin(), changes.end(),
+                     [](const LineChange &a, const LineChange &b) { return a.ns < b.ns; });
     auto change = changes.cbegin();
     QString text;
     auto time = [](qint64 ns) { return QStringLiteral("%1").arg(double(ns) / 1e6, 10, 'f', 3); };
+    // Line settings begin with their baud rate; the radio's own state notes do not.
+    auto noteLine = [&time](const LineChange &c) {
+        return c.settings.front().isDigit() ? QStringLiteral("%1 line %2\n").arg(time(c.ns), c.settings)
+                                            : QStringLiteral("%1 radio: %2\n").arg(time(c.ns), c.settings);
+    };
     for (const WireByte &b : transcript()) {
         for (; change != changes.cend() && change->ns <= b.ns; ++change)
-            text += QStringLiteral("%1 line %2\n").arg(time(change->ns), change->settings);
+            text += noteLine(*change);
         text += QStringLiteral("%1 %2 %3\n")
                     .arg(time(b.ns))
                     .arg(b.fromPc ? QStringLiteral("PC>") : QStringLiteral("<RA"))
                     .arg(b.value, 2, 16, QLatin1Char('0'));
     }
     for (; change != changes.cend(); ++change)
-        text += QStringLiteral("%1 line %2\n").arg(time(change->ns), change->settings);
+        text += noteLine(*change);
     return text;
 }
 

@@ -3,8 +3,9 @@
 //
 // It opens a pseudo-terminal in raw mode and answers, from a 1024-byte memory,
 // the radio's side of every exchange of the programming cable: the memory
-// read and write, radio information and test-mode entry. Written frames go
-// into its memory. It can pace its output at the line's speed (9600 baud, 8
+// read and write, radio information, and test mode with its tuning frames.
+// Written frames go into its memory; alignment values written in test mode go
+// to the memory bytes and test-point values that the tuning block carries. It can pace its output at the line's speed (9600 baud, 8
 // data and 2 stop bits: 1.1458 ms a byte, both ways), inject faults on request
 // and keeps a transcript of every byte with its time.
 //
@@ -41,7 +42,10 @@ enum class Request {
     ReadBlock, WriteBlock,        // programming mode
     RadioInfo, InfoExtra,         // information mode
     TuningData, TestChannel,      // test mode
+    TestSignal, PttOn, PttOff, Wide, Narrow,
+    TuneSelect, TuneWrite, TuneEnd, TuneRead, TuneMeasure, // tuning, by item or point code
 };
+inline constexpr int RequestKinds = int(Request::TuneMeasure) + 1;
 QString RequestName(Request r);
 
 // The mode a mode-entry word put the radio in; the end command ends it.
@@ -126,6 +130,18 @@ public:
     void setTestPoints(const std::array<uint8_t, 9> &values);
 
     RadioMode mode() const;
+    std::array<uint8_t, 9> testPoints() const;
+
+    // Test mode: whether the transmitter is keyed, the band, test channel and
+    // test signalling last commanded (0: none yet), and the item or point code
+    // selected (-1: none). Leaving test mode unkeys the transmitter.
+    bool transmitting() const;
+    bool narrowBand() const;
+    int testChannel() const;
+    int testSignal() const;
+    int selectedCode() const;
+    // The value a measurement returns (TuneMeasure); by default the item's own value.
+    void setMeasuredValue(int value);
 
     void addFault(const Fault &fault);
     void clearFaults();
@@ -145,7 +161,9 @@ public:
     QByteArray bytesToPc() const;
     void clearTranscript();
     // Text of the transcript, one line a byte: time in ms, direction, value;
-    // and a line with the line settings wherever they changed.
+    // a line with the line settings wherever they changed, and a line
+    // wherever the radio entered or left test mode or keyed or unkeyed its
+    // transmitter.
     QString transcriptText() const;
 
     // Waits (blocking) until the line has been quiet for `quietMs` from the

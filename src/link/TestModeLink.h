@@ -1,0 +1,131 @@
+#pragma once
+// The serial link of a window that talks to a radio in test mode: the
+// test-mode window and the tuning windows. The frames of test mode and one
+// walker that sends them.
+//
+// A window supplies its commands as a table of steps (TestLinkHost): for each
+// command and step the frame to send and the reply it awaits, and for each
+// good reply what follows. The walker sends the frame of the current step
+// from a one-shot send timer, judges the reply on the serial control's
+// receive event and arms the next step, and turns a missing or wrong reply
+// (or a port that cannot be opened) into the Retry/Cancel question.
+//
+// One frame is in flight at a time: a command started while a frame awaits
+// its reply is held until that reply has been judged (or its question
+// answered), and then starts from its first step; the reply to an old frame
+// is never judged as the reply to a new one.
+#include "platform/SerialPort.h"
+
+#include <QByteArray>
+#include <QObject>
+#include <QTimer>
+
+class QWidget;
+
+namespace kova {
+
+// The frames of test mode; `code` is the channel, signalling, item or point
+// code the frame carries, `value` the value of a write.
+enum class TestFrame {
+    Nothing, Ack, TestChannel, TestSignal, PttOn, PttOff, Wide, Narrow, TuningData,
+    TuneSelect, TuneWrite, TuneEnd, TuneRestoreEnd, TuneRead, TuneMeasure, End,
+};
+QByteArray TestFrameBytes(TestFrame frame, int code = 0, int value = 0);
+
+enum class ReplyCheck {
+    Ack,    // one byte, 06
+    Length, // exactly `replyLength` bytes, content not checked
+    AnyByte,
+    None,   // no reply awaited
+};
+
+// The frame of one step as it goes out.
+struct TestSend {
+    TestFrame frame = TestFrame::Nothing;
+    int code = 0;
+    int value = 0;
+    int replyLength = 1;
+    ReplyCheck check = ReplyCheck::Ack;
+};
+
+// What follows a good reply.
+struct TestNext {
+    enum Kind { End, Step, Command } kind = End;
+    int number = 0; // the step, or the command
+    int delayMs = 0;
+};
+
+class TestLinkHost {
+public:
+    virtual ~TestLinkHost() = default;
+    // The frame of `step` of `command`, just before it is sent.
+    virtual TestSend frameToSend(int command, int step) = 0;
+    // The good reply (empty for a frame whose reply is not awaited) to the
+    // frame sent at `step` of `command`.
+    virtual TestNext goodReply(int command, int step, const QByteArray &reply) = 0;
+    // Cancel on the time-out question: the port is closed; the window closes.
+    virtual void linkCancelled() = 0;
+    // A time-out that is to close the window without the question.
+    virtual bool closeWithoutQuestion() { return false; }
+};
+
+class TestModeLink : public QObject {
+    Q_OBJECT
+public:
+    // `commandSlot` is where the running command's number lives (the
+    // test-mode window's TestCommand, a tuning window's TuneAction);
+    // `window` the parent of the question.
+    TestModeLink(TestLinkHost *host, int *commandSlot, QWidget *window, int replyTimeoutMs);
+    ~TestModeLink() override;
+
+    // Buffer sizes, settings and binary input; the port opened once to clear
+    // it and closed again (a port that cannot be opened is met at the first send).
+    void prepare();
+    // Starts `command` from its first step after `delayMs`; held while a
+    // frame awaits its reply.
+    void start(int command, int delayMs);
+    // Stops both timers and forgets a held command.
+    void stop();
+    void closePort();
+    // Discards received and unsent bytes.
+    void clearBuffers();
+
+    bool busy() const; // a frame is to be sent or awaits its reply
+    bool frameInFlight() const { return inFlight_; }
+    bool asking() const { return asking_; }
+    // The transmitter may be keyed: a PTT-on frame went out and no PTT-off
+    // frame has been acknowledged since.
+    bool transmitterMayBeOn() const { return mayBeKeyed_; }
+    SerialPort &port() { return port_; }
+
+signals:
+    // The command has ended (no further step).
+    void idle();
+
+private:
+    void sendTick();
+    void onCommEvent(int event);
+    void receiveReply();
+    void badReply();
+    void replyTimeout();
+    void follow(const TestNext &next);
+    void startNow(int command, int delayMs);
+
+    TestLinkHost *host_;
+    int *command_;
+    QWidget *window_;
+    int replyTimeoutMs_;
+    SerialPort port_;
+    QTimer sendTimer_;  // ctrTimer
+    QTimer replyTimer_; // tmrOverTime
+    bool inFlight_ = false;   // a frame awaits its reply
+    bool asking_ = false;     // the question is on screen
+    int sentCommand_ = 0;     // the command and step of the frame in flight
+    int sentStep_ = 0;
+    TestSend sent_;
+    bool held_ = false;       // a command started while a frame was in flight
+    int heldDelayMs_ = 0;
+    bool mayBeKeyed_ = false;
+};
+
+} // namespace kova

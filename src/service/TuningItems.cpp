@@ -1,0 +1,87 @@
+#include "service/TuningItems.h"
+
+#include "link/LinkPort.h"
+#include "link/TestModeState.h"
+#include "platform/Controls.h"
+#include "resources/StringTable.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace kova {
+
+namespace {
+
+using K = TuningWindowKind;
+
+const TuningItem kItems[TuningItemCount] = {
+    // name  code  wide              narrow
+    {208, 0x12, K::PointsSix, K::PointsSix},     // RF High Power
+    {209, 0x14, K::PointsSix, K::PointsSix},     // RF Low Power
+    {210, 0x18, K::PointsFour, K::SingleValue},  // DQT Balance
+    {211, 0x17, K::PointsFour, K::SingleValue},  // Max Deviation
+    {212, 0x19, K::PointsFour, K::SingleValue},  // QT Fine Deviation
+    {213, 0x1A, K::PointsFour, K::SingleValue},  // DQT Fine Deviation
+    {214, 0x1D, K::SingleValue, K::SingleValue}, // DTMF Fine Deviation
+    {215, 0x1F, K::PointsFour, K::PointsFour},   // Sensitivity
+    {216, 0x0D, K::PointsFour, K::SingleValue},  // Squelch(Tight)
+    {217, 0x0C, K::PointsFour, K::SingleValue},  // Squelch(Open)
+    {218, 0x1B, K::SingleValue, K::SingleValue}, // MSK Fine Deviation
+    {219, 0x1C, K::Measured, K::Measured},       // Battery Warning Level
+    {1903, 0x21, K::Measured, K::Measured},      // VOX1
+    {1904, 0x23, K::Measured, K::Measured},      // VOX10
+    {1905, 0x22, K::Measured, K::Measured},      // RSSI
+};
+
+constexpr int kEnableDelayMs = 30;
+
+} // namespace
+
+const TuningItem &TuningItemAt(int n) { return kItems[qBound(1, n, TuningItemCount) - 1]; }
+
+QString TuningItemName(int n)
+{
+    const int id = TuningItemAt(n).nameId;
+    return id >= 1900 ? LoadResString(id) : LoadLangString(id);
+}
+
+TuningWindowKind TuningWindowFor(int item, bool narrow)
+{
+    const TuningItem &t = TuningItemAt(item);
+    return narrow ? t.narrow : t.wide;
+}
+
+TuningStandIn::TuningStandIn(int item, TuningWindowKind kind, QWidget *testForm)
+    : QWidget(nullptr, Qt::Window), item_(item), kind_(kind), testForm_(testForm)
+{
+    setAttribute(Qt::WA_DeleteOnClose);
+    setObjectName(QStringLiteral("TuningWindow"));
+    setWindowIcon(QApplication::windowIcon());
+    setWindowTitle(TuningItemName(item));
+    auto *layout = new QVBoxLayout;
+    layout->addWidget(new QLabel(TuningItemName(item), this));
+    QPushButton *close = LayOutAboveCloseButton(this, layout);
+    connect(close, &QPushButton::clicked, this, &QWidget::close);
+}
+
+void TuningStandIn::closeEvent(QCloseEvent *event)
+{
+    TestMode().testLinkAborted = false;
+    PauseBlocking(kEnableDelayMs);
+    if (testForm_)
+        testForm_->setEnabled(true);
+    event->accept();
+}
+
+QWidget *OpenTuningWindow(QWidget *testForm)
+{
+    const int item = TestMode().tuneItemNo;
+    auto *window = new TuningStandIn(item, TuningWindowFor(item, TestMode().narrowBand), testForm);
+    window->show();
+    return window;
+}
+
+} // namespace kova

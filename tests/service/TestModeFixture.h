@@ -1,0 +1,108 @@
+#pragma once
+// The test-mode window against the simulated radio on a pseudo-terminal: the
+// main window's link puts the radio into test mode and shows the window, as
+// Program > Test Mode does; helpers wait for the window's exchanges and read
+// what went over the line.
+#include "link/LinkFixture.h"
+
+#include "link/MainLink.h"
+#include "link/TestModeState.h"
+#include "service/TestForm.h"
+#include "service/TuningItems.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QListWidget>
+
+namespace kova::test {
+
+using radiosim::RadioMode;
+
+template <typename W>
+W *shownWindow()
+{
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (auto *found = qobject_cast<W *>(w); found && found->isVisible())
+            return found;
+    return nullptr;
+}
+
+class TestModeFixture : public LinkFixture {
+protected:
+    void SetUp() override
+    {
+        LinkFixture::SetUp();
+        ResetTestModeState();
+        // The radio's alignment values differ from the image's.
+        radioMemory = DefaultImageOf(0x33, 0xF8);
+        for (int a = addr::TuningStart; a <= addr::TuningEnd; ++a)
+            radioMemory[a] = char(a - 0x100);
+        radio.setMemory(radioMemory);
+    }
+
+    void TearDown() override
+    {
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (qobject_cast<TestForm *>(w) || qobject_cast<TuningStandIn *>(w)) {
+                if (qobject_cast<TestForm *>(w))
+                    TestMode().testLinkAborted = true; // no exit exchange after the test
+                w->close();
+            }
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        LinkFixture::TearDown();
+    }
+
+    // Program > Test Mode up to the test-mode window, whose first exchange
+    // (the first test channel) has ended; the transcript is cleared then.
+    TestForm *enterTestMode()
+    {
+        MainLink *link = MainLink::of(&mainWindow);
+        ProgramTestMode(&mainWindow, ShowTestForm);
+        EXPECT_TRUE(QTest::qWaitFor([link] { return link->outcome() != MainLink::Outcome::Running; }, 10000));
+        form = shownWindow<TestForm>();
+        if (!form)
+            return nullptr;
+        entryBytes = radio.bytesFromPc();
+        EXPECT_TRUE(QTest::qWaitFor([this] { return radio.testChannel() != 0; }, 5000));
+        settle();
+        loadBytes = radio.bytesFromPc().mid(entryBytes.size());
+        radio.clearTranscript();
+        messages.clear();
+        return form;
+    }
+
+    // Waits until the window's link has nothing to send or await and the line is quiet.
+    void settle()
+    {
+        QPointer<TestForm> f = form;
+        EXPECT_TRUE(QTest::qWaitFor([f] { return !f || !f->link().busy(); }, 5000));
+        radio.waitQuiet(30, 2000);
+        QTest::qWait(5);
+        EXPECT_TRUE(QTest::qWaitFor([f] { return !f || !f->link().busy(); }, 5000));
+    }
+
+    bool waitClosed()
+    {
+        const bool closed = QTest::qWaitFor([] { return shownWindow<TestForm>() == nullptr; }, 5000);
+        radio.waitQuiet(30, 2000);
+        return closed;
+    }
+
+    QByteArray sent() const { return radio.bytesFromPc(); }
+
+    static void click(QWidget *button) { QTest::mouseClick(button, Qt::LeftButton); }
+    static QByteArray hex(const char *text) { return QByteArray::fromHex(text); }
+
+    bool transmitIndicators() const
+    {
+        return form->indicator("PicChannelTx")->isVisibleTo(form) && form->indicator("PicSignalTx")->isVisibleTo(form) &&
+               !form->indicator("PicChannelRx")->isVisibleTo(form) && !form->indicator("PicSignalRx")->isVisibleTo(form);
+    }
+
+    QByteArray radioMemory;
+    QPointer<TestForm> form;
+    QByteArray entryBytes;
+    QByteArray loadBytes;
+};
+
+} // namespace kova::test
