@@ -180,10 +180,10 @@ INSTANTIATE_TEST_SUITE_P(
                       PieceCase{"BlockInTwoPieces", MakeFault(FaultKind::SplitReply, Request::ReadBlock, 5, 20, 60)},
                       PieceCase{"HandshakeAckLateButInTime", MakeFault(FaultKind::LateReply, Request::ProgWord, 1, 0, 150)},
                       PieceCase{"BlockLateButInTime", MakeFault(FaultKind::LateReply, Request::ReadBlock, 2, 0, 200)},
-                      // A wrong byte 200 ms after the handshake, the 0x06 200 ms later: the
+                      // A wrong byte 160 ms after the handshake, the 0x06 160 ms later: the
                       // reply time (300 ms) runs anew from the wrong byte.
                       PieceCase{"HandshakeAckAfterAStrayByte",
-                                MakeFault(FaultKind::StrayByte, Request::ProgWord, 1, 0, 200)}),
+                                MakeFault(FaultKind::StrayByte, Request::ProgWord, 1, 0, 160)}),
     [](const auto &info) { return std::string(info.param.name); });
 
 // A reply the radio sends twice: the copy comes while the next frame waits to

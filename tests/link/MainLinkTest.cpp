@@ -355,9 +355,11 @@ TEST_F(MainLinkTest, FirstWrongReplyToTheModeWordWaitsForTheFullTimeOut)
 
 TEST_F(MainLinkTest, GoodReplyToTheModeWordAfterAWrongByteIsTaken)
 {
-    // A wrong byte 150 ms after the word, the 0x06 150 ms after it: the
-    // 200 ms run from the wrong byte, not from the send.
-    radio.addFault(MakeFault(FaultKind::StrayByte, Request::InfoWord, 1, 0, 150));
+    // A wrong byte 110 ms after the word, the 0x06 110 ms after it: 220 ms
+    // after the send, so it is taken only when the 200 ms run anew from the
+    // wrong byte. A late radio makes the sum only longer, and each wait keeps
+    // 90 ms to spare.
+    radio.addFault(MakeFault(FaultKind::StrayByte, Request::InfoWord, 1, 0, 110));
     EXPECT_EQ(radioInformation(), MainLink::Outcome::InfoShown);
     EXPECT_TRUE(messages.isEmpty());
     EXPECT_EQ(radio.bytesFromPc(), QByteArray("KOVAINF\x02\x06NRK\x06P\x06" "E"));
