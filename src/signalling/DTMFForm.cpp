@@ -138,20 +138,8 @@ SpinRow spinRow(const Row &row, const DTMFForm::FieldControls &c)
 {
     const DtmfSpin kind = row.spin;
     const SpinRange range = DtmfSpinRange(kind);
-    auto load = [kind](SpinField &f, int byte) {
-        const SpinValue v = LoadDtmfSpin(kind, f.rule(), static_cast<uint8_t>(byte));
-        f.textBox()->setText(v.text);
-        f.setPosition(v.code);
-    };
-    auto commit = [kind](SpinField &f) -> std::optional<int> {
-        const std::optional<SpinValue> v = LeaveDtmfSpin(kind, f.rule(), f.textBox()->text());
-        if (!v)
-            return std::nullopt;
-        if (f.textBox()->text() != v->text)
-            f.textBox()->setText(v->text);
-        f.setPosition(v->code);
-        return v->code;
-    };
+    auto load = [kind](SpinField &f, int byte) { LoadDtmfSpin(kind, f, byte); };
+    auto commit = [kind](SpinField &f) { return LeaveDtmfSpin(kind, f); };
     return {static_cast<QLineEdit *>(c.input), c.upDown, row.address, DtmfSpinRule(kind, QString()),
             range.minimum, range.maximum, row.digits, row.help, load, commit, 1, range.increment,
             row.digits > 0 ? nullptr : dCodeKey};
