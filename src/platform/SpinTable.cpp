@@ -25,8 +25,8 @@ void SpinTable::declare(std::vector<SpinRow> rows)
             field.digits(row.digits);
         else if (row.keyPress)
             field.enterMovesFocus().onKeyPress([text, filter = row.keyPress](int &ascii) { filter(text, ascii); });
-        entries_.push_back({std::move(row), spin});
         SetHelpId(row.upDown, row.help);
+        entries_.push_back({std::move(row), spin});
     }
 }
 
