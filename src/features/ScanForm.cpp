@@ -12,6 +12,7 @@
 #include "platform/KeyCodes.h"
 #include "platform/MessageBox.h"
 #include "platform/SpinField.h"
+#include "platform/SpinTable.h"
 #include "platform/Twips.h"
 #include "platform/UpDown.h"
 #include "resources/StringTable.h"
@@ -54,20 +55,55 @@ void lookBackKey(QLineEdit *box, int &ascii)
         ascii = 0;
 }
 
+// A look-back code 0 or 0xFF shows an empty box at position 1.
+void loadLookBack(SpinField &f, int code)
+{
+    if (code == 0x00 || code == 0xFF) {
+        f.textBox()->clear();
+        f.setPosition(1);
+    } else {
+        f.show(code);
+    }
+}
+
+// Between two steps the time goes down to the step below.
+std::optional<int> commitLookBack(SpinField &f)
+{
+    const int64_t hundredths = RoundHalfEven(LeadingNumber(f.textBox()->text()) * 100);
+    const int code = hundredths <= 50 ? 1 : hundredths >= 500 ? 91 : static_cast<int>(hundredths / 5 - 9);
+    f.show(code);
+    return code;
+}
+
+// A high byte 0xFF shows an empty box at position 0.
+void loadSeconds(SpinField &f, int stored)
+{
+    if (stored / 256 == 0xFF) {
+        f.textBox()->clear();
+        f.setPosition(0);
+    } else {
+        f.show(stored);
+    }
+}
+
+std::optional<int> commitSeconds(SpinField &f)
+{
+    const int seconds = static_cast<int>(std::clamp<int64_t>(RoundHalfEven(LeadingNumber(f.textBox()->text())), 0, 300));
+    f.show(seconds);
+    return seconds;
+}
+
 } // namespace
 
-// The four time settings. A look-back time is a code v stored in one byte
-// and shown as 0.45 + 0.05·v seconds; the dropout delay and TX dwell times
-// are seconds stored in two bytes, low byte first.
-const ScanForm::TimingRow ScanForm::kTimings[4] = {
-    // text box                      up-down                          address kind              min  max  help
-    {&ScanForm::txtLookBackTimeA,    &ScanForm::updLookBackTimeA,    0x162,  Timing::LookBack, 1,   91,  4403},
-    {&ScanForm::txtLookBackTimeB,    &ScanForm::updLookBackTimeB,    0x163,  Timing::LookBack, 1,   91,  4404},
-    {&ScanForm::txtDropoutDelayTime, &ScanForm::updDropoutDelayTime, 0x165,  Timing::Seconds,  0,   300, 4406},
-    {&ScanForm::txtTXDwellTime,      &ScanForm::updTXDwellTime,      0x167,  Timing::Seconds,  0,   300, 4407},
+// The four time settings: the up-down over the right end of each box.
+const ScanForm::TimingControls ScanForm::kTimings[4] = {
+    {&ScanForm::txtLookBackTimeA, &ScanForm::updLookBackTimeA},
+    {&ScanForm::txtLookBackTimeB, &ScanForm::updLookBackTimeB},
+    {&ScanForm::txtDropoutDelayTime, &ScanForm::updDropoutDelayTime},
+    {&ScanForm::txtTXDwellTime, &ScanForm::updTXDwellTime},
 };
 
-ScanForm::ScanForm() : EditorWindow(EditorId::ScanForm)
+ScanForm::ScanForm() : EditorWindow(EditorId::ScanForm), spins_(std::make_unique<SpinTable>(*this))
 {
     setObjectName(QStringLiteral("ScanForm"));
     picScanInfo = new QFrame(this);
@@ -92,6 +128,8 @@ ScanForm::ScanForm() : EditorWindow(EditorId::ScanForm)
     buildLayout();
     declareFields();
 }
+
+ScanForm::~ScanForm() = default;
 
 void ScanForm::buildLayout()
 {
@@ -118,7 +156,7 @@ void ScanForm::buildLayout()
     }
     QWidget::setTabOrder(previous, cmdClose);
     // Each up-down lies over the right end of its box.
-    for (const TimingRow &row : kTimings) {
+    for (const TimingControls &row : kTimings) {
         UpDown *upDown = this->*row.upDown;
         SetGeometryTwips(upDown, 2850 + 2250 - 255, GeometryTwips(this->*row.text).top() + 30, 240, 250);
         upDown->raise();
@@ -141,22 +179,18 @@ void ScanForm::declareFields()
     f.add(cboRevertCH).enterMovesFocus().help(4405)
         .onClick([this] { OldRevertText = cboRevertCH->currentText(); })
         .writeBack([this] { cboRevertCH_WriteBack(); });
-    for (int i = 0; i < 4; ++i) {
-        const TimingRow &row = kTimings[i];
-        QLineEdit *box = this->*row.text;
-        UpDown *upDown = this->*row.upDown;
-        upDown->setRange(row.minimum, row.maximum);
-        const bool lookBack = row.kind == Timing::LookBack;
-        const SpinRule rule = lookBack ? SpinRule::decimal(45, 5) : SpinRule::plain().withValueZeroTest().withoutNegative();
-        spins_[i] = new SpinField(f, box, upDown, rule);
-        Field &field = f.add(box).selectAllOnFocus().noContextMenu().help(row.help)
-                           .writeBack([this, &row] { writeTiming(row); });
-        if (lookBack)
-            field.enterMovesFocus().onKeyPress([box](int &ascii) { lookBackKey(box, ascii); });
-        else
-            field.digits(3);
-        SetHelpId(upDown, row.help);
-    }
+    // A look-back time is a code v stored in one byte and shown as
+    // 0.45 + 0.05·v seconds; the dropout delay and TX dwell times are seconds
+    // stored in two bytes, low byte first.
+    const SpinRule lookBack = SpinRule::decimal(45, 5);
+    const SpinRule seconds = SpinRule::plain().withValueZeroTest().withoutNegative();
+    spins_->declare({
+        // text box           up-down              address rule      min max  digits help  load          commit          bytes inc keys
+        {txtLookBackTimeA,    updLookBackTimeA,    0x162,  lookBack, 1,  91,  0,     4403, loadLookBack, commitLookBack, 1, 1,  lookBackKey},
+        {txtLookBackTimeB,    updLookBackTimeB,    0x163,  lookBack, 1,  91,  0,     4404, loadLookBack, commitLookBack, 1, 1,  lookBackKey},
+        {txtDropoutDelayTime, updDropoutDelayTime, 0x165,  seconds,  0,  300, 3,     4406, loadSeconds,  commitSeconds,  2},
+        {txtTXDwellTime,      updTXDwellTime,      0x167,  seconds,  0,  300, 3,     4407, loadSeconds,  commitSeconds,  2},
+    });
     f.add(cmdClose).help(kHelpBase).onClick([this] { cmdClose_Click(); });
 }
 
@@ -193,8 +227,7 @@ void ScanForm::Form_Load()
     OldPriorityText = txtPriorityCH->text();
 
     loadRevert(revert);
-    for (const TimingRow &row : kTimings)
-        loadTiming(row);
+    spins_->load();
 
     QPointer<ScanForm> self(this);
     ChannelEdit().showScanPriorityChannel = [self](int n) {
@@ -246,11 +279,10 @@ void ScanForm::cboPriority_Click()
     }
     setBoxEnabled(txtPriorityCH, fixed);
     const bool lookBack = m != kPriorityNone;
-    for (const TimingRow &row : kTimings)
-        if (row.kind == Timing::LookBack) {
-            setBoxEnabled(this->*row.text, lookBack);
-            (this->*row.upDown)->setEnabled(lookBack);
-        }
+    for (int i = 0; i < 2; ++i) { // the look-back times
+        setBoxEnabled(this->*kTimings[i].text, lookBack);
+        (this->*kTimings[i].upDown)->setEnabled(lookBack);
+    }
     rebuildRevertList(m);
     followInChannelEdit();
 }
@@ -365,50 +397,6 @@ void ScanForm::cboRevertCH_WriteBack()
     const int code = revertCode(cboRevertCH->currentText());
     if (code >= 0)
         Image().set(kRevertAddress, static_cast<uint8_t>(code));
-}
-
-// ---------------------------------------------------------------- times
-
-SpinField *ScanForm::spinOf(const TimingRow &row) const { return spins_[&row - kTimings]; }
-
-void ScanForm::loadTiming(const TimingRow &row)
-{
-    SpinField *spin = spinOf(row);
-    const uint8_t low = Image().at(row.address);
-    if (row.kind == Timing::LookBack) {
-        if (low == 0x00 || low == 0xFF) {
-            (this->*row.text)->clear();
-            spin->setPosition(1);
-        } else {
-            spin->show(low);
-        }
-        return;
-    }
-    const uint8_t high = Image().at(row.address + 1);
-    if (high == 0xFF) {
-        (this->*row.text)->clear();
-        spin->setPosition(0);
-    } else {
-        spin->show(high * 256 + low);
-    }
-}
-
-void ScanForm::writeTiming(const TimingRow &row)
-{
-    SpinField *spin = spinOf(row);
-    const double typed = LeadingNumber((this->*row.text)->text());
-    if (row.kind == Timing::LookBack) {
-        // Between two steps the time goes down to the step below.
-        const int64_t hundredths = RoundHalfEven(typed * 100);
-        const int code = hundredths <= 50 ? 1 : hundredths >= 500 ? 91 : static_cast<int>(hundredths / 5 - 9);
-        spin->show(code);
-        Image().set(row.address, static_cast<uint8_t>(code));
-        return;
-    }
-    const int seconds = static_cast<int>(std::clamp<int64_t>(RoundHalfEven(typed), 0, 300));
-    spin->show(seconds);
-    Image().set(row.address, static_cast<uint8_t>(seconds % 256));
-    Image().set(row.address + 1, static_cast<uint8_t>(seconds / 256));
 }
 
 } // namespace kova

@@ -12,6 +12,8 @@
 // both show it and 0x161 holds it.
 #include "platform/EditorWindow.h"
 
+#include <memory>
+
 class QComboBox;
 class QFrame;
 class QLabel;
@@ -20,13 +22,14 @@ class QPushButton;
 
 namespace kova {
 
-class SpinField;
+class SpinTable;
 class UpDown;
 
 class ScanForm : public EditorWindow {
     Q_OBJECT
 public:
     ScanForm();
+    ~ScanForm() override;
 
     QComboBox *priorityList() const { return cboPriority; }
     QLineEdit *priorityChannelBox() const { return txtPriorityCH; }
@@ -51,25 +54,16 @@ protected:
     void Form_Unload(UnloadReason reason) override;
 
 private:
-    // The four time settings, one row each (ScanForm.cpp, kTimings).
-    enum class Timing { LookBack, Seconds };
-    struct TimingRow {
+    // The four time settings, the look-back times first.
+    struct TimingControls {
         QLineEdit *ScanForm::*text;
         UpDown *ScanForm::*upDown;
-        int address; // the byte, or the low byte of two
-        Timing kind;
-        int minimum; // the up-down's range
-        int maximum;
-        int help;
     };
-    static const TimingRow kTimings[4];
+    static const TimingControls kTimings[4];
 
     void buildLayout();
     void setCaptions();
     void declareFields();
-    SpinField *spinOf(const TimingRow &row) const;
-    void loadTiming(const TimingRow &row);
-    void writeTiming(const TimingRow &row);
 
     void cboPriority_Click();
     void txtPriorityCH_WriteBack();
@@ -101,7 +95,7 @@ private:
     QLineEdit *txtTXDwellTime;
     UpDown *updTXDwellTime;
     QPushButton *cmdClose;
-    SpinField *spins_[4] = {};
+    std::unique_ptr<SpinTable> spins_;
 
     QString OldPriorityText;
     QString OldRevertText;

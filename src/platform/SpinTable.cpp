@@ -15,19 +15,29 @@ void SpinTable::declare(std::vector<SpinRow> rows)
     FieldTable &f = window_.fields();
     for (SpinRow &row : rows) {
         row.upDown->setRange(row.minimum, row.maximum);
+        row.upDown->setIncrement(row.increment);
+        row.upDown->setValue(row.minimum);
         auto *spin = new SpinField(f, row.text, row.upDown, row.rule);
-        entries_.push_back({row, spin});
         QLineEdit *text = row.text;
-        f.add(text).digits(row.digits).selectAllOnFocus().noContextMenu().help(row.help)
-            .writeBack([this, text] { commit(text); });
+        Field &field = f.add(text).selectAllOnFocus().noContextMenu().help(row.help)
+                           .writeBack([this, text] { commit(text); });
+        if (row.digits > 0)
+            field.digits(row.digits);
+        else if (row.keyPress)
+            field.enterMovesFocus().onKeyPress([text, filter = row.keyPress](int &ascii) { filter(text, ascii); });
         SetHelpId(row.upDown, row.help);
+        entries_.push_back({std::move(row), spin});
     }
 }
 
 void SpinTable::load()
 {
-    for (const Entry &e : entries_)
-        e.row.load(*e.field, Image().at(e.row.address));
+    for (const Entry &e : entries_) {
+        int stored = Image().at(e.row.address);
+        if (e.row.bytes == 2)
+            stored += 256 * Image().at(e.row.address + 1);
+        e.row.load(*e.field, stored);
+    }
 }
 
 const SpinTable::Entry *SpinTable::entry(const QLineEdit *text) const
@@ -52,9 +62,12 @@ void SpinTable::commit(const QLineEdit *text)
 
 void SpinTable::commit(const Entry &e)
 {
-    const uint8_t value = e.row.commit(*e.field);
-    if (window_.mayWriteBack())
-        Image().set(e.row.address, value);
+    const std::optional<int> value = e.row.commit(*e.field);
+    if (!value || !window_.mayWriteBack())
+        return;
+    Image().set(e.row.address, static_cast<uint8_t>(*value % 256));
+    if (e.row.bytes == 2)
+        Image().set(e.row.address + 1, static_cast<uint8_t>(*value / 256 % 256));
 }
 
 } // namespace kova

@@ -6,19 +6,24 @@
 //     {txtSQLevel,     updSQLevel,      0x134,  SpinRule::plain(),   0,  9,  1,     4203, loadPlain,  commitPlain},
 //
 // declare() gives each row a SpinField with the row's rule, the up-down its
-// range, the text box its digit filter (at most `digits` typed, Enter moves
-// on), select-all on focus, no context menu for a mouse click, and the help
-// number on both controls; leaving the box (validate, then lost focus) runs
-// the row's commit. load() shows every row's byte by its load rule, in table
-// order, writing nothing. A commit sets the text and the position as its rule
-// says and returns the byte to store; the table stores it at the row's
-// address only while the window may write into the image
-// (EditorWindow::mayWriteBack), so a window that outlives its image never
-// writes over the new one.
+// range and increment (starting at the minimum), the text box its digit
+// filter (at most `digits` typed, Enter moves on) or, with digits 0, the
+// row's own key-press filter (Enter moves on), select-all on focus, no
+// context menu for a mouse click, and the help number on both controls;
+// leaving the box (validate, then lost focus) runs the row's commit. load()
+// shows every row's value by its load rule, in table order, writing nothing.
+// A value is one byte, or with `bytes` 2 two bytes at the address, low byte
+// first (the load rule gets low + 256 × high). A commit sets the text and the
+// position as its rule says and returns the value to store, or nothing to
+// store nothing; the table stores it at the row's address only while the
+// window may write into the image (EditorWindow::mayWriteBack), so a window
+// that outlives its image never writes over the new one.
 #include "platform/SpinField.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class QLineEdit;
@@ -37,8 +42,11 @@ struct SpinRow {
     int maximum;
     int digits;
     int help;
-    void (*load)(SpinField &field, uint8_t stored);
-    uint8_t (*commit)(SpinField &field);
+    std::function<void(SpinField &field, int stored)> load;
+    std::function<std::optional<int>(SpinField &field)> commit;
+    int bytes = 1;
+    int increment = 1;
+    std::function<void(QLineEdit *text, int &keyAscii)> keyPress = nullptr; // with digits 0
 };
 
 class SpinTable {

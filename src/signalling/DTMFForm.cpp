@@ -9,6 +9,7 @@
 #include "platform/KeyCodes.h"
 #include "platform/MessageBox.h"
 #include "platform/SpinField.h"
+#include "platform/SpinTable.h"
 #include "platform/TabControl.h"
 #include "platform/Twips.h"
 #include "platform/UpDown.h"
@@ -112,9 +113,43 @@ std::vector<ListItem> listItems(List list, const EditorWindow &w)
     return {};
 }
 
+// The D code takes digits (at most two typed), and D, which makes the text
+// "D" with the caret before it.
+void dCodeKey(QLineEdit *box, int &ascii)
+{
+    if (IsDigitAscii(ascii)) {
+        if (box->text().size() >= 2 && !box->hasSelectedText())
+            ascii = 0;
+    } else if (ascii == 'D' || ascii == 'd') {
+        ascii = 0;
+        if (box->text() != QLatin1String("D")) {
+            box->setText(QStringLiteral("D"));
+            box->setCursorPosition(0);
+        }
+    } else if (ascii != key::Back && ascii != key::Return) {
+        ascii = 0;
+    }
+}
+
+// A spin field's row of the spin table: its kind's range and rules (the
+// zero caption follows when the window takes its captions). A text that lies
+// outside every choice keeps text, position and byte.
+SpinRow spinRow(const Row &row, const DTMFForm::FieldControls &c)
+{
+    const DtmfSpin kind = row.spin;
+    const SpinRange range = DtmfSpinRange(kind);
+    auto load = [kind](SpinField &f, int byte) { LoadDtmfSpin(kind, f, byte); };
+    auto commit = [kind](SpinField &f) { return LeaveDtmfSpin(kind, f); };
+    return {static_cast<QLineEdit *>(c.input), c.upDown, row.address, DtmfSpinRule(kind, QString()),
+            range.minimum, range.maximum, row.digits, row.help, load, commit, 1, range.increment,
+            row.digits > 0 ? nullptr : dCodeKey};
+}
+
 } // namespace
 
-DTMFForm::DTMFForm() : EditorWindow(EditorId::DTMFForm)
+DTMFForm::~DTMFForm() = default;
+
+DTMFForm::DTMFForm() : EditorWindow(EditorId::DTMFForm), spins_(std::make_unique<SpinTable>(*this))
 {
     setObjectName(QStringLiteral("DTMFForm"));
     picDTMF = new QFrame(this);
@@ -130,8 +165,14 @@ DTMFForm::DTMFForm() : EditorWindow(EditorId::DTMFForm)
 
     FieldTable &f = fields();
     f.add(SSTab1).enterMovesFocus().onClick([this] { SSTab1_Click(); });
-    for (int i = 0; i < kFieldCount; ++i)
-        declareField(kFields[i], controls_[i]);
+    std::vector<SpinRow> spinRows;
+    for (int i = 0; i < kFieldCount; ++i) {
+        if (kFields[i].kind == Kind::Spin)
+            spinRows.push_back(spinRow(kFields[i], controls_[i]));
+        else
+            declareField(kFields[i], controls_[i]);
+    }
+    spins_->declare(std::move(spinRows));
     setUpAutodialEditor();
     f.add(cmdClose).help(kHelpBase).onClick([this] { closeEditorWindow(); });
 }
@@ -206,31 +247,13 @@ void DTMFForm::buildField(const FieldRow &row, QWidget *page, int top)
     }
 }
 
-// Declares a field on the window's field table with its behaviours, its
-// help number and its leave rule.
+// Declares a field other than a spin field on the window's field table with
+// its behaviours, its help number and its leave rule.
 void DTMFForm::declareField(const FieldRow &row, FieldControls &c)
 {
     FieldTable &f = fields();
     Field &field = f.add(c.input).help(row.help);
     switch (row.kind) {
-    case Kind::Spin: {
-        auto *box = static_cast<QLineEdit *>(c.input);
-        const SpinRange range = DtmfSpinRange(row.spin);
-        c.upDown->setRange(range.minimum, range.maximum);
-        c.upDown->setIncrement(range.increment);
-        c.upDown->setValue(range.minimum);
-        SetHelpId(c.upDown, row.help);
-        c.spin = new SpinField(f, box, c.upDown, DtmfSpinRule(row.spin, QString())); // captioned at load
-        field.selectAllOnFocus().noContextMenu();
-        if (row.digits > 0) {
-            field.digits(row.digits);
-        } else {
-            txtDCodeAssign = box;
-            field.enterMovesFocus().onKeyPress([this](int &ascii) { txtDCodeAssign_KeyPress(ascii); });
-        }
-        field.writeBack([this, &row, &c] { writeField(row, c); });
-        break;
-    }
     case Kind::List:
     case Kind::Check: field.enterMovesFocus().writeBack([this, &row, &c] { writeField(row, c); }); break;
     case Kind::IdCode:
@@ -248,6 +271,7 @@ void DTMFForm::declareField(const FieldRow &row, FieldControls &c)
             .onValidate([this](bool &cancel) { txtStunCode_Leave(&cancel); })
             .onLostFocus([this] { txtStunCode_Leave(nullptr); });
         break;
+    case Kind::Spin: break; // the spin table declares them
     }
     if (row.list == List::StunType) {
         lblStunType = c.label;
@@ -273,6 +297,7 @@ void DTMFForm::Form_Load()
             FillList(static_cast<QComboBox *>(controls_[i].input), texts);
         }
     layOutGrid();
+    spins_->load();
     for (int i = 0; i < kFieldCount; ++i)
         loadField(kFields[i], controls_[i]);
     showAutodialMemories();
@@ -297,7 +322,8 @@ void DTMFForm::SetCaptions()
     for (int i = 0; i < kFieldCount; ++i)
         if (kFields[i].kind == Kind::Spin) {
             const int zero = kFields[i].spin == DtmfSpin::DCode ? kDCodeCaption : kOffCaption;
-            controls_[i].spin->setRule(DtmfSpinRule(kFields[i].spin, caption(zero)));
+            auto *box = static_cast<QLineEdit *>(controls_[i].input);
+            spins_->field(box)->setRule(DtmfSpinRule(kFields[i].spin, caption(zero)));
         }
 }
 
@@ -305,12 +331,6 @@ void DTMFForm::loadField(const FieldRow &row, FieldControls &c)
 {
     const uint8_t byte = Image().at(row.address);
     switch (row.kind) {
-    case Kind::Spin: {
-        const SpinValue v = LoadDtmfSpin(row.spin, c.spin->rule(), byte);
-        static_cast<QLineEdit *>(c.input)->setText(v.text);
-        c.spin->setPosition(v.code);
-        break;
-    }
     case Kind::List: {
         const std::vector<ListItem> items = listItems(row.list, *this);
         int index = -1;
@@ -333,6 +353,7 @@ void DTMFForm::loadField(const FieldRow &row, FieldControls &c)
         LastStunCode = ReadStunCode(Image());
         txtStunCode->setText(LastStunCode);
         break;
+    case Kind::Spin: break; // the spin table loads them
     }
     if (row.list == List::StunType)
         greyStunType(txtStunCode->text().isEmpty());
@@ -345,17 +366,6 @@ void DTMFForm::writeField(const FieldRow &row, FieldControls &c)
     if (!mayWriteBack())
         return;
     switch (row.kind) {
-    case Kind::Spin: {
-        auto *box = static_cast<QLineEdit *>(c.input);
-        const std::optional<SpinValue> v = LeaveDtmfSpin(row.spin, c.spin->rule(), box->text());
-        if (!v)
-            return;
-        if (box->text() != v->text)
-            box->setText(v->text);
-        c.spin->setPosition(v->code);
-        Image().set(row.address, static_cast<uint8_t>(v->code));
-        break;
-    }
     case Kind::List: {
         // A list showing no item (a byte it has no item for) writes nothing.
         const int index = static_cast<QComboBox *>(c.input)->currentIndex();
@@ -366,25 +376,6 @@ void DTMFForm::writeField(const FieldRow &row, FieldControls &c)
     }
     case Kind::Check: Image().set(row.address, static_cast<QCheckBox *>(c.input)->isChecked() ? 1 : 0); break;
     default: break;
-    }
-}
-
-// The D code takes digits (at most two typed), and D, which makes the text
-// "D" with the caret before it.
-void DTMFForm::txtDCodeAssign_KeyPress(int &ascii)
-{
-    QLineEdit *box = txtDCodeAssign;
-    if (IsDigitAscii(ascii)) {
-        if (box->text().size() >= 2 && !box->hasSelectedText())
-            ascii = 0;
-    } else if (ascii == 'D' || ascii == 'd') {
-        ascii = 0;
-        if (box->text() != QLatin1String("D")) {
-            box->setText(QStringLiteral("D"));
-            box->setCursorPosition(0);
-        }
-    } else if (ascii != key::Back && ascii != key::Return) {
-        ascii = 0;
     }
 }
 

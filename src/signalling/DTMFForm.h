@@ -19,6 +19,7 @@
 #include "platform/EditorWindow.h"
 
 #include <QString>
+#include <memory>
 #include <vector>
 
 class QCheckBox;
@@ -33,7 +34,7 @@ namespace kova {
 
 class Grid;
 class GridCellEditor;
-class SpinField;
+class SpinTable;
 class TabControl;
 class UpDown;
 
@@ -41,6 +42,7 @@ class DTMFForm : public EditorWindow {
     Q_OBJECT
 public:
     DTMFForm();
+    ~DTMFForm() override;
 
     TabControl *tabs() const { return SSTab1; }
     Grid *autodialGrid() const { return msgAutodial; }
@@ -56,7 +58,6 @@ public:
         QLabel *label = nullptr;   // none for a check box
         QWidget *input = nullptr;  // text box, list or check box
         UpDown *upDown = nullptr;  // spin fields
-        SpinField *spin = nullptr;
     };
 
 protected:
@@ -75,7 +76,6 @@ private:
     void layOutGrid();
     void showAutodialMemories();
 
-    void txtDCodeAssign_KeyPress(int &ascii);
     void txtIDCode_Leave(bool *cancel);
     void txtStunCode_Leave(bool *cancel);
     void greyStunType(bool grey);
@@ -88,7 +88,7 @@ private:
     QWidget *pageAutodial;
     QGroupBox *fraStun;
     std::vector<FieldControls> controls_; // one per row of kFields
-    QLineEdit *txtDCodeAssign = nullptr;
+    std::unique_ptr<SpinTable> spins_;     // the spin fields of kFields
     QLineEdit *txtIDCode = nullptr;
     QLineEdit *txtStunCode = nullptr;
     QLabel *lblStunType = nullptr;

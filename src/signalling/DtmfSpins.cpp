@@ -2,6 +2,8 @@
 
 #include "model/Numbers.h"
 
+#include <QLineEdit>
+
 #include <algorithm>
 
 namespace kova {
@@ -35,7 +37,7 @@ int NumberOfText(const QString &text)
     return static_cast<int>(std::clamp<int64_t>(RoundHalfEven(LeadingNumber(text)), INT16_MIN, INT16_MAX));
 }
 
-SpinValue LoadDtmfSpin(DtmfSpin kind, const SpinRule &rule, uint8_t byte)
+void LoadDtmfSpin(DtmfSpin kind, SpinField &field, int byte)
 {
     const SpinRange range = DtmfSpinRange(kind);
     int unset = 0;
@@ -46,7 +48,8 @@ SpinValue LoadDtmfSpin(DtmfSpin kind, const SpinRule &rule, uint8_t byte)
     // their own.
     const bool shown = kind == DtmfSpin::Delay || kind == DtmfSpin::AutoReset
                        || (code >= range.minimum && code <= range.maximum);
-    return {code, shown ? rule.display(code) : QString()};
+    field.textBox()->setText(shown ? field.display(code) : QString());
+    field.setPosition(code);
 }
 
 namespace {
@@ -63,10 +66,13 @@ int choiceOf(int v, const int (&from)[3])
 
 } // namespace
 
-std::optional<SpinValue> LeaveDtmfSpin(DtmfSpin kind, const SpinRule &rule, const QString &text)
+std::optional<int> LeaveDtmfSpin(DtmfSpin kind, SpinField &field)
 {
+    QLineEdit *box = field.textBox();
+    const QString text = box->text();
     const int v = NumberOfText(text);
     int code = 0;
+    bool keepText = false;
     switch (kind) {
     case DtmfSpin::Speed:
         if (v < 0 || v > 99)
@@ -85,13 +91,18 @@ std::optional<SpinValue> LeaveDtmfSpin(DtmfSpin kind, const SpinRule &rule, cons
         code = text.startsWith(QLatin1Char('D')) || v < 0 || v > 16 ? 0 : v;
         break;
     case DtmfSpin::AutoReset:
-        if (v > 14)
+        if (v > 14) {
             code = 15;
-        else if (v >= 1)
-            return SpinValue{v, text}; // a typed 07 keeps showing 07
+        } else if (v >= 1) {
+            code = v;
+            keepText = true; // a typed 07 keeps showing 07
+        }
         break;
     }
-    return SpinValue{code, rule.display(code)};
+    if (!keepText && text != field.display(code))
+        box->setText(field.display(code));
+    field.setPosition(code);
+    return code;
 }
 
 } // namespace kova

@@ -28,18 +28,13 @@ struct SpinRange {
 SpinRule DtmfSpinRule(DtmfSpin kind, const QString &zeroCaption);
 SpinRange DtmfSpinRange(DtmfSpin kind);
 
-struct SpinValue {
-    int code;     // the position, and the byte stored
-    QString text; // the text shown
-};
-
-// What a stored byte shows: its code as the position (0xFF read as the
-// field's default) and its text, empty for a code the field cannot show.
-SpinValue LoadDtmfSpin(DtmfSpin kind, const SpinRule &rule, uint8_t byte);
-// What a text left in the box stores, and the text it then shows; nothing
-// when the value lies outside every choice (a four-choice field then keeps
-// text, position and byte as they are).
-std::optional<SpinValue> LeaveDtmfSpin(DtmfSpin kind, const SpinRule &rule, const QString &text);
+// Shows a stored byte: its code as the position (0xFF read as the field's
+// default) and its text, empty for a code the field cannot show.
+void LoadDtmfSpin(DtmfSpin kind, SpinField &field, int byte);
+// Takes the text left in the box: shows the text and position it stands for
+// and gives the code to store; nothing when the value lies outside every
+// choice (a four-choice field then keeps text, position and byte as they are).
+std::optional<int> LeaveDtmfSpin(DtmfSpin kind, SpinField &field);
 
 // The number of a text: its leading number, to the nearest whole number (a
 // tie to the even one), held within a signed 16-bit number.

@@ -6,6 +6,8 @@
 #include "platform/FieldTable.h"
 #include "platform/Grid.h"
 #include "platform/KeyCodes.h"
+#include "platform/SpinField.h"
+#include "platform/SpinTable.h"
 #include "platform/TabControl.h"
 #include "platform/Twips.h"
 #include "platform/UpDown.h"
@@ -56,9 +58,29 @@ int rowTop(int row) { return kRowTop + row * kRowStep; }
 // The number of a typed text as a whole number, however large.
 int64_t numberOf(const QString &text) { return RoundHalfEven(LeadingNumber(text)); }
 
+// A spin field's two bytes: a high byte 0xFF shows `unset`.
+std::function<void(SpinField &, int)> loadWord(int unset)
+{
+    return [unset](SpinField &f, int stored) { f.show(stored / 256 == 0xFF ? unset : stored); };
+}
+
+// Empty or no number counts as 0; a value is held to 0..max. With
+// `keepTyped` a value inside the range keeps its typed text.
+std::function<std::optional<int>(SpinField &)> commitWord(bool keepTyped)
+{
+    return [keepTyped](SpinField &f) -> std::optional<int> {
+        const int max = f.upDown()->maximum();
+        const int v = static_cast<int>(std::clamp<int64_t>(numberOf(f.textBox()->text()), 0, max));
+        if (!keepTyped || v == 0 || v == max)
+            f.textBox()->setText(f.display(v));
+        f.setPosition(v);
+        return v;
+    };
+}
+
 } // namespace
 
-FleetsigForm::FleetsigForm() : EditorWindow(EditorId::FleetsigForm)
+FleetsigForm::FleetsigForm() : EditorWindow(EditorId::FleetsigForm), spins_(std::make_unique<SpinTable>(*this))
 {
     setObjectName(QStringLiteral("FleetsigForm"));
     picFleetSig = new QFrame(this);
@@ -82,6 +104,8 @@ FleetsigForm::FleetsigForm() : EditorWindow(EditorId::FleetsigForm)
     fleetListEditor_ = new FleetListEditor(*this, msgFleetList, txtFleetList, kFleetListHelpId);
     declareOwnValues();
 }
+
+FleetsigForm::~FleetsigForm() = default;
 
 void FleetsigForm::buildPage0()
 {
@@ -181,52 +205,41 @@ void FleetsigForm::SSTab1_Click() { SetTabStop(msgFleetList, SSTab1->tab() == 1)
 
 // ---------------------------------------------------------------- page 0 settings
 
-// The settings of page 0 other than the own fleet and ID, one row each, in
-// the order they load.
+// The settings of page 0 other than the own fleet and ID: the baud rate and
+// the side tone, one row each, and the delay and the message mode timer, two
+// bytes each, in the spin table.
 void FleetsigForm::declareSettings()
 {
     using K = Setting::Kind;
-    const SpinRule offText = SpinRule::labelledZero(caption(85));
     settings_ = {
-        // control       up-down          address       kind      rule               max  digits unset typed help
-        {cboBaudRate,     nullptr,         BaudRate,     K::List,  {},                0,    0,    0,   false, 4607},
-        {txtDelayTime,    updDelayTime,    DelayTime,    K::Spin,  SpinRule::plain(), 6000, 4,    400, false, 4608},
-        {txtMsgModeTimer, updMsgModeTimer, MsgModeTimer, K::Spin,  offText,           300,  3,    300, true,  4609},
-        {chkSideTone,     nullptr,         SideTone,     K::Check, {},                0,    0,    0,   false, 4610},
+        // control    address    kind      help
+        {cboBaudRate, BaudRate,  K::List,  4607},
+        {chkSideTone, SideTone,  K::Check, 4610},
     };
     FieldTable &f = fields();
     for (Setting &s : settings_) {
-        Field &field = f.add(s.control).help(s.help).writeBack([this, &s] { writeSetting(s); });
-        if (s.kind == K::Spin) {
-            s.upDown->setRange(0, s.maximum);
-            s.spin = new SpinField(f, static_cast<QLineEdit *>(s.control), s.upDown, s.rule);
-            field.digits(s.digits).selectAllOnFocus().noContextMenu();
-        } else {
-            field.enterMovesFocus();
-        }
+        f.add(s.control).help(s.help).enterMovesFocus().writeBack([this, &s] { writeSetting(s); });
         loadSetting(s);
     }
+    const SpinRule offText = SpinRule::labelledZero(caption(85));
+    spins_->declare({
+        // text box       up-down          address       rule               min max   digits help  load           commit
+        {txtDelayTime,    updDelayTime,    DelayTime,    SpinRule::plain(), 0,  6000, 4,     4608, loadWord(400), commitWord(false), 2},
+        {txtMsgModeTimer, updMsgModeTimer, MsgModeTimer, offText,           0,  300,  3,     4609, loadWord(300), commitWord(true),  2},
+    });
+    spins_->load();
 }
 
-// Lists: 0xFF (or a value without an item) chooses nothing. Spin fields: a
-// high byte 0xFF shows the field's unset value. Check boxes: 1 ticked, 2
-// grey, anything else unticked.
+// Lists: 0xFF (or a value without an item) chooses nothing. Check boxes: 1
+// ticked, 2 grey, anything else unticked.
 void FleetsigForm::loadSetting(Setting &s)
 {
-    const FrameData &image = Image();
-    const int byte = image.at(s.address);
-    switch (s.kind) {
-    case Setting::Kind::List: {
+    const int byte = Image().at(s.address);
+    if (s.kind == Setting::Kind::List) {
         auto *list = static_cast<QComboBox *>(s.control);
         list->setCurrentIndex(byte < list->count() ? byte : -1);
-        break;
-    }
-    case Setting::Kind::Spin:
-        s.spin->show(image.at(s.address + 1) == 0xFF ? s.unset : ReadWord(image, s.address));
-        break;
-    case Setting::Kind::Check:
+    } else {
         SetCheckValue(static_cast<QCheckBox *>(s.control), byte == 1 || byte == 2 ? byte : 0);
-        break;
     }
 }
 
@@ -234,25 +247,11 @@ void FleetsigForm::writeSetting(Setting &s)
 {
     if (!mayWriteBack())
         return;
-    switch (s.kind) {
-    case Setting::Kind::List: {
+    if (s.kind == Setting::Kind::List) {
         const int index = static_cast<QComboBox *>(s.control)->currentIndex();
         Image().set(s.address, static_cast<uint8_t>(index < 0 ? 0xFF : index));
-        break;
-    }
-    case Setting::Kind::Spin: {
-        // Empty or no number counts as 0; a value is held to 0..max.
-        auto *box = static_cast<QLineEdit *>(s.control);
-        const int v = static_cast<int>(std::clamp<int64_t>(numberOf(box->text()), 0, s.maximum));
-        if (!s.keepTyped || v == 0 || v == s.maximum)
-            box->setText(s.spin->display(v));
-        s.spin->setPosition(v);
-        WriteWord(Image(), s.address, v);
-        break;
-    }
-    case Setting::Kind::Check:
+    } else {
         Image().set(s.address, static_cast<uint8_t>(CheckValue(static_cast<QCheckBox *>(s.control))));
-        break;
     }
 }
 

@@ -13,6 +13,7 @@
 #include "platform/SpinField.h"
 
 #include <QList>
+#include <memory>
 #include <vector>
 
 class QCheckBox;
@@ -26,6 +27,7 @@ namespace kova {
 
 class FleetListEditor;
 class Grid;
+class SpinTable;
 class TabControl;
 class UpDown;
 
@@ -33,6 +35,7 @@ class FleetsigForm : public EditorWindow {
     Q_OBJECT
 public:
     FleetsigForm();
+    ~FleetsigForm() override;
 
     TabControl *tabs() const { return SSTab1; }
     QLineEdit *fleetBox() const { return txtFleet; }
@@ -57,20 +60,14 @@ protected:
     void Form_Load() override;
 
 private:
-    // One setting of page 0 that shows one value at one address.
+    // One setting of page 0 that shows one byte at one address: a list or
+    // a check box.
     struct Setting {
-        enum class Kind { List, Spin, Check };
+        enum class Kind { List, Check };
         QWidget *control;
-        UpDown *upDown;
         int address;
         Kind kind;
-        SpinRule rule;
-        int maximum;    // spin: the highest value
-        int digits;     // spin: the typing limit
-        int unset;      // spin: shown when the high byte is 0xFF
-        bool keepTyped; // spin: a value inside the range keeps its typed text
         int help;
-        SpinField *spin = nullptr;
     };
     // The own fleet or the own ID.
     struct OwnValue {
@@ -120,6 +117,7 @@ private:
 
     FleetListEditor *fleetListEditor_;
     std::vector<Setting> settings_;
+    std::unique_ptr<SpinTable> spins_; // the delay and the message mode timer
     OwnValue fleet_{};
     OwnValue id_{};
 };
