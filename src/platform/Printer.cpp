@@ -168,6 +168,7 @@ void QPrinterDevice::abort()
 SystemPrintDevice::SystemPrintDevice()
     : QPrinterDevice(std::make_unique<QPrinter>(QPrinterInfo::defaultPrinter(), QPrinter::HighResolution))
 {
+    printer().setDocName(QStringLiteral("KOVA-215 report"));
 }
 
 bool SystemPrintDevice::canPrint() const
