@@ -247,6 +247,24 @@ TEST_F(ReportTest, EmbeddedMessagesAndAnEmptyChannelList)
     EXPECT_FALSE(page2.contains({13, 0}));
 }
 
+TEST_F(ReportTest, TestFrequenciesOfAllSixteenTestChannels)
+{
+    Image().fill(0xFF);
+    const QByteArray channel1 = QByteArray::fromHex("00206514FFFFFFFF");
+    const QByteArray channel2 = QByteArray::fromHex("00A06514002065FF"); // a nibble above 9 ends the number
+    for (int i = 0; i < 8; ++i) {
+        Image().set(TestChannelAddress(1) + i, uint8_t(channel1[i]));
+        Image().set(TestChannelAddress(2) + i, uint8_t(channel2[i]));
+    }
+    Image().set(TestChannelAddress(3) + 1, 0x20); // byte 0 still 0xFF: empty
+    ASSERT_TRUE(print({5}));
+    EXPECT_EQ(cells(1).value({10, 0}), "Test Frequency");
+    EXPECT_EQ(column(1, 4, 13, 14), QStringList({"Channel 1", "Channel 2"}));
+    EXPECT_EQ(cells(1).value({28, 4}), "Channel 16");
+    EXPECT_EQ(column(1, 35, 12, 15), QStringList({"RX Frequency[MHz]", "146.52000", "000.01465", "---------"}));
+    EXPECT_EQ(column(1, 65, 12, 15), QStringList({"TX Frequency[MHz]", "000.00000", "000.00000", "---------"}));
+}
+
 TEST_F(ReportTest, AFailurePartWayAbortsTheJobAndTellsTheUser)
 {
     InitAllFrameData();
