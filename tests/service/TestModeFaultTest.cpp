@@ -117,7 +117,7 @@ TEST_P(TestModeFaultCase, CancelClosesWithNoFrameButTheTransmitterOff)
     EXPECT_EQ(sent().mid(sentAtQuestion), c.keyedAtQuestion ? hex("080e") : QByteArray()) << radio.transcriptText().toStdString();
     EXPECT_TRUE(TestMode().testLinkAborted);
     EXPECT_EQ(calls.last(), "setMainWindowEnabled:true");
-    EXPECT_FALSE(shownWindow<TuningStandIn>());
+    EXPECT_FALSE(shownWindow<TuningWindow>());
     // The radio, answering again, stays in test mode and does not transmit.
     if (c.fault.kind != FaultKind::ClosePort) {
         EXPECT_EQ(radio.mode(), RadioMode::Test);
@@ -179,7 +179,7 @@ TEST_F(TestModeFaultTest, PortThatCannotBeOpenedBringsTheQuestion)
         ASSERT_TRUE(enterTestMode());
         ChooseItem(form, 1);
         ASSERT_TRUE(QTest::qWaitFor([this] { return form->tuningWindow() != nullptr; }, 5000));
-        form->tuningWindow()->close();
+        ASSERT_TRUE(closeTuning());
         settle();
         radio.clearTranscript();
         pointComAt(1, dir_.path() + QStringLiteral("/no-such-port"));
@@ -239,7 +239,7 @@ TEST_F(TestModeFaultTest, NoFrameFollowsTheRadiosReplySoonerThanItsStepAllows)
     settle();
     ChooseItem(form, 1);
     ASSERT_TRUE(QTest::qWaitFor([this] { return form->tuningWindow() != nullptr; }, 5000));
-    form->tuningWindow()->close();
+    ASSERT_TRUE(closeTuning());
     click(form->pttButton());
     settle();
     form->close();
