@@ -1,0 +1,1 @@
+#include "TuningFixture.h"
