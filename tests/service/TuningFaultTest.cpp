@@ -74,6 +74,27 @@ TEST_P(TuningKeyedClose, EveryWayOfClosingSwitchesTheTransmitterOffFirst)
 INSTANTIATE_TEST_SUITE_P(Closes, TuningKeyedClose, ::testing::ValuesIn(kKeyedCloses),
                          [](const auto &info) { return std::string(info.param.name); });
 
+TEST_F(TuningFaultTest, SelectingAPointWithTheTransmitterOnSwitchesItOffFirst)
+{
+    ASSERT_TRUE(openItem(1));
+    keyTransmitter();
+    points()->tabs()->setCurrentIndex(3); // Center
+    idle();
+    EXPECT_EQ(sent(), hex("080e" "310d" "07" "06"));
+    EXPECT_FALSE(radio.transmitting());
+    EXPECT_FALSE(points()->pttActive());
+    // A write does not switch it off: PTT on, then a value, then PTT off.
+    radio.clearTranscript();
+    click(points()->pttButton());
+    points()->valueBox(3)->slider()->setValue(5);
+    idle();
+    EXPECT_TRUE(radio.transmitting());
+    click(points()->pttButton());
+    idle();
+    EXPECT_EQ(sent(), hex("080d" "312005" "080e"));
+    EXPECT_FALSE(radio.transmitting());
+}
+
 TEST_F(TuningFaultTest, CancelOnTheQuestionClosesWithOnlyTheTransmitterOffFrame)
 {
     ASSERT_TRUE(openItem(4));
