@@ -45,7 +45,6 @@ protected:
 
     QPushButton *cmdOK_ = nullptr;
     QPushButton *cmdCancel_ = nullptr;
-    int *tuneAction_;
     TestModeLink link_;
 
 private:
