@@ -4,6 +4,7 @@ set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 "$root/scripts/install-deps.sh"
 KOVA_WERROR=ON "$root/scripts/build.sh" # a warning fails the run
+"$root/scripts/start-print-service.sh" # the printing test skips where it cannot
 export QT_QPA_PLATFORM=offscreen
 cd "$root/build"
 ctest --output-on-failure -j "$(nproc)" --timeout 120

@@ -33,6 +33,8 @@ struct AppHooks {
     std::function<void()> takeFrameSnapshot;
     // The document's file name (a name without a folder after a read).
     std::function<void(const QString &)> setDataFileName;
+    // The document's file name as it stands (DataFileName).
+    std::function<QString()> dataFileName;
     // Rebuilds the main window's caption from the image's model bytes.
     std::function<void()> refreshMainTitle;
     // The port number shown in the status bar changed.

@@ -91,6 +91,12 @@ void HelpService::showHelp(int contextId) { open(HelpRequest{helpFile(), context
 
 void HelpService::showTopic(const QString &topic) { open(HelpRequest{helpFile(), 0, topic}); }
 
+void HelpService::showTopicIn(const QString &fileName, const QString &topic)
+{
+    const QString folder = state().folder.isEmpty() ? QCoreApplication::applicationDirPath() : state().folder;
+    open(HelpRequest{QDir(folder).filePath(fileName), 0, topic});
+}
+
 void HelpService::open(const HelpRequest &request)
 {
     if (state().recorder) {

@@ -40,6 +40,9 @@ public:
     // Opens the help file at the page `topic` (a name such as "treeview.htm",
     // found in the file's "html" folder); reports a missing file.
     static void showTopic(const QString &topic);
+    // The same in another help file of the application's folder, named by
+    // its file name ("PELK-470_e.chm").
+    static void showTopicIn(const QString &fileName, const QString &topic);
     // F1 pressed: the receiver is the focused widget or an open menu. Returns
     // true when it was taken as a help request.
     static bool handleF1(QObject *receiver);

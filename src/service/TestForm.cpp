@@ -7,12 +7,15 @@
 #include "platform/AppHooks.h"
 #include "platform/Controls.h"
 #include "platform/HelpService.h"
+#include "platform/Printer.h"
+#include "report/TuningPrintout.h"
 #include "resources/StringTable.h"
 #include "service/TuningItems.h"
 
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QEventLoop>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -31,6 +34,7 @@ constexpr int kTestChannelEntry = 6; // the Window-menu entry of the test freque
 constexpr double kHighestListedMHz = 600;
 constexpr int kCommandMs = 50; // a command from a list or a button
 constexpr int kPttMs = 5;
+constexpr int kPrintWaitMs = 200; // the transmitter-off exchange before the printout
 constexpr int kExitMs = 30;
 constexpr int kPortRestMs = 30; // after the port is closed for a tuning window
 
@@ -172,7 +176,6 @@ void TestForm::buildControls()
     PicNarrow_ = Indicator(this, "PicNarrow", blue);
     CmdPrint_ = new QPushButton(this);
     CmdPrint_->setObjectName(QStringLiteral("CmdPrint"));
-    CmdPrint_->setEnabled(false); // the tuning data printout is not built yet
     cmdClose_ = new QPushButton(this);
     cmdClose_->setObjectName(QStringLiteral("cmdClose"));
     SetHelpId(ComChannel_, 5301);
@@ -204,6 +207,7 @@ void TestForm::buildControls()
     connect(LvwTuneSel_, &QListWidget::itemDoubleClicked, this, &TestForm::CmdTune_Click);
     connect(CmdTune_, &QPushButton::clicked, this, &TestForm::CmdTune_Click);
     connect(CmdPtt_, &QPushButton::clicked, this, &TestForm::CmdPtt_Click);
+    connect(CmdPrint_, &QPushButton::clicked, this, &TestForm::CmdPrint_Click);
     connect(cmdWide_, &QPushButton::clicked, this, &TestForm::cmdWide_Click);
     connect(CmdNarrow_, &QPushButton::clicked, this, &TestForm::CmdNarrow_Click);
     connect(cmdClose_, &QPushButton::clicked, this, &QWidget::close);
@@ -303,6 +307,19 @@ void TestForm::CmdPtt_Click()
 {
     TestMode().pttActive = !TestMode().pttActive;
     link_.startCommand(PttCmd, kPttMs);
+}
+
+// The tuning data printout: the transmitter goes off first, and the exchange
+// runs for 200 ms before the user is asked to confirm.
+void TestForm::CmdPrint_Click()
+{
+    TestMode().pttActive = false;
+    link_.startCommand(PttCmd, kPttMs);
+    QEventLoop wait;
+    QTimer::singleShot(kPrintWaitMs, &wait, &QEventLoop::quit);
+    wait.exec();
+    const QString fileName = Hooks().dataFileName ? Hooks().dataFileName() : QString();
+    PrintTuningData(*MakePrinter(), fileName, this);
 }
 
 void TestForm::cmdWide_Click()

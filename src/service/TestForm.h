@@ -59,6 +59,7 @@ private:
     void LvwTuneSel_Click();
     void CmdTune_Click();
     void CmdPtt_Click();
+    void CmdPrint_Click();
     void cmdWide_Click();
     void CmdNarrow_Click();
     void showBand(bool narrow);

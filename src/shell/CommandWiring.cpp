@@ -15,6 +15,7 @@
 #include "link/ProgramCommands.h"
 #include "platform/Grid.h"
 #include "platform/HelpService.h"
+#include "report/PrintListForm.h"
 #include "report/TreeViewForm.h"
 #include "service/TestChannelForm.h"
 #include "signalling/FleetsigForm.h"
@@ -43,7 +44,7 @@ void MainWindow::wireCommands()
     setCommandHandler(C::HelpAbout, [this] { showAbout(); });
 
     // Printing: the print dialog frmPrintList, modal, owned by this window.
-    setCommandHandler(C::FilePrint, nullptr);
+    setCommandHandler(C::FilePrint, [this] { ShowPrintListForm(this, [] { return Document().dataFileName; }); });
 
     // The editor-window registry: OpenEditorWindow for Window entries 0-7,
     // the tree view, the arrangements, Close All and the entries themselves.

@@ -67,6 +67,7 @@ MainWindow::~MainWindow()
     if (hooks.mainWindow == this) {
         hooks.mainWindow = nullptr;
         hooks.setDataFileName = nullptr;
+        hooks.dataFileName = nullptr;
         hooks.takeFrameSnapshot = nullptr;
         hooks.refreshMainTitle = nullptr;
         hooks.refreshPortStatus = nullptr;
@@ -113,6 +114,7 @@ void MainWindow::installHooks()
     AppHooks &hooks = Hooks();
     hooks.mainWindow = this;
     hooks.setDataFileName = [](const QString &name) { Document().dataFileName = name; };
+    hooks.dataFileName = [] { return Document().dataFileName; };
     hooks.takeFrameSnapshot = [] { TakeFrameSnapshot(); };
     hooks.refreshMainTitle = [this] { refreshTitle(); };
     hooks.refreshPortStatus = [this] { refreshPortStatus(); };
