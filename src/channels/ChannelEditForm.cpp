@@ -154,7 +154,10 @@ void ChannelEditForm::declareFields()
         return [this, field, value] { writeBits(static_cast<int>(field), value()); };
     };
 
-    f.add(txtChannel).noContextMenu().selectAllOnFocus().enterMovesFocus()
+    f.add(txtChannel)
+        .noContextMenu()
+        .selectAllOnFocus()
+        .enterMovesFocus()
         .onKeyPress([this](int &ascii) { txtChannel_KeyPress(ascii); })
         .onKeyDown([this](int &code, int shift) { txtChannel_KeyDown(code, shift); })
         .onChange([this] { txtChannel_Change(); })
@@ -163,12 +166,25 @@ void ChannelEditForm::declareFields()
                 clearFields();
         });
     f.add(UpDown1).onUpClick([this] { stepChannel(+1); }).onDownClick([this] { stepChannel(-1); });
-    f.add(txtRxFreq).noContextMenu().selectAllOnFocus().enterMovesFocus().help(4101)
-        .onKeyPress(frequencyKey).onLostFocus([this] { txtRxFreq_LostFocus(); });
-    f.add(txtTxFreq).noContextMenu().selectAllOnFocus().enterMovesFocus().help(4102)
-        .onKeyPress(frequencyKey).onChange([this] { txtTxFreq_Change(); })
+    f.add(txtRxFreq)
+        .noContextMenu()
+        .selectAllOnFocus()
+        .enterMovesFocus()
+        .help(4101)
+        .onKeyPress(frequencyKey)
+        .onLostFocus([this] { txtRxFreq_LostFocus(); });
+    f.add(txtTxFreq)
+        .noContextMenu()
+        .selectAllOnFocus()
+        .enterMovesFocus()
+        .help(4102)
+        .onKeyPress(frequencyKey)
+        .onChange([this] { txtTxFreq_Change(); })
         .onLostFocus([this] { txtTxFreq_LostFocus(); });
-    f.add(ComDecode).enterMovesFocus().help(4103).onKeyPress(toneKey(ComDecode))
+    f.add(ComDecode)
+        .enterMovesFocus()
+        .help(4103)
+        .onKeyPress(toneKey(ComDecode))
         .onClick([this] {
             if (loading_)
                 return;
@@ -176,10 +192,15 @@ void ChannelEditForm::declareFields()
             commitChannel();
         })
         .writeBack([this] { toneValidate(ComDecode); });
-    f.add(ComEncode).enterMovesFocus().help(4104).onKeyPress(toneKey(ComEncode))
+    f.add(ComEncode)
+        .enterMovesFocus()
+        .help(4104)
+        .onKeyPress(toneKey(ComEncode))
         .onClick([this] { commitChannel(); })
         .writeBack([this] { toneValidate(ComEncode); });
-    f.add(ComSelSignal).enterMovesFocus().help(4108)
+    f.add(ComSelSignal)
+        .enterMovesFocus()
+        .help(4108)
         .onClick([this] {
             if (loading_)
                 return;
@@ -202,9 +223,9 @@ void ChannelEditForm::declareFields()
     f.add(ChkYaKuo).enterMovesFocus().help(4116).onClick(bits(RecordBits::Compander, ticked(ChkYaKuo)));
     f.add(ChkShift).enterMovesFocus().help(4114).onClick(bits(RecordBits::BeatShift, ticked(ChkShift)));
     f.add(ChkVox).help(4115).onClick(bits(RecordBits::Vox, ticked(ChkVox)));
-    f.add(ChkScanAdd).enterMovesFocus().help(4107)
-        .onClick([this] { commitChannel(); })
-        .onKeyPress([this](int &) { commitChannel(); });
+    f.add(ChkScanAdd).enterMovesFocus().help(4107).onClick([this] { commitChannel(); }).onKeyPress([this](int &) {
+        commitChannel();
+    });
     f.add(ChkPriorityChannel).enterMovesFocus().help(4115).onClick([this] { priorityClick(); });
     f.add(cmdOK).help(4110).onClick([this] { cmdOK_Click(); });
 }
@@ -261,10 +282,7 @@ void ChannelEditForm::cmdOK_Click()
 
 // ---------------------------------------------------------------- the channel
 
-int ChannelEditForm::channel() const
-{
-    return std::clamp(LeadingInt(txtChannel->text()), 1, channelMaximum());
-}
+int ChannelEditForm::channel() const { return std::clamp(LeadingInt(txtChannel->text()), 1, channelMaximum()); }
 
 void ChannelEditForm::showChannel(int n)
 {
@@ -389,8 +407,8 @@ void ChannelEditForm::clearFields()
         box->setCurrentIndex(-1);
         box->setEditText(QString());
     }
-    for (QWidget *field : {static_cast<QWidget *>(txtTxFreq), static_cast<QWidget *>(ComDecode),
-                           static_cast<QWidget *>(ComEncode)})
+    for (QWidget *field :
+         {static_cast<QWidget *>(txtTxFreq), static_cast<QWidget *>(ComDecode), static_cast<QWidget *>(ComEncode)})
         setFieldEnabled(field, false);
     for (QComboBox *list : {ComSelSignal, ComSPMute, ComTxPower, ComWideNarrow, ComBusyLock, ComPTTID, ComAutoDial}) {
         setFieldEnabled(list, false);
@@ -502,7 +520,8 @@ void ChannelEditForm::txtRxFreq_LostFocus()
             s.txFreq.clear();
             s.vox = false;
         });
-        for (RecordBits field : {RecordBits::Compander, RecordBits::BeatShift, RecordBits::SpMute, RecordBits::BusyLock})
+        for (RecordBits field :
+             {RecordBits::Compander, RecordBits::BeatShift, RecordBits::SpMute, RecordBits::BusyLock})
             SetRecordBits(n, field, 0);
         ShowChannelRow(n);
         LoadChannelTable();

@@ -11,9 +11,9 @@ namespace {
 
 // Where each directly written field lies in the record.
 struct BitsPlace {
-    int offset;    // byte of the record
-    uint8_t mask;  // the field's bits
-    int shift;     // of its lowest bit
+    int offset;   // byte of the record
+    uint8_t mask; // the field's bits
+    int shift;    // of its lowest bit
 };
 
 BitsPlace placeOf(RecordBits field)

@@ -15,12 +15,12 @@ namespace kova {
 
 // Fields of a channel record that the editors write straight into its bits.
 enum class RecordBits {
-    Compander,  // signalling byte bit 0
-    BusyLock,   // signalling byte bits 3-4: 0 off, 1 carrier, 2 QT/DQT
-    SpMute,     // signalling byte bits 5-6: 0, 1, 2 (3 has no meaning)
-    BeatShift,  // mode byte bit 6
-    Vox,        // mode byte bit 7
-    AutoDial,   // autodial byte bits 0-2: memory 1-8 as 0-7
+    Compander, // signalling byte bit 0
+    BusyLock,  // signalling byte bits 3-4: 0 off, 1 carrier, 2 QT/DQT
+    SpMute,    // signalling byte bits 5-6: 0, 1, 2 (3 has no meaning)
+    BeatShift, // mode byte bit 6
+    Vox,       // mode byte bit 7
+    AutoDial,  // autodial byte bits 0-2: memory 1-8 as 0-7
 };
 int RecordBitsValue(int channel, RecordBits field);
 void SetRecordBits(int channel, RecordBits field, int value);
@@ -61,14 +61,14 @@ void ShowChannelRow(int channel);
 
 // The option lists of a channel, in the current language, as both editors
 // offer them; an item's index is the value its field stores.
-QStringList TxPowerItems();             // High, Low
-QStringList BandwidthItems();           // Narrow, Wide
-QStringList ScanAddItems();             // Yes, No
+QStringList TxPowerItems();                 // High, Low
+QStringList BandwidthItems();               // Narrow, Wide
+QStringList ScanAddItems();                 // Yes, No
 QStringList BusyLockItems(bool decodeTone); // Off, Carrier, and QT/DQT with a decode tone
 QStringList SpMuteItems(bool decodeTone, bool signalling);
-QStringList SignallingItems();          // None, DTMF, FleetSig
+QStringList SignallingItems();             // None, DTMF, FleetSig
 QStringList PttIdItems(uint8_t pttIdType); // by the PTT ID type at 0x133
-QStringList AutoDialItems();            // "1" to "8"
+QStringList AutoDialItems();               // "1" to "8"
 
 // Key filters of the editors' boxes (typed character codes; 0 drops one).
 // A frequency: digits, "." and Backspace.

@@ -74,12 +74,15 @@ ChannelForm::ChannelForm() : EditorWindow(EditorId::ChannelForm)
     comInputStep->hide();
 
     FieldTable &f = fields();
-    f.add(ChannelGrid).help(4101)
+    f.add(ChannelGrid)
+        .help(4101)
         .onKeyDown([this](int &code, int shift) { ChannelGrid_KeyDown(code, shift); })
         .onClick([this] { ChannelGrid_Click(); });
     connect(ChannelGrid, &Grid::enterCell, this, [this] { ChannelGrid_EnterCell(); });
     connect(ChannelGrid, &Grid::scrolled, this, [this] { ChannelGrid_Scroll(); });
-    f.add(txtInputBox).noContextMenu().help(4101)
+    f.add(txtInputBox)
+        .noContextMenu()
+        .help(4101)
         .onKeyPress([this](int &ascii) { txtInputBox_KeyPress(ascii); })
         .onValidate([this](bool &) { txtInputBox_Validate(); })
         .onLostFocus([this] { txtInputBox->hide(); });
@@ -214,8 +217,8 @@ void ChannelForm::showRow(int channel, const ChannelStrings &s)
 void ChannelForm::clearChannelData(int channel)
 {
     ChannelStrings &cur = Model().cur;
-    for (QString *s : {&cur.rxFreq, &cur.txFreq, &cur.decode, &cur.encode, &cur.txPower, &cur.wideNarrow,
-                       &cur.scanAdd, &cur.selSignal, &cur.pttId, &cur.busyLock})
+    for (QString *s : {&cur.rxFreq, &cur.txFreq, &cur.decode, &cur.encode, &cur.txPower, &cur.wideNarrow, &cur.scanAdd,
+                       &cur.selSignal, &cur.pttId, &cur.busyLock})
         s->clear();
     showRow(channel, ChannelStrings());
     EraseChannelRecord(channel);
@@ -362,8 +365,7 @@ void ChannelForm::ChannelGrid_KeyDown(int &keyCode, int)
         if (!rxEmpty && (col == 3 || !txEmpty) && comInputStep->isVisible())
             startWith(comInputStep->lineEdit());
         break;
-    default:
-        break;
+    default: break;
     }
 }
 
@@ -545,29 +547,19 @@ void ChannelForm::comInputStep_Click()
     const QString text = comInputStep->itemText(index);
     const int ch = editRow_;
     switch (editCol_) {
-    case 3:
-        CommitChannelFields(ch, [&](ChannelStrings &s) { s.decode = ToneTextRule(text); });
-        break;
+    case 3: CommitChannelFields(ch, [&](ChannelStrings &s) { s.decode = ToneTextRule(text); }); break;
     case 4:
-        CommitChannelFields(ch, [&](ChannelStrings &s) {
-            s.encode = s.txFreq.isEmpty() ? noneText() : ToneTextRule(text);
-        });
+        CommitChannelFields(
+            ch, [&](ChannelStrings &s) { s.encode = s.txFreq.isEmpty() ? noneText() : ToneTextRule(text); });
         break;
-    case 5:
-        CommitChannelFields(ch, [&](ChannelStrings &s) { s.txPower = text; });
-        break;
-    case 6:
-        CommitChannelFields(ch, [&](ChannelStrings &s) { s.wideNarrow = text; });
-        break;
-    case 7:
-        CommitChannelFields(ch, [&](ChannelStrings &s) { s.scanAdd = text; });
-        break;
+    case 5: CommitChannelFields(ch, [&](ChannelStrings &s) { s.txPower = text; }); break;
+    case 6: CommitChannelFields(ch, [&](ChannelStrings &s) { s.wideNarrow = text; }); break;
+    case 7: CommitChannelFields(ch, [&](ChannelStrings &s) { s.scanAdd = text; }); break;
     case 8:
         SetRecordBits(ch, RecordBits::BusyLock, index);
         CommitChannelFields(ch, [](ChannelStrings &) {});
         break;
-    default:
-        return;
+    default: return;
     }
     afterCommit();
 }

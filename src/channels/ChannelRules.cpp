@@ -60,10 +60,7 @@ std::optional<QString> CheckFrequency(const QString &typed, QWidget *parent)
     return r.text;
 }
 
-bool IsNoneToneText(const QString &text)
-{
-    return text == LoadResString(1077) || text == LoadResString(2077);
-}
+bool IsNoneToneText(const QString &text) { return text == LoadResString(1077) || text == LoadResString(2077); }
 
 QString ToneTextRule(const QString &typed)
 {

@@ -12,7 +12,7 @@ class QWidget;
 namespace kova {
 
 struct FrequencyResult {
-    QString text;        // "000.00000" form
+    QString text; // "000.00000" form
     bool outOfRange = false;
     bool refused = false; // the radio has no band limits: keep the old value
 };

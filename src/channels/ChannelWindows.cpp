@@ -144,9 +144,6 @@ bool AppClosing()
     return host.appClosing && host.appClosing();
 }
 
-void CaptionChannelWindow()
-{
-    ChannelWindow()->setCaptions();
-}
+void CaptionChannelWindow() { ChannelWindow()->setCaptions(); }
 
 } // namespace kova

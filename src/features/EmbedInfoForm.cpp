@@ -58,7 +58,10 @@ void EmbedInfoForm::declareFields()
 {
     FieldTable &f = fields();
     for (int i = 0; i < kMessageCount; ++i)
-        f.add(txtMsg[i]).selectAllOnFocus().enterMovesFocus().help(kHelpId)
+        f.add(txtMsg[i])
+            .selectAllOnFocus()
+            .enterMovesFocus()
+            .help(kHelpId)
             .onKeyPress([this, i](int &ascii) { txtMsg_KeyPress(i, ascii); })
             .writeBack([this, i] { txtMsg_WriteBack(i); });
     f.add(cmdClose).help(kHelpId).onClick([this] { closeEditorWindow(); });
@@ -87,8 +90,8 @@ void EmbedInfoForm::txtMsg_KeyPress(int index, int &keyAscii)
     if (keyAscii == key::Back || keyAscii == key::Return)
         return;
     const QLineEdit *box = txtMsg[index];
-    if (!MessageCharAllowed(QChar(static_cast<char16_t>(keyAscii)))
-        || (box->text().size() >= kMessageLength && !box->hasSelectedText()))
+    if (!MessageCharAllowed(QChar(static_cast<char16_t>(keyAscii))) ||
+        (box->text().size() >= kMessageLength && !box->hasSelectedText()))
         keyAscii = 0;
 }
 

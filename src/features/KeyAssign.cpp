@@ -28,17 +28,17 @@ struct KeyFunction {
 };
 constexpr KeyFunction kFunctions[] = {
     // item                          caption code
-    /* None */                      {77,     0xFF},
-    /* Power Switch */              {256,    0x01},
-    /* Key Lock */                  {131,    0x02},
-    /* Key Lock with Backup */      {132,    0x03},
-    /* Monitor */                   {133,    0x04},
-    /* Monitor Momentary */         {134,    0x05},
-    /* Scan */                      {135,    0x06},
-    /* Scan+Temporary Delete */     {136,    0x07},
-    /* Squelch Off */               {138,    0x09},
-    /* Squelch Off Momentary */     {139,    0x0A},
-    /* Battery Prompt */            {262,    0x0C},
+    /* None */ {77, 0xFF},
+    /* Power Switch */ {256, 0x01},
+    /* Key Lock */ {131, 0x02},
+    /* Key Lock with Backup */ {132, 0x03},
+    /* Monitor */ {133, 0x04},
+    /* Monitor Momentary */ {134, 0x05},
+    /* Scan */ {135, 0x06},
+    /* Scan+Temporary Delete */ {136, 0x07},
+    /* Squelch Off */ {138, 0x09},
+    /* Squelch Off Momentary */ {139, 0x0A},
+    /* Battery Prompt */ {262, 0x0C},
 };
 
 // The list item of a code; -1 when the list has none.
@@ -70,7 +70,9 @@ KeyAssign::KeyAssign() : EditorWindow(EditorId::KeyAssign)
         lblKey[i]->setBuddy(cboKey[i]);
         SetGeometryTwips(lblKey[i], 2100, 600 + 600 * i, 500, 255);
         SetGeometryTwips(cboKey[i], 2640, 570 + 600 * i, 1935, 315);
-        f.add(cboKey[i]).enterMovesFocus().help(kHelpBase + 1 + i)
+        f.add(cboKey[i])
+            .enterMovesFocus()
+            .help(kHelpBase + 1 + i)
             .onGotFocus([this, i] { cboKey_GotFocus(i); })
             .writeBack([this, i] { cboKey_WriteBack(i); });
     }
@@ -136,11 +138,11 @@ QPixmap KeyAssign::KeyPicture(int index)
     p.setRenderHint(QPainter::Antialiasing);
     p.setPen(QPen(Qt::black, 2));
     p.setBrush(QColor(60, 60, 60));
-    p.drawRoundedRect(QRectF(62, 6, 10, 70), 4, 4);     // antenna
+    p.drawRoundedRect(QRectF(62, 6, 10, 70), 4, 4); // antenna
     p.setBrush(QColor(90, 90, 90));
     p.drawRoundedRect(QRectF(30, 70, 62, 180), 10, 10); // body
     p.setBrush(QColor(200, 200, 200));
-    p.drawRoundedRect(QRectF(20, 100, 12, 44), 4, 4);   // PTT
+    p.drawRoundedRect(QRectF(20, 100, 12, 44), 4, 4); // PTT
     const QRectF keys[2] = {QRectF(20, 152, 12, 22), QRectF(20, 180, 12, 22)};
     for (int k = 0; k < 2; ++k) {
         p.setBrush(k == index ? QColor(Qt::red) : QColor(200, 200, 200));

@@ -135,14 +135,14 @@ struct OptionalForm::CheckRow {
 
 const OptionalForm::CheckRow OptionalForm::kChecks[] = {
     // box                             address help  its own rule
-    {&OptionalForm::chkBattSave,       0x135,  4205, nullptr},
-    {&OptionalForm::chkBeep,           0x136,  4206, nullptr},
-    {&OptionalForm::chkScramblerAct,   0x12C,  4215, &OptionalForm::scramblerEnableRule},
-    {&OptionalForm::chkVOXFunc,        0x139,  4208, &OptionalForm::voxEnableRule},
-    {&OptionalForm::chkCancel,         0x137,  4211, nullptr},
-    {&OptionalForm::chkVOXProceedTone, 0x13C,  4212, nullptr},
-    {&OptionalForm::chkVOXInhibit,     0x138,  4220, nullptr},
-    {&OptionalForm::chkCloneMode,      0x13E,  4221, nullptr},
+    {&OptionalForm::chkBattSave, 0x135, 4205, nullptr},
+    {&OptionalForm::chkBeep, 0x136, 4206, nullptr},
+    {&OptionalForm::chkScramblerAct, 0x12C, 4215, &OptionalForm::scramblerEnableRule},
+    {&OptionalForm::chkVOXFunc, 0x139, 4208, &OptionalForm::voxEnableRule},
+    {&OptionalForm::chkCancel, 0x137, 4211, nullptr},
+    {&OptionalForm::chkVOXProceedTone, 0x13C, 4212, nullptr},
+    {&OptionalForm::chkVOXInhibit, 0x138, 4220, nullptr},
+    {&OptionalForm::chkCloneMode, 0x13E, 4221, nullptr},
 };
 
 void OptionalForm::declareSpinFields()
@@ -151,10 +151,10 @@ void OptionalForm::declareSpinFields()
     const SpinRule offOrNumber = SpinRule::labelledZero(off).withValueZeroTest();
     spins_->declare({
         // text box       up-down          address rule                  min max digits help  load          commit
-        {txtTOT,          updTOT,          0x130,  SpinRule::scaled(15), 1,  40, 3,     4201, loadScaled,   commitScaled},
-        {txtTOTPreAlert,  updTOTPreAlert,  0x131,  offOrNumber,          0,  10, 2,     4202, loadLabelled, commitLabelled},
-        {txtSQLevel,      updSQLevel,      0x134,  SpinRule::plain(),    0,  9,  1,     4203, loadPlain,    commitPlain},
-        {txtVOXGainLevel, updVOXGainLevel, 0x13A,  offOrNumber,          0,  10, 2,     4209, loadLabelled, commitLabelled},
+        {txtTOT, updTOT, 0x130, SpinRule::scaled(15), 1, 40, 3, 4201, loadScaled, commitScaled},
+        {txtTOTPreAlert, updTOTPreAlert, 0x131, offOrNumber, 0, 10, 2, 4202, loadLabelled, commitLabelled},
+        {txtSQLevel, updSQLevel, 0x134, SpinRule::plain(), 0, 9, 1, 4203, loadPlain, commitPlain},
+        {txtVOXGainLevel, updVOXGainLevel, 0x13A, offOrNumber, 0, 10, 2, 4209, loadLabelled, commitLabelled},
     });
 }
 
@@ -181,7 +181,10 @@ void OptionalForm::declareFields()
     f.add(cboVOXDelayTime).enterMovesFocus().help(4210).writeBack([this] { cboVOXDelayTime_WriteBack(); });
     for (int i = 0; i < 2; ++i) {
         new SpinField(f, TxtPower[i], UpdPower[i], SpinRule::changeDriven());
-        f.add(TxtPower[i]).selectAllOnFocus().enterMovesFocus().help(4213)
+        f.add(TxtPower[i])
+            .selectAllOnFocus()
+            .enterMovesFocus()
+            .help(4213)
             .onKeyPress([this, i](int &ascii) { TxtPower_KeyPress(i, ascii); })
             .onLostFocus([this, i] { TxtPower_LostFocus(i); });
         f.add(UpdPower[i]).help(4213).onChange([this, i] { UpdPower_Change(i); });
@@ -190,9 +193,9 @@ void OptionalForm::declareFields()
     f.add(cboPTTID).enterMovesFocus().help(4218).onClick([this] { cboPTTID_Click(); });
     for (int i = 0; i < 2; ++i) {
         codes_[i] = new CodeTextBox(f, txtPTTCode[i], CodeCharset::dtmf(kPttCodeLength));
-        f.add(txtPTTCode[i]).help(4219)
-            .onChange([this, i] { txtPTTCode_Change(i); })
-            .onGotFocus([this, i] { txtPTTCode_GotFocus(i); });
+        f.add(txtPTTCode[i]).help(4219).onChange([this, i] { txtPTTCode_Change(i); }).onGotFocus([this, i] {
+            txtPTTCode_GotFocus(i);
+        });
     }
     f.add(cmdClose).help(kHelpBase).onClick([this] { closeEditorWindow(); });
     f.add(CmdHelp).help(kHelpBase);

@@ -133,36 +133,54 @@ void OptionalForm::layOut()
     };
     const int upLeft = 2040 + kBoxWidth - 1;
     const Place places[] = {
-        {lblTOT, 120, 210, 1900, 255},        {txtTOT, 2040, 180, kBoxWidth, kRowHeight},
+        {lblTOT, 120, 210, 1900, 255},
+        {txtTOT, 2040, 180, kBoxWidth, kRowHeight},
         {updTOT, upLeft, 180, kUpDownWidth, kRowHeight},
-        {lblTOTPreAlert, 120, 570, 1900, 255}, {txtTOTPreAlert, 2040, 540, kBoxWidth, kRowHeight},
+        {lblTOTPreAlert, 120, 570, 1900, 255},
+        {txtTOTPreAlert, 2040, 540, kBoxWidth, kRowHeight},
         {updTOTPreAlert, upLeft, 540, kUpDownWidth, kRowHeight},
-        {lblSQLevel, 120, 945, 1900, 255},     {txtSQLevel, 2040, 915, kBoxWidth, kRowHeight},
+        {lblSQLevel, 120, 945, 1900, 255},
+        {txtSQLevel, 2040, 915, kBoxWidth, kRowHeight},
         {updSQLevel, upLeft, 915, kUpDownWidth, kRowHeight},
-        {lblVoiceAnnu, 120, 1365, 1900, 255},  {cboVoiceAnnu, 2040, 1335, 1650, 315},
-        {chkBattSave, 360, 1800, 1600, 255},   {chkBeep, 2040, 1800, 1600, 255},
+        {lblVoiceAnnu, 120, 1365, 1900, 255},
+        {cboVoiceAnnu, 2040, 1335, 1650, 315},
+        {chkBattSave, 360, 1800, 1600, 255},
+        {chkBeep, 2040, 1800, 1600, 255},
         {frmAlarmSet, 240, 2160, 3615, 1815},
         {fraVOX, 3960, 0, 3675, 1935},
         {chkVOXFunc, 120, 240, 3400, 255},
-        {lblVOXGainLevel, 120, 630, 1700, 255}, {txtVOXGainLevel, 1900, 600, 1300, kRowHeight},
+        {lblVOXGainLevel, 120, 630, 1700, 255},
+        {txtVOXGainLevel, 1900, 600, 1300, kRowHeight},
         {updVOXGainLevel, 3199, 600, kUpDownWidth, kRowHeight},
-        {lblVOXDelayTime, 120, 1020, 1700, 255}, {cboVOXDelayTime, 1900, 990, 1540, 315},
-        {chkCancel, 120, 1440, 1700, 255},     {chkVOXProceedTone, 1900, 1440, 1700, 255},
+        {lblVOXDelayTime, 120, 1020, 1700, 255},
+        {cboVOXDelayTime, 1900, 990, 1540, 315},
+        {chkCancel, 120, 1440, 1700, 255},
+        {chkVOXProceedTone, 1900, 1440, 1700, 255},
         {chkVOXInhibit, 120, 1680, 3400, 255},
         {fraPower, 3960, 2160, 3675, 975},
-        {lblPower[0], 120, 270, 1700, 255},    {TxtPower[0], 1900, 240, 1300, kRowHeight},
+        {lblPower[0], 120, 270, 1700, 255},
+        {TxtPower[0], 1900, 240, 1300, kRowHeight},
         {UpdPower[0], 3199, 240, kUpDownWidth, kRowHeight},
-        {lblPower[1], 120, 570, 1700, 255},    {TxtPower[1], 1900, 540, 1300, kRowHeight},
+        {lblPower[1], 120, 570, 1700, 255},
+        {TxtPower[1], 1900, 540, 1300, kRowHeight},
         {UpdPower[1], 3199, 540, kUpDownWidth, kRowHeight},
         {fraPTTID, 720, 4920, 4800, 1800},
-        {lblPTTIDType, 120, 270, 2100, 255},   {cboPTTIDType, 2300, 240, 1700, 315},
-        {lblPTTID, 120, 622, 2100, 255},       {cboPTTID, 2300, 592, 1700, 315},
-        {lblPTTCode[0], 120, 974, 2100, 255},  {txtPTTCode[0], 2300, 944, 2325, 315},
-        {lblPTTCode[1], 120, 1334, 2100, 255}, {txtPTTCode[1], 2300, 1304, 2325, 315},
-        {fraMode, 3840, 5400, 2000, 700},      {chkCloneMode, 120, 300, 1700, 255},
-        {lblMicSens, 120, 5055, 2200, 255},    {cboMICSens, 2400, 5025, 1650, 315},
-        {chkScramblerAct, 630, 5175, 2500, 255}, {chkScramblerBackup, 630, 5475, 2500, 255},
-        {cmdClose, 6480, 3600, 975, 372},      {CmdHelp, 7080, 5280, 975, 372},
+        {lblPTTIDType, 120, 270, 2100, 255},
+        {cboPTTIDType, 2300, 240, 1700, 315},
+        {lblPTTID, 120, 622, 2100, 255},
+        {cboPTTID, 2300, 592, 1700, 315},
+        {lblPTTCode[0], 120, 974, 2100, 255},
+        {txtPTTCode[0], 2300, 944, 2325, 315},
+        {lblPTTCode[1], 120, 1334, 2100, 255},
+        {txtPTTCode[1], 2300, 1304, 2325, 315},
+        {fraMode, 3840, 5400, 2000, 700},
+        {chkCloneMode, 120, 300, 1700, 255},
+        {lblMicSens, 120, 5055, 2200, 255},
+        {cboMICSens, 2400, 5025, 1650, 315},
+        {chkScramblerAct, 630, 5175, 2500, 255},
+        {chkScramblerBackup, 630, 5475, 2500, 255},
+        {cmdClose, 6480, 3600, 975, 372},
+        {CmdHelp, 7080, 5280, 975, 372},
     };
     for (const Place &pl : places)
         SetGeometryTwips(pl.widget, pl.left, pl.top, pl.width, pl.height);
@@ -177,10 +195,10 @@ void OptionalForm::layOut()
 
 void OptionalForm::setTabOrder()
 {
-    QWidget *const order[] = {txtTOT,         txtTOTPreAlert, txtSQLevel,     cboVoiceAnnu,      chkBattSave,
-                              chkBeep,        CboAlarmSet[0], CboAlarmSet[1], CboAlarmSet[2],    CboAlarmSet[3],
-                              chkVOXFunc,     txtVOXGainLevel, cboVOXDelayTime, chkCancel,       chkVOXProceedTone,
-                              TxtPower[1],    cmdClose};
+    QWidget *const order[] = {txtTOT,      txtTOTPreAlert,  txtSQLevel,      cboVoiceAnnu,   chkBattSave,
+                              chkBeep,     CboAlarmSet[0],  CboAlarmSet[1],  CboAlarmSet[2], CboAlarmSet[3],
+                              chkVOXFunc,  txtVOXGainLevel, cboVOXDelayTime, chkCancel,      chkVOXProceedTone,
+                              TxtPower[1], cmdClose};
     for (size_t i = 1; i < std::size(order); ++i)
         QWidget::setTabOrder(order[i - 1], order[i]);
 }
@@ -189,13 +207,15 @@ void OptionalForm::setCaptions()
 {
     setWindowTitle(caption(98));
     const std::pair<QWidget *, int> texts[] = {
-        {lblTOT, 99},           {lblTOTPreAlert, 100},     {lblSQLevel, 101},        {lblMicSens, 102},
-        {lblVoiceAnnu, 103},    {chkBattSave, 104},        {chkBeep, 105},           {chkScramblerAct, 106},
-        {chkScramblerBackup, 107}, {lblPTTIDType, 108},    {lblPTTCode[0], 109},     {lblPTTCode[1], 110},
-        {fraVOX, 111},          {chkVOXFunc, 112},         {lblVOXGainLevel, 113},   {lblVOXDelayTime, 114},
-        {chkCancel, 115},       {chkVOXProceedTone, 116},  {chkVOXInhibit, 117},     {fraMode, 118},
-        {chkCloneMode, 119},    {cmdClose, 75},            {CmdHelp, 76},            {frmAlarmSet, 257},
-        {fraPower, 264},        {lblPower[0], 265},        {lblPower[1], 266},
+        {lblTOT, 99},           {lblTOTPreAlert, 100},  {lblSQLevel, 101},
+        {lblMicSens, 102},      {lblVoiceAnnu, 103},    {chkBattSave, 104},
+        {chkBeep, 105},         {chkScramblerAct, 106}, {chkScramblerBackup, 107},
+        {lblPTTIDType, 108},    {lblPTTCode[0], 109},   {lblPTTCode[1], 110},
+        {fraVOX, 111},          {chkVOXFunc, 112},      {lblVOXGainLevel, 113},
+        {lblVOXDelayTime, 114}, {chkCancel, 115},       {chkVOXProceedTone, 116},
+        {chkVOXInhibit, 117},   {fraMode, 118},         {chkCloneMode, 119},
+        {cmdClose, 75},         {CmdHelp, 76},          {frmAlarmSet, 257},
+        {fraPower, 264},        {lblPower[0], 265},     {lblPower[1], 266},
     };
     for (const auto &[widget, n] : texts) {
         if (auto *label = qobject_cast<QLabel *>(widget))
@@ -208,7 +228,8 @@ void OptionalForm::setCaptions()
     // Transmit/Receive with Alarm/Chord: "Transmit(Alarm)".
     const int alarmParts[4][2] = {{258, 260}, {259, 260}, {258, 263}, {259, 263}};
     for (int i = 0; i < 4; ++i)
-        LblAlarmSet[i]->setText(caption(alarmParts[i][0]) + QLatin1Char('(') + caption(alarmParts[i][1]) + QLatin1Char(')'));
+        LblAlarmSet[i]->setText(caption(alarmParts[i][0]) + QLatin1Char('(') + caption(alarmParts[i][1]) +
+                                QLatin1Char(')'));
     fraPTTID->setTitle(QStringLiteral("PTT ID"));
     lblPTTID->setText(QStringLiteral("PTT ID"));
 }

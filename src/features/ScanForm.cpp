@@ -88,7 +88,8 @@ void loadSeconds(SpinField &f, int stored)
 
 std::optional<int> commitSeconds(SpinField &f)
 {
-    const int seconds = static_cast<int>(std::clamp<int64_t>(RoundHalfEven(LeadingNumber(f.textBox()->text())), 0, 300));
+    const int seconds =
+        static_cast<int>(std::clamp<int64_t>(RoundHalfEven(LeadingNumber(f.textBox()->text())), 0, 300));
     f.show(seconds);
     return seconds;
 }
@@ -168,15 +169,16 @@ void ScanForm::declareFields()
 {
     FieldTable &f = fields();
     SetHelpId(this, kHelpBase);
-    f.add(cboPriority).enterMovesFocus().help(4401)
-        .onClick([this] { cboPriority_Click(); })
-        .writeBack([this] {
-            if (cboPriority->currentIndex() >= 0)
-                Image().set(addr::PriorityMode, static_cast<uint8_t>(cboPriority->currentIndex()));
-        });
-    f.add(txtPriorityCH).digits(2).selectAllOnFocus().noContextMenu().help(4402)
-        .writeBack([this] { txtPriorityCH_WriteBack(); });
-    f.add(cboRevertCH).enterMovesFocus().help(4405)
+    f.add(cboPriority).enterMovesFocus().help(4401).onClick([this] { cboPriority_Click(); }).writeBack([this] {
+        if (cboPriority->currentIndex() >= 0)
+            Image().set(addr::PriorityMode, static_cast<uint8_t>(cboPriority->currentIndex()));
+    });
+    f.add(txtPriorityCH).digits(2).selectAllOnFocus().noContextMenu().help(4402).writeBack([this] {
+        txtPriorityCH_WriteBack();
+    });
+    f.add(cboRevertCH)
+        .enterMovesFocus()
+        .help(4405)
         .onClick([this] { OldRevertText = cboRevertCH->currentText(); })
         .writeBack([this] { cboRevertCH_WriteBack(); });
     // A look-back time is a code v stored in one byte and shown as
@@ -185,11 +187,14 @@ void ScanForm::declareFields()
     const SpinRule lookBack = SpinRule::decimal(45, 5);
     const SpinRule seconds = SpinRule::plain().withValueZeroTest().withoutNegative();
     spins_->declare({
-        // text box           up-down              address rule      min max  digits help  load          commit          bytes inc keys
-        {txtLookBackTimeA,    updLookBackTimeA,    0x162,  lookBack, 1,  91,  0,     4403, loadLookBack, commitLookBack, 1, 1,  lookBackKey},
-        {txtLookBackTimeB,    updLookBackTimeB,    0x163,  lookBack, 1,  91,  0,     4404, loadLookBack, commitLookBack, 1, 1,  lookBackKey},
-        {txtDropoutDelayTime, updDropoutDelayTime, 0x165,  seconds,  0,  300, 3,     4406, loadSeconds,  commitSeconds,  2},
-        {txtTXDwellTime,      updTXDwellTime,      0x167,  seconds,  0,  300, 3,     4407, loadSeconds,  commitSeconds,  2},
+        // text box           up-down              address rule      min max  digits help  load          commit bytes
+        // inc keys
+        {txtLookBackTimeA, updLookBackTimeA, 0x162, lookBack, 1, 91, 0, 4403, loadLookBack, commitLookBack, 1, 1,
+         lookBackKey},
+        {txtLookBackTimeB, updLookBackTimeB, 0x163, lookBack, 1, 91, 0, 4404, loadLookBack, commitLookBack, 1, 1,
+         lookBackKey},
+        {txtDropoutDelayTime, updDropoutDelayTime, 0x165, seconds, 0, 300, 3, 4406, loadSeconds, commitSeconds, 2},
+        {txtTXDwellTime, updTXDwellTime, 0x167, seconds, 0, 300, 3, 4407, loadSeconds, commitSeconds, 2},
     });
     f.add(cmdClose).help(kHelpBase).onClick([this] { cmdClose_Click(); });
 }
@@ -198,8 +203,8 @@ void ScanForm::setCaptions()
 {
     setWindowTitle(caption(142));
     const std::pair<QLabel *, int> labels[] = {
-        {lblPriority, 143},      {lblPriorityCH, 144},       {lblLookBackTimeA, 145}, {lblLookBackTimeB, 146},
-        {lblRevertCH, 147},      {lblDropoutDelayTime, 148}, {lblTXDwellTime, 149},
+        {lblPriority, 143}, {lblPriorityCH, 144},       {lblLookBackTimeA, 145}, {lblLookBackTimeB, 146},
+        {lblRevertCH, 147}, {lblDropoutDelayTime, 148}, {lblTXDwellTime, 149},
     };
     for (const auto &[label, n] : labels)
         label->setText(caption(n));
@@ -236,10 +241,7 @@ void ScanForm::Form_Load()
     };
 }
 
-void ScanForm::Form_Unload(UnloadReason)
-{
-    ChannelEdit().showScanPriorityChannel = nullptr;
-}
+void ScanForm::Form_Unload(UnloadReason) { ChannelEdit().showScanPriorityChannel = nullptr; }
 
 void ScanForm::cmdClose_Click()
 {
@@ -253,8 +255,9 @@ void ScanForm::cmdClose_Click()
 
 void ScanForm::showChannelMessage()
 {
-    ShowMessage(LangText("必须从已编程的信道中\r\n选择信道。", "Channel must be selected\r\nfrom the programmed Channel's"),
-                LangText("错误", "Error"), MsgButtons::Ok, MsgIcon::Critical, 1, this);
+    ShowMessage(
+        LangText("必须从已编程的信道中\r\n选择信道。", "Channel must be selected\r\nfrom the programmed Channel's"),
+        LangText("错误", "Error"), MsgButtons::Ok, MsgIcon::Critical, 1, this);
 }
 
 // ---------------------------------------------------------------- priority

@@ -22,7 +22,7 @@ namespace {
 
 constexpr int kRows = FrameData::kSize / 16; // 64
 constexpr int kCols = 16;
-constexpr int kGridWidthTwips = 19 * 405;    // 19 parts: 2 the labels, 1 a byte, 1 the scroll bar
+constexpr int kGridWidthTwips = 19 * 405; // 19 parts: 2 the labels, 1 a byte, 1 the scroll bar
 constexpr int kGridHeightTwips = 5200;
 // The name of a document that has never been saved.
 const char kNewDocumentName[] = "KOVA-215.dat";

@@ -29,8 +29,8 @@ private:
     void txtMemory_KeyPress(int &keyAscii);
     void txtMemory_Validate();
     void showCellEditor(int row, int col);
-    void leaveEditor();   // the leave rule: the cell takes the completed text
-    void abandonEdit();   // Esc: the cell keeps the text it had
+    void leaveEditor(); // the leave rule: the cell takes the completed text
+    void abandonEdit(); // Esc: the cell keeps the text it had
     void moveRight();
     void cmdOK_Click();
 

@@ -25,17 +25,14 @@ struct ModelBandText {
 
 // Tested in this order; every listed pair is the model "PELK-470".
 const ModelBandText kModelBands[] = {
-    {0xF8, 0x01, "VHF: 136-174 MHz(M)"},  {0xF8, 0x21, "UHF: 450-490 MHz(M)"},
-    {0xF8, 0x43, "UHF: 400-430 MHz(C2)"}, {0xF8, 0x63, "UHF: 370-390 MHz(C5)"},
-    {0xF8, 0x53, "UHF: 350-370 MHz(C6)"}, {0xF8, 0x33, "UHF: 400-470 MHz"},
-    {0xF9, 0x02, "VHF2: 136-150 MHz"},    {0xF9, 0x03, "VHF2: 150-174 MHz"},
-    {0xF9, 0x21, "UHF2: 450-490 MHz(M)"}, {0xF9, 0x33, "UH2F: 440-480 MHz(C)"},
-    {0xF9, 0x43, "UHF2: 400-430 MHz(C2)"}, {0xF9, 0x63, "UHF2: 370-390 MHz(C5)"},
-    {0xF9, 0x53, "UHF2: 350-370 MHz(C6)"}, {0xF9, 0x83, "UHF2: 490-512 MHz"},
-    {0xFC, 0x01, "VHF3: 136-174 MHz(M)"}, {0xFC, 0x21, "UHF3: 450-490 MHz(M)"},
-    {0xFC, 0x33, "UHF3: 440-480 MHz(C)"}, {0xFC, 0x43, "UHF3: 400-430 MHz(C2)"},
-    {0xFC, 0x63, "UHF: 370-390 MHz(C5)"}, {0xFC, 0x53, "UHF3: 350-370 MHz(C6)"},
-    {0xFC, 0x73, "UHF3: 400-470 MHz(C7)"}, {0xFC, 0x83, "UHF3: 490-512 MHz"},
+    {0xF8, 0x01, "VHF: 136-174 MHz(M)"},   {0xF8, 0x21, "UHF: 450-490 MHz(M)"},   {0xF8, 0x43, "UHF: 400-430 MHz(C2)"},
+    {0xF8, 0x63, "UHF: 370-390 MHz(C5)"},  {0xF8, 0x53, "UHF: 350-370 MHz(C6)"},  {0xF8, 0x33, "UHF: 400-470 MHz"},
+    {0xF9, 0x02, "VHF2: 136-150 MHz"},     {0xF9, 0x03, "VHF2: 150-174 MHz"},     {0xF9, 0x21, "UHF2: 450-490 MHz(M)"},
+    {0xF9, 0x33, "UH2F: 440-480 MHz(C)"},  {0xF9, 0x43, "UHF2: 400-430 MHz(C2)"}, {0xF9, 0x63, "UHF2: 370-390 MHz(C5)"},
+    {0xF9, 0x53, "UHF2: 350-370 MHz(C6)"}, {0xF9, 0x83, "UHF2: 490-512 MHz"},     {0xFC, 0x01, "VHF3: 136-174 MHz(M)"},
+    {0xFC, 0x21, "UHF3: 450-490 MHz(M)"},  {0xFC, 0x33, "UHF3: 440-480 MHz(C)"},  {0xFC, 0x43, "UHF3: 400-430 MHz(C2)"},
+    {0xFC, 0x63, "UHF: 370-390 MHz(C5)"},  {0xFC, 0x53, "UHF3: 350-370 MHz(C6)"}, {0xFC, 0x73, "UHF3: 400-470 MHz(C7)"},
+    {0xFC, 0x83, "UHF3: 490-512 MHz"},
 };
 const char kModelText[] = "PELK-470";
 const char kOtherModelFrequency[] = "VHF: 136-174 MHz(K)";

@@ -17,11 +17,11 @@ struct TestFreqEntry {
 };
 
 struct LinkState {
-    int linkStep = 0;       // LinkStep: the step of the running exchange
-    QByteArray txBuffer;    // TxBuffer: the frame being sent
-    int comPortNo = 1;      // ComPortNo: serial port 1..20, 1 at start-up
-    int linkIndex = 0;      // LinkIndex: block, frame or test-channel counter
-    int linkDirection = 0;  // LinkDirection: 0 read, 1 write, 55 after a completed transfer
+    int linkStep = 0;      // LinkStep: the step of the running exchange
+    QByteArray txBuffer;   // TxBuffer: the frame being sent
+    int comPortNo = 1;     // ComPortNo: serial port 1..20, 1 at start-up
+    int linkIndex = 0;     // LinkIndex: block, frame or test-channel counter
+    int linkDirection = 0; // LinkDirection: 0 read, 1 write, 55 after a completed transfer
 
     // What the radio information and the test-mode entry read.
     std::array<uint8_t, 34> radioInfoData{};     // RadioInfoData: the last information block

@@ -18,8 +18,16 @@ namespace fr = frames;
 namespace {
 
 enum class For { Info, Test, Both };
-enum class Frame { ModeWord, IdentRequest, Ack, RadioInfoRequest, TuningDataRequest, InfoExtraRequest,
-                   TestChannelRequest, End };
+enum class Frame {
+    ModeWord,
+    IdentRequest,
+    Ack,
+    RadioInfoRequest,
+    TuningDataRequest,
+    InfoExtraRequest,
+    TestChannelRequest,
+    End
+};
 enum class Check { FirstByte, Length, None };
 enum class Action {
     None,
@@ -45,27 +53,29 @@ struct MainLink::Step {
     int replyLength; // receive threshold and bytes taken
     Action before;   // done with the reply before it is judged
     Check check;
-    int expected;    // first byte or length of a good reply
-    int next;        // step armed on a good reply, after `delayMs`
+    int expected; // first byte or length of a good reply
+    int next;     // step armed on a good reply, after `delayMs`
     int delayMs;
 };
 
 static const MainLink::Step kSteps[] = {
-    // step branch     frame                      reply before                     check             expected     next  delay
-    {1, For::Info, Frame::ModeWord,           1,  Action::None,             Check::FirstByte, fr::AckByte, 2,    60},
-    {1, For::Test, Frame::ModeWord,           1,  Action::None,             Check::FirstByte, fr::AckByte, 2,    60},
-    {2, For::Both, Frame::IdentRequest,       fr::IdentReplyLength, Action::None, Check::FirstByte, kIdentMark, 3, 1},
-    {3, For::Both, Frame::Ack,                1,  Action::None,             Check::FirstByte, fr::AckByte, 4,    10},
-    {4, For::Info, Frame::RadioInfoRequest,   fr::RadioInfoReplyLength, Action::StoreInfo, Check::Length,
+    // step branch     frame                      reply before                     check             expected     next
+    // delay
+    {1, For::Info, Frame::ModeWord, 1, Action::None, Check::FirstByte, fr::AckByte, 2, 60},
+    {1, For::Test, Frame::ModeWord, 1, Action::None, Check::FirstByte, fr::AckByte, 2, 60},
+    {2, For::Both, Frame::IdentRequest, fr::IdentReplyLength, Action::None, Check::FirstByte, kIdentMark, 3, 1},
+    {3, For::Both, Frame::Ack, 1, Action::None, Check::FirstByte, fr::AckByte, 4, 10},
+    {4, For::Info, Frame::RadioInfoRequest, fr::RadioInfoReplyLength, Action::StoreInfo, Check::Length,
      fr::RadioInfoReplyLength, 5, 3},
-    {4, For::Test, Frame::TuningDataRequest,  fr::TuningBlockLength, Action::StoreTuning, Check::None, 0, 5, 5},
-    {5, For::Both, Frame::Ack,                1,  Action::None,             Check::FirstByte, fr::AckByte, 6,    5},
-    {6, For::Info, Frame::InfoExtraRequest,   fr::InfoExtraReplyLength, Action::None, Check::Length,
+    {4, For::Test, Frame::TuningDataRequest, fr::TuningBlockLength, Action::StoreTuning, Check::None, 0, 5, 5},
+    {5, For::Both, Frame::Ack, 1, Action::None, Check::FirstByte, fr::AckByte, 6, 5},
+    {6, For::Info, Frame::InfoExtraRequest, fr::InfoExtraReplyLength, Action::None, Check::Length,
      fr::InfoExtraReplyLength, 7, 3},
-    {6, For::Test, Frame::TestChannelRequest, fr::TestChannelReplyLength, Action::ReadTestChannel, Check::None, 0, 7, 5},
-    {7, For::Info, Frame::Ack,                1,  Action::None,             Check::FirstByte, fr::AckByte, 8,    5},
-    {7, For::Test, Frame::Ack,                1,  Action::CountTestChannel, Check::FirstByte, fr::AckByte, 6,    5},
-    {8, For::Info, Frame::End,                1,  Action::None,             Check::FirstByte, fr::AckByte, kEnd, 0},
+    {6, For::Test, Frame::TestChannelRequest, fr::TestChannelReplyLength, Action::ReadTestChannel, Check::None, 0, 7,
+     5},
+    {7, For::Info, Frame::Ack, 1, Action::None, Check::FirstByte, fr::AckByte, 8, 5},
+    {7, For::Test, Frame::Ack, 1, Action::CountTestChannel, Check::FirstByte, fr::AckByte, 6, 5},
+    {8, For::Info, Frame::End, 1, Action::None, Check::FirstByte, fr::AckByte, kEnd, 0},
 };
 
 MainLink *MainLink::of(QWidget *mainWindow)
@@ -126,22 +136,15 @@ const MainLink::Step &MainLink::currentStep() const
 QByteArray MainLink::frameFor(const Step &step) const
 {
     switch (step.frame) {
-    case Frame::ModeWord:
-        return QByteArray(branch_ == Branch::Info ? fr::InfoModeWord : fr::TestModeWord);
-    case Frame::IdentRequest:
-        return QByteArray(1, char(fr::IdentRequest));
-    case Frame::Ack:
-        return QByteArray(1, char(fr::AckByte));
+    case Frame::ModeWord: return QByteArray(branch_ == Branch::Info ? fr::InfoModeWord : fr::TestModeWord);
+    case Frame::IdentRequest: return QByteArray(1, char(fr::IdentRequest));
+    case Frame::Ack: return QByteArray(1, char(fr::AckByte));
     case Frame::RadioInfoRequest:
         return QByteArray(reinterpret_cast<const char *>(fr::RadioInfoRequest), sizeof fr::RadioInfoRequest);
-    case Frame::TuningDataRequest:
-        return QByteArray(1, char(fr::TuningDataRequest));
-    case Frame::InfoExtraRequest:
-        return QByteArray(1, char(fr::InfoExtraRequest));
-    case Frame::TestChannelRequest:
-        return QByteArray(1, char(fr::TestChannelRequest)).append(char(Link().linkIndex));
-    case Frame::End:
-        return QByteArray(1, char(fr::EndCommand));
+    case Frame::TuningDataRequest: return QByteArray(1, char(fr::TuningDataRequest));
+    case Frame::InfoExtraRequest: return QByteArray(1, char(fr::InfoExtraRequest));
+    case Frame::TestChannelRequest: return QByteArray(1, char(fr::TestChannelRequest)).append(char(Link().linkIndex));
+    case Frame::End: return QByteArray(1, char(fr::EndCommand));
     }
     return QByteArray();
 }
@@ -183,22 +186,15 @@ void MainLink::receiveReply()
     const QByteArray reply = port_.input();
 
     switch (step.before) {
-    case Action::None:
-        break;
-    case Action::StoreInfo:
-        GetDJJInfo(reply);
-        break;
-    case Action::StoreTuning:
-        UnpackTuningBlock(reply);
-        break;
+    case Action::None: break;
+    case Action::StoreInfo: GetDJJInfo(reply); break;
+    case Action::StoreTuning: UnpackTuningBlock(reply); break;
     case Action::ReadTestChannel:
         FormatTestChannel(Link().linkIndex, reply);
         if (reply.size() == fr::TestChannelReplyLength && !CompareTestChannel(Link().linkIndex, reply))
             Link().linkIndex = kMismatchMark;
         break;
-    case Action::CountTestChannel:
-        ++Link().linkIndex;
-        break;
+    case Action::CountTestChannel: ++Link().linkIndex; break;
     }
 
     bool good = true;
@@ -253,8 +249,8 @@ void MainLink::testChannelMismatch()
     PauseBlocking(10);
     const QString crlf = QStringLiteral("\r\n");
     const QString text = Language::flag()
-                             ? QStringLiteral("测试频率不匹配。") + crlf + QStringLiteral("执行\"从对讲机读取数据\"") + crlf +
-                                   QStringLiteral("或\"向对讲机写入数据\"。")
+                             ? QStringLiteral("测试频率不匹配。") + crlf + QStringLiteral("执行\"从对讲机读取数据\"") +
+                                   crlf + QStringLiteral("或\"向对讲机写入数据\"。")
                              : QStringLiteral("Test Frequency mismatch.") + crlf +
                                    QStringLiteral("Execute read data from radio") + crlf +
                                    QStringLiteral("or write to radio.");
@@ -263,10 +259,7 @@ void MainLink::testChannelMismatch()
     waitingForUser_ = false;
 }
 
-void MainLink::handOverToTestWindow()
-{
-    endWithWindow(Outcome::TestHandedOver, openTestWindow_);
-}
+void MainLink::handOverToTestWindow() { endWithWindow(Outcome::TestHandedOver, openTestWindow_); }
 
 void MainLink::showRadioInfo()
 {

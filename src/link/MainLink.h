@@ -59,13 +59,13 @@ private:
     void portFailure();
 
     QWidget *mainWindow_;
-    SerialPort port_;   // MSComm1
-    QTimer sendTimer_;  // ctrTimer
-    QTimer replyTimer_; // OverTimer
+    SerialPort port_;              // MSComm1
+    QTimer sendTimer_;             // ctrTimer
+    QTimer replyTimer_;            // OverTimer
     Branch branch_ = Branch::Info; // RadioInfoMode
     bool testEntryDone_ = false;   // TestEntryDone
     bool running_ = false;
-    bool waitingForUser_ = false;  // a question is on screen: nothing moves on
+    bool waitingForUser_ = false; // a question is on screen: nothing moves on
     Outcome outcome_ = Outcome::None;
     std::function<void()> openTestWindow_;
 };

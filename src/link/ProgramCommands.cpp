@@ -28,14 +28,10 @@ TransferResult RunTransferDialog(QWidget *mainWindow, int direction)
 
     switch (dialog.session()->outcome()) {
     case ProgrammingSession::Outcome::ReadCompleted:
-    case ProgrammingSession::Outcome::WriteCompleted:
-        return TransferResult::Completed;
-    case ProgrammingSession::Outcome::Aborted:
-        return TransferResult::Aborted;
-    case ProgrammingSession::Outcome::Cancelled:
-        return TransferResult::Cancelled;
-    case ProgrammingSession::Outcome::None:
-        break;
+    case ProgrammingSession::Outcome::WriteCompleted: return TransferResult::Completed;
+    case ProgrammingSession::Outcome::Aborted: return TransferResult::Aborted;
+    case ProgrammingSession::Outcome::Cancelled: return TransferResult::Cancelled;
+    case ProgrammingSession::Outcome::None: break;
     }
     return TransferResult::NotStarted;
 }
@@ -85,17 +81,10 @@ bool CheckWriteAllowed(QWidget *parent)
         const QString begin = Quoted("发射开始代码", "Begin of TX code");
         const QString end = Quoted("发射结束代码", "End of TX code");
         switch (checks.pttCodeMissing) {
-        case 1:
-            ShowRefusal(parent, crlf + begin);
-            return false;
-        case 2:
-            ShowRefusal(parent, crlf + crlf + end);
-            return false;
-        case 3:
-            ShowRefusal(parent, crlf + begin + crlf + end);
-            return false;
-        default:
-            break;
+        case 1: ShowRefusal(parent, crlf + begin); return false;
+        case 2: ShowRefusal(parent, crlf + crlf + end); return false;
+        case 3: ShowRefusal(parent, crlf + begin + crlf + end); return false;
+        default: break;
         }
     }
     return true;

@@ -56,25 +56,35 @@ struct ProgrammingSession::Step {
     int waitFor;   // bytes that must have arrived before the reply is judged
     Action before; // done with the reply before it is judged
     Check check;
-    int expected;  // first byte or length of a good reply
-    Action after;  // done on a good reply
-    int next;      // step armed on a good reply, after `delayMs`
+    int expected; // first byte or length of a good reply
+    Action after; // done on a good reply
+    int next;     // step armed on a good reply, after `delayMs`
     int delayMs;
     bool replyTimed; // the reply timer runs from the send
     OnBad onBad;
 };
 
 static const ProgrammingSession::Step kSteps[] = {
-    // step dir        frame              thr take         wait before           check             expected  after           next delay timed onBad
-    {1, Dir::Both, Frame::Handshake,    1, kAllWaiting, 1,  NoAction,        Check::FirstByte, fr::AckByte, NoAction,      2, 2,   true,  OnBad::WaitAgain},
-    {2, Dir::Both, Frame::IdentRequest, 1, 8,           8,  NoAction,        Check::Length,    8,           StoreIdent,    3, 1,   true,  OnBad::KeepWaiting},
-    {3, Dir::Both, Frame::Ack,          1, 1,           1,  NoAction,        Check::FirstByte, fr::AckByte, ModelCheck,    4, 10,  true,  OnBad::KeepWaiting},
-    {4, Dir::Read, Frame::ReadRequest, 68, 68,          68, StoreBlock,      Check::FirstByte, fr::WriteBlockFrame, NoAction, 5, 40, true, OnBad::AskNow},
-    {5, Dir::Read, Frame::Ack,          1, 1,           1,  NoAction,        Check::FirstByte, fr::AckByte, CountReadBlock, 4, 15,  true,  OnBad::AskNow},
-    {6, Dir::Read, Frame::End,          1, 1,           1,  NoAction,        Check::FirstByte, fr::AckByte, NoAction,      kNoNextStep, 0, false, OnBad::Ignore},
-    {4, Dir::Write, Frame::WriteFrame,  1, 1,           1,  CountWriteFrame, Check::FirstByte, fr::AckByte, NextWriteFrame, 4, 5,  true,  OnBad::AskNow},
-    {5, Dir::Write, Frame::EndOrAck,    1, kNotAwaited, 0,  NoAction,        Check::FirstByte, fr::AckByte, NoAction,      kNoNextStep, 0, true, OnBad::Ignore},
-    {6, Dir::Write, Frame::End,         1, 1,           1,  NoAction,        Check::FirstByte, fr::AckByte, NoAction,      kNoNextStep, 0, false, OnBad::Ignore},
+    // step dir        frame              thr take         wait before           check             expected  after next
+    // delay timed onBad
+    {1, Dir::Both, Frame::Handshake, 1, kAllWaiting, 1, NoAction, Check::FirstByte, fr::AckByte, NoAction, 2, 2, true,
+     OnBad::WaitAgain},
+    {2, Dir::Both, Frame::IdentRequest, 1, 8, 8, NoAction, Check::Length, 8, StoreIdent, 3, 1, true,
+     OnBad::KeepWaiting},
+    {3, Dir::Both, Frame::Ack, 1, 1, 1, NoAction, Check::FirstByte, fr::AckByte, ModelCheck, 4, 10, true,
+     OnBad::KeepWaiting},
+    {4, Dir::Read, Frame::ReadRequest, 68, 68, 68, StoreBlock, Check::FirstByte, fr::WriteBlockFrame, NoAction, 5, 40,
+     true, OnBad::AskNow},
+    {5, Dir::Read, Frame::Ack, 1, 1, 1, NoAction, Check::FirstByte, fr::AckByte, CountReadBlock, 4, 15, true,
+     OnBad::AskNow},
+    {6, Dir::Read, Frame::End, 1, 1, 1, NoAction, Check::FirstByte, fr::AckByte, NoAction, kNoNextStep, 0, false,
+     OnBad::Ignore},
+    {4, Dir::Write, Frame::WriteFrame, 1, 1, 1, CountWriteFrame, Check::FirstByte, fr::AckByte, NextWriteFrame, 4, 5,
+     true, OnBad::AskNow},
+    {5, Dir::Write, Frame::EndOrAck, 1, kNotAwaited, 0, NoAction, Check::FirstByte, fr::AckByte, NoAction, kNoNextStep,
+     0, true, OnBad::Ignore},
+    {6, Dir::Write, Frame::End, 1, 1, 1, NoAction, Check::FirstByte, fr::AckByte, NoAction, kNoNextStep, 0, false,
+     OnBad::Ignore},
 };
 
 QByteArray BuildWriteFrame(int index, int addrHigh, int addrLow, const FrameData &image)
@@ -101,8 +111,7 @@ QByteArray BuildWriteFrame(int index, int addrHigh, int addrLow, const FrameData
     return frame;
 }
 
-ProgrammingSession::ProgrammingSession(QWidget *window, QProgressBar *progress)
-    : window_(window), progress_(progress)
+ProgrammingSession::ProgrammingSession(QWidget *window, QProgressBar *progress) : window_(window), progress_(progress)
 {
     sendTimer_.setSingleShot(true);
     sendTimer_.setTimerType(Qt::PreciseTimer);
@@ -183,24 +192,17 @@ void ProgrammingSession::start()
 QByteArray ProgrammingSession::frameFor(const Step &step)
 {
     switch (step.frame) {
-    case Frame::Handshake:
-        return QByteArray(fr::ProgHandshake);
-    case Frame::IdentRequest:
-        return QByteArray(1, char(fr::IdentRequest));
-    case Frame::Ack:
-        return QByteArray(1, char(fr::AckByte));
-    case Frame::ReadRequest:
-    {
-        const char request[] = {char(fr::ReadBlockRequest), char(addrHigh_), char(addrLow_),
-                                char(fr::BlockLength)};
+    case Frame::Handshake: return QByteArray(fr::ProgHandshake);
+    case Frame::IdentRequest: return QByteArray(1, char(fr::IdentRequest));
+    case Frame::Ack: return QByteArray(1, char(fr::AckByte));
+    case Frame::ReadRequest: {
+        const char request[] = {char(fr::ReadBlockRequest), char(addrHigh_), char(addrLow_), char(fr::BlockLength)};
         return QByteArray(request, sizeof request);
     }
-    case Frame::WriteFrame:
-        return BuildWriteFrame(Link().linkIndex, addrHigh_, addrLow_, staging_);
+    case Frame::WriteFrame: return BuildWriteFrame(Link().linkIndex, addrHigh_, addrLow_, staging_);
     case Frame::EndOrAck:
         return QByteArray(1, char(Link().linkIndex == kWriteFrames + 1 ? fr::EndCommand : fr::AckByte));
-    case Frame::End:
-        return QByteArray(1, char(fr::EndCommand));
+    case Frame::End: return QByteArray(1, char(fr::EndCommand));
     }
     return QByteArray();
 }
@@ -258,21 +260,17 @@ void ProgrammingSession::receiveReply()
     int delayMs = step.delayMs;
     doAction(step.before, reply, next, delayMs);
 
-    const bool good = step.check == Check::Length
-                          ? reply.size() == step.expected
-                          : !reply.isEmpty() && uint8_t(reply[0]) == step.expected;
+    const bool good = step.check == Check::Length ? reply.size() == step.expected
+                                                  : !reply.isEmpty() && uint8_t(reply[0]) == step.expected;
     if (!good) {
         switch (step.onBad) {
-        case OnBad::WaitAgain:
-            replyTimer_.start(replyTimeoutMs());
-            break;
+        case OnBad::WaitAgain: replyTimer_.start(replyTimeoutMs()); break;
         case OnBad::AskNow:
             sendTimer_.stop();
             replyTimer_.start(kFastTimeoutMs);
             break;
         case OnBad::KeepWaiting:
-        case OnBad::Ignore:
-            break;
+        case OnBad::Ignore: break;
         }
         return;
     }
@@ -291,8 +289,7 @@ void ProgrammingSession::doAction(int action, const QByteArray &reply, int &next
 {
     const bool read = direction() == LinkDir::Read;
     switch (action) {
-    case NoAction:
-        break;
+    case NoAction: break;
     case StoreBlock:
         if (Link().linkIndex <= kReadBlocks)
             for (int i = 0; i + 4 < reply.size() && i < fr::BlockLength; ++i)
@@ -315,8 +312,7 @@ void ProgrammingSession::doAction(int action, const QByteArray &reply, int &next
             waitingForUser_ = true;
             const MsgAnswer answer =
                 ShowMessage(LangText("机型类型错误。是否改写？", "Model type is wrong.Overwrite?"),
-                            LangText("警告", "Warning"), MsgButtons::OkCancel, MsgIcon::Exclamation, 2,
-                            window_);
+                            LangText("警告", "Warning"), MsgButtons::OkCancel, MsgIcon::Exclamation, 2, window_);
             waitingForUser_ = false;
             if (answer != MsgAnswer::Ok)
                 next = 6;
@@ -347,8 +343,7 @@ bool ProgrammingSession::modelMismatch(const QByteArray &ident) const
     const uint8_t band = uint8_t(ident[5]);
     const uint8_t model = uint8_t(ident[6]);
     // A radio reporting model byte 0x33 matches any model.
-    return band != staging_.at(addr::BandCode) ||
-           (model != staging_.at(addr::ModelCode) && model != 0x33);
+    return band != staging_.at(addr::BandCode) || (model != staging_.at(addr::ModelCode) && model != 0x33);
 }
 
 void ProgrammingSession::advanceLinkAddress()
@@ -401,8 +396,8 @@ void ProgrammingSession::completeTransfer(bool read)
     port_.close();
     PauseBlocking(20);
     waitingForUser_ = true;
-    ShowMessage(read ? LangText("读取完毕", "Reading Completed") : LangText("写入完毕", "Writing Completed"),
-                QString(), MsgButtons::Ok, MsgIcon::Information, 1, window_);
+    ShowMessage(read ? LangText("读取完毕", "Reading Completed") : LangText("写入完毕", "Writing Completed"), QString(),
+                MsgButtons::Ok, MsgIcon::Information, 1, window_);
     waitingForUser_ = false;
     Checks().priorityChInvalid = false;
     if (read) {

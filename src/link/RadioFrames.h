@@ -13,10 +13,10 @@ inline constexpr int ModeWordLength = 7;
 
 inline constexpr uint8_t AckByte = 0x06;
 inline constexpr uint8_t IdentRequest = 0x02;
-inline constexpr uint8_t EndCommand = 0x45;       // 'E'
-inline constexpr uint8_t ReadBlockRequest = 0x52; // 'R', high, low, length
-inline constexpr uint8_t WriteBlockFrame = 0x57;  // 'W', high, low, length, data;
-                                                  // also the first byte of a block reply
+inline constexpr uint8_t EndCommand = 0x45;                       // 'E'
+inline constexpr uint8_t ReadBlockRequest = 0x52;                 // 'R', high, low, length
+inline constexpr uint8_t WriteBlockFrame = 0x57;                  // 'W', high, low, length, data;
+                                                                  // also the first byte of a block reply
 inline constexpr uint8_t RadioInfoRequest[] = {0x4E, 0x52, 0x4B}; // "NRK"
 inline constexpr uint8_t InfoExtraRequest = 0x50;
 inline constexpr uint8_t TuningDataRequest = 0x05;

@@ -162,17 +162,10 @@ void TestModeLink::receiveReply()
     const QByteArray reply = port_.input();
     bool good = false;
     switch (sent_.check) {
-    case ReplyCheck::Ack:
-        good = !reply.isEmpty() && uint8_t(reply[0]) == fr::AckByte;
-        break;
-    case ReplyCheck::Length:
-        good = reply.size() == sent_.replyLength;
-        break;
-    case ReplyCheck::AnyByte:
-        good = !reply.isEmpty();
-        break;
-    case ReplyCheck::None:
-        break;
+    case ReplyCheck::Ack: good = !reply.isEmpty() && uint8_t(reply[0]) == fr::AckByte; break;
+    case ReplyCheck::Length: good = reply.size() == sent_.replyLength; break;
+    case ReplyCheck::AnyByte: good = !reply.isEmpty(); break;
+    case ReplyCheck::None: break;
     }
     if (!good) {
         replyTimer_.start(kBadReplyMs);
@@ -194,16 +187,12 @@ void TestModeLink::receiveReply()
 void TestModeLink::follow(const TestNext &next)
 {
     switch (next.kind) {
-    case TestNext::End:
-        emit idle();
-        return;
+    case TestNext::End: emit idle(); return;
     case TestNext::Command:
         *command_ = next.number;
         Link().linkStep = 1;
         break;
-    case TestNext::Step:
-        Link().linkStep = next.number;
-        break;
+    case TestNext::Step: Link().linkStep = next.number; break;
     }
     sendTimer_.start(next.delayMs);
 }

@@ -27,8 +27,22 @@ namespace kova {
 // The frames of test mode; `code` is the channel, signalling, item or point
 // code the frame carries, `value` the value of a write.
 enum class TestFrame {
-    Nothing, Ack, TestChannel, TestSignal, PttOn, PttOff, Wide, Narrow, TuningData,
-    TuneSelect, TuneWrite, TuneEnd, TuneRestoreEnd, TuneRead, TuneMeasure, End,
+    Nothing,
+    Ack,
+    TestChannel,
+    TestSignal,
+    PttOn,
+    PttOff,
+    Wide,
+    Narrow,
+    TuningData,
+    TuneSelect,
+    TuneWrite,
+    TuneEnd,
+    TuneRestoreEnd,
+    TuneRead,
+    TuneMeasure,
+    End,
 };
 QByteArray TestFrameBytes(TestFrame frame, int code = 0, int value = 0);
 
@@ -36,7 +50,7 @@ enum class ReplyCheck {
     Ack,    // one byte, 06
     Length, // exactly `replyLength` bytes, content not checked
     AnyByte,
-    None,   // no reply awaited
+    None, // no reply awaited
 };
 
 // The frame of one step as it goes out.
@@ -116,14 +130,14 @@ private:
     QWidget *window_;
     int replyTimeoutMs_;
     SerialPort port_;
-    QTimer sendTimer_;  // ctrTimer
-    QTimer replyTimer_; // tmrOverTime
-    bool inFlight_ = false;   // a frame awaits its reply
-    bool asking_ = false;     // the question is on screen
-    int sentCommand_ = 0;     // the command and step of the frame in flight
+    QTimer sendTimer_;      // ctrTimer
+    QTimer replyTimer_;     // tmrOverTime
+    bool inFlight_ = false; // a frame awaits its reply
+    bool asking_ = false;   // the question is on screen
+    int sentCommand_ = 0;   // the command and step of the frame in flight
     int sentStep_ = 0;
     TestSend sent_;
-    bool held_ = false;       // a command started while a frame was in flight
+    bool held_ = false; // a command started while a frame was in flight
     int heldDelayMs_ = 0;
     bool mayBeKeyed_ = false;
 };

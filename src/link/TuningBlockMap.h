@@ -9,8 +9,15 @@ namespace kova {
 
 // The test-point values in the order the program keeps them.
 enum class TestPoint {
-    RfHighPower, RfLowPower, DqtBalance, MaxDeviation, QtFineDeviation,
-    DqtFineDeviation, Sensitivity, SquelchOpen, SquelchTight
+    RfHighPower,
+    RfLowPower,
+    DqtBalance,
+    MaxDeviation,
+    QtFineDeviation,
+    DqtFineDeviation,
+    Sensitivity,
+    SquelchOpen,
+    SquelchTight
 };
 inline constexpr int TestPointCount = 9;
 

@@ -9,9 +9,20 @@ namespace {
 
 // String-table numbers of the channel texts.
 enum Text {
-    TxtNone = 77, TxtCarrier = 79, TxtCarrierAndSig = 80, TxtCarrierOrSig = 81,
-    TxtOff = 85, TxtWide = 86, TxtNarrow = 87, TxtYes = 88, TxtOn = 89,
-    TxtHigh = 90, TxtLow = 91, TxtNo = 92, TxtFleetList = 177, TxtOwn = 253,
+    TxtNone = 77,
+    TxtCarrier = 79,
+    TxtCarrierAndSig = 80,
+    TxtCarrierOrSig = 81,
+    TxtOff = 85,
+    TxtWide = 86,
+    TxtNarrow = 87,
+    TxtYes = 88,
+    TxtOn = 89,
+    TxtHigh = 90,
+    TxtLow = 91,
+    TxtNo = 92,
+    TxtFleetList = 177,
+    TxtOwn = 253,
 };
 constexpr int IdQtDqt = 1900, IdDtmf = 1901, IdFleetSig = 1902;
 
@@ -20,10 +31,7 @@ constexpr int kMaxQtWord = 0x2000;      // from here the high byte reads as DQT
 
 uint8_t byteAt(const QByteArray &a, int i) { return static_cast<uint8_t>(a.at(i)); }
 
-bool isEightChannelChannel(int n)
-{
-    return n >= 1 && n <= (Model().eightChannelModel ? 8 : 16);
-}
+bool isEightChannelChannel(int n) { return n >= 1 && n <= (Model().eightChannelModel ? 8 : 16); }
 
 QString pttIdText(uint8_t code, uint8_t pttIdType)
 {
@@ -64,10 +72,7 @@ std::optional<uint8_t> pttIdCode(const QString &text, uint8_t pttIdType, bool *c
     return std::nullopt;
 }
 
-void setBits(uint8_t &byte, uint8_t mask, bool on)
-{
-    byte = on ? (byte | mask) : (byte & ~mask);
-}
+void setBits(uint8_t &byte, uint8_t mask, bool on) { byte = on ? (byte | mask) : (byte & ~mask); }
 
 } // namespace
 
@@ -144,7 +149,9 @@ QString ToneText(uint8_t low, uint8_t high)
     if (high & 0x20) {
         const int c = low + 256 * (high & 1);
         return QStringLiteral("D%1%2%3%4")
-            .arg(c / 64).arg((c % 64) / 8).arg(c % 8)
+            .arg(c / 64)
+            .arg((c % 64) / 8)
+            .arg(c % 8)
             .arg((high & 0x80) ? QLatin1Char('I') : QLatin1Char('N'));
     }
     const int v = high * 256 + low; // 32-bit: five digits for high bytes 0x40 and up
@@ -249,8 +256,7 @@ bool ChannelScanBit(int n)
 
 DecodedChannel DecodeImageChannel(int n)
 {
-    return DecodeChannelRecord(Image().range(ChannelAddress(n), 16), ChannelScanBit(n),
-                               Image().at(addr::PttIdType));
+    return DecodeChannelRecord(Image().range(ChannelAddress(n), 16), ChannelScanBit(n), Image().at(addr::PttIdType));
 }
 
 bool SaveCurChData(int n, const ChannelStrings *before)
@@ -296,8 +302,8 @@ bool SaveCurChData(int n, const ChannelStrings *before)
 
     uint8_t mode = static_cast<uint8_t>(rec.at(13));
     cur.shift = mode & 0x40;
-    const bool modeChanged = changed(&ChannelStrings::txPower) || changed(&ChannelStrings::wideNarrow)
-                             || !before || cur.vox != before->vox;
+    const bool modeChanged =
+        changed(&ChannelStrings::txPower) || changed(&ChannelStrings::wideNarrow) || !before || cur.vox != before->vox;
     if (modeChanged) {
         if (cur.txPower == LoadLangString(TxtHigh))
             setBits(mode, 0x20, true);

@@ -12,10 +12,7 @@ void LoadChannelTable()
 
 int FreeAreaBytes(int programmed) { return (Model().eightChannelModel ? 128 : 256) - 16 * programmed; }
 
-void EraseChannelRecord(int n)
-{
-    Image().setRange(ChannelAddress(n), QByteArray(16, '\xFF'));
-}
+void EraseChannelRecord(int n) { Image().setRange(ChannelAddress(n), QByteArray(16, '\xFF')); }
 
 ChannelPass DecodeAllChannels()
 {

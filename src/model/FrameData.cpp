@@ -26,8 +26,8 @@ void FrameData::set(int address, uint8_t value)
 static void checkElement(int block, int offset)
 {
     if (block < 0 || block >= FrameData::kBlocks || offset < 0 || offset >= FrameData::kBlockSize)
-        throw std::out_of_range("image element out of range: block " + std::to_string(block) +
-                                ", offset " + std::to_string(offset));
+        throw std::out_of_range("image element out of range: block " + std::to_string(block) + ", offset " +
+                                std::to_string(offset));
 }
 
 uint8_t FrameData::element(int block, int offset) const

@@ -47,21 +47,21 @@ private:
 
 // Radio addresses named by more than one part of the program.
 namespace addr {
-constexpr int ChannelBase = 0x000;      // channel n at 16 * n, n = 1..16
+constexpr int ChannelBase = 0x000; // channel n at 16 * n, n = 1..16
 constexpr int OscValue = 0x11C;
 constexpr int PttIdType = 0x133;
 constexpr int PttBeginCode = 0x140;
 constexpr int PttEndCode = 0x150;
-constexpr int PriorityMode = 0x160;    // 0 None, 1 Fixed, 2 Selected
+constexpr int PriorityMode = 0x160; // 0 None, 1 Fixed, 2 Selected
 constexpr int PriorityChannel = 0x161;
-constexpr int ScanAddLow = 0x17E;       // channels 1-8
-constexpr int ScanAddHigh = 0x17F;      // channels 9-16
+constexpr int ScanAddLow = 0x17E;  // channels 1-8
+constexpr int ScanAddHigh = 0x17F; // channels 9-16
 constexpr int TuningStart = 0x180;
 constexpr int TuningEnd = 0x1B7;
 constexpr int IdentStart = 0x1B8;
 constexpr int BandCode = 0x1BD;
 constexpr int ModelCode = 0x1BE;
-constexpr int TestChannels = 0x280;     // test channel n at 0x280 + 8 * (n - 1)
+constexpr int TestChannels = 0x280; // test channel n at 0x280 + 8 * (n - 1)
 constexpr int NoEditorStart = 0x340;
 } // namespace addr
 

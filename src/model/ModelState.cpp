@@ -7,10 +7,9 @@ namespace kova {
 bool ChannelStrings::operator==(const ChannelStrings &o) const
 {
     return rxFreq == o.rxFreq && txFreq == o.txFreq && decode == o.decode && encode == o.encode &&
-           txPower == o.txPower && wideNarrow == o.wideNarrow && selSignal == o.selSignal &&
-           busyLock == o.busyLock && spMute == o.spMute && pttId == o.pttId &&
-           autoDial == o.autoDial && scanAdd == o.scanAdd && shift == o.shift && vox == o.vox &&
-           yaKuo == o.yaKuo;
+           txPower == o.txPower && wideNarrow == o.wideNarrow && selSignal == o.selSignal && busyLock == o.busyLock &&
+           spMute == o.spMute && pttId == o.pttId && autoDial == o.autoDial && scanAdd == o.scanAdd &&
+           shift == o.shift && vox == o.vox && yaKuo == o.yaKuo;
 }
 
 ModelState &Model()
@@ -21,10 +20,7 @@ ModelState &Model()
 
 FrameData &Image() { return Model().frameData; }
 
-void ResetModelState()
-{
-    Model() = ModelState();
-}
+void ResetModelState() { Model() = ModelState(); }
 
 WriteChecks &Checks()
 {
@@ -58,10 +54,13 @@ bool IsEightChannelModel(uint8_t modelCode, uint8_t bandCode)
     if (modelCode != 0xF9)
         return false;
     switch (bandCode) {
-    case 0x00: case 0x01: case 0x20: case 0x21: case 0x70: case 0x71:
-        return true;
-    default:
-        return false;
+    case 0x00:
+    case 0x01:
+    case 0x20:
+    case 0x21:
+    case 0x70:
+    case 0x71: return true;
+    default: return false;
     }
 }
 

@@ -11,9 +11,9 @@ namespace kova {
 
 // The texts of the one channel being decoded, edited or encoded.
 struct ChannelStrings {
-    QString rxFreq;     // "146.52000"; "000.00000" for an empty channel
-    QString txFreq;     // "" when there is no transmit frequency
-    QString decode;     // tone texts: the None text, "67.0", "D023N"
+    QString rxFreq; // "146.52000"; "000.00000" for an empty channel
+    QString txFreq; // "" when there is no transmit frequency
+    QString decode; // tone texts: the None text, "67.0", "D023N"
     QString encode;
     QString txPower;    // High / Low
     QString wideNarrow; // Wide / Narrow
@@ -33,14 +33,14 @@ struct ChannelStrings {
 using ChannelTableData = std::array<std::array<int, 16>, 16>;
 
 struct ModelState {
-    FrameData frameData;                 // FrameData
-    int bandUpperMHz = 0;                // BandUpperMHz
-    int bandLowerMHz = 0;                // BandLowerMHz
-    bool eightChannelModel = false;      // EightChannelModel
-    ChannelTableData channelTable{};     // ChannelTable
-    ChannelStrings cur;                  // CurRxFreq ... CurAutoDial
-    bool imageFromRadio = false;         // the image is as last read from the connected radio;
-                                         // replacing it any other way clears this
+    FrameData frameData;             // FrameData
+    int bandUpperMHz = 0;            // BandUpperMHz
+    int bandLowerMHz = 0;            // BandLowerMHz
+    bool eightChannelModel = false;  // EightChannelModel
+    ChannelTableData channelTable{}; // ChannelTable
+    ChannelStrings cur;              // CurRxFreq ... CurAutoDial
+    bool imageFromRadio = false;     // the image is as last read from the connected radio;
+                                     // replacing it any other way clears this
 
     // Row n (1-16) of the channel grid takes the texts of channel n; the
     // channel window installs it, the codec calls it whenever it encodes.
@@ -48,7 +48,7 @@ struct ModelState {
 };
 
 ModelState &Model();
-FrameData &Image();          // Model().frameData
+FrameData &Image(); // Model().frameData
 void ResetModelState();
 
 // Flags that the write to the radio tests before it starts.

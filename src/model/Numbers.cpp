@@ -94,10 +94,7 @@ int64_t RoundHalfEven(double x)
     return i;
 }
 
-int64_t RoundHalfAway(double x)
-{
-    return SaturateInt64(std::round(Round15(x)));
-}
+int64_t RoundHalfAway(double x) { return SaturateInt64(std::round(Round15(x))); }
 
 QString FormatFixed(double x, int intDigits, int decimals)
 {
@@ -121,9 +118,6 @@ std::optional<int> BcdByte(uint8_t b)
     return hi * 10 + lo;
 }
 
-uint8_t ToBcd(int twoDigits)
-{
-    return static_cast<uint8_t>((twoDigits / 10) * 16 + twoDigits % 10);
-}
+uint8_t ToBcd(int twoDigits) { return static_cast<uint8_t>((twoDigits / 10) * 16 + twoDigits % 10); }
 
 } // namespace kova

@@ -21,9 +21,9 @@ class QLineEdit;
 namespace kova {
 
 struct CodeCharset {
-    QString chars;             // the characters a code takes, upper case
-    int limit = 0;             // at most this many
-    bool foldCase = false;     // "a" is taken as "A"
+    QString chars;         // the characters a code takes, upper case
+    int limit = 0;         // at most this many
+    bool foldCase = false; // "a" is taken as "A"
 
     // The character a typed character stands for, 0 when the code takes none.
     int accept(int ascii) const;

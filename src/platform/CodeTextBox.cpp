@@ -13,8 +13,8 @@ constexpr int kLastSingleByte = 0x7F;
 CodeTextBox::CodeTextBox(FieldTable &fields, QLineEdit *box, const CodeCharset &set)
     : QObject(box), box_(box), set_(set)
 {
-    fields.add(box_).selectAllOnFocus().enterMovesFocus().noContextMenu()
-        .onKeyPress([this](int &ascii) { CodeKeyFilter(box_, set_, ascii); });
+    fields.add(box_).selectAllOnFocus().enterMovesFocus().noContextMenu().onKeyPress(
+        [this](int &ascii) { CodeKeyFilter(box_, set_, ascii); });
 }
 
 void CodeTextBox::show(const QByteArray &stored)

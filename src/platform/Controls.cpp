@@ -7,9 +7,9 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QHBoxLayout>
-#include <QPushButton>
 #include <QLineEdit>
 #include <QPalette>
+#include <QPushButton>
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 
@@ -83,10 +83,13 @@ void SetCheckValue(QCheckBox *box, int value)
         box->setTristate(true);
         box->setCheckState(Qt::PartiallyChecked);
         // The first click leaves the grey state for good.
-        QObject::connect(box, &QCheckBox::stateChanged, box, [box](int state) {
-            if (state != Qt::PartiallyChecked)
-                box->setTristate(false);
-        }, Qt::SingleShotConnection);
+        QObject::connect(
+            box, &QCheckBox::stateChanged, box,
+            [box](int state) {
+                if (state != Qt::PartiallyChecked)
+                    box->setTristate(false);
+            },
+            Qt::SingleShotConnection);
         return;
     }
     box->setTristate(false);

@@ -22,10 +22,7 @@ bool valid(EditorId id)
 
 } // namespace
 
-bool EditorOpen(EditorId id)
-{
-    return valid(id) && flags()[static_cast<int>(id)];
-}
+bool EditorOpen(EditorId id) { return valid(id) && flags()[static_cast<int>(id)]; }
 
 void SetEditorOpen(EditorId id, bool open)
 {
@@ -41,9 +38,6 @@ bool AnyEditorOpen()
     return false;
 }
 
-void ResetEditorOpenFlags()
-{
-    flags().fill(false);
-}
+void ResetEditorOpenFlags() { flags().fill(false); }
 
 } // namespace kova

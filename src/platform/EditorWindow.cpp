@@ -67,8 +67,8 @@ QMdiSubWindow *EditorWindow::showInMdi(QMdiArea *area)
         sub_ = area->addSubWindow(this);
         sub_->setAttribute(Qt::WA_DeleteOnClose);
         if (fixedBorder_)
-            sub_->setWindowFlags(Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint
-                                 | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+            sub_->setWindowFlags(Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                                 Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
         // The child's system menu closes it with Ctrl+F4, as on Windows; its
         // Ctrl+W would take the main window's Program > Write shortcut.
         if (QMenu *menu = sub_->systemMenu())

@@ -161,8 +161,8 @@ bool EventRouter::eventFilter(QObject *watched, QEvent *event)
         if (!widget)
             return false;
         auto *key = static_cast<QKeyEvent *>(event);
-        if (key->key() == Qt::Key_F1 && key->modifiers() == Qt::NoModifier
-            && (widget == QApplication::focusWidget() || widget == QApplication::activePopupWidget()))
+        if (key->key() == Qt::Key_F1 && key->modifiers() == Qt::NoModifier &&
+            (widget == QApplication::focusWidget() || widget == QApplication::activePopupWidget()))
             return HelpService::handleF1(widget);
         if (widget != QApplication::focusWidget())
             return false;
@@ -218,8 +218,7 @@ bool EventRouter::eventFilter(QObject *watched, QEvent *event)
                 return table->routeMiddleButton(widget, event->type() == QEvent::MouseButtonRelease);
         return false;
     }
-    default:
-        return false;
+    default: return false;
     }
 }
 

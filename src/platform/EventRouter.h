@@ -34,8 +34,8 @@ private:
     bool windowMousePress(QWindow *window, QMouseEvent *event);
     bool swallowWidgetMouse(QWidget *widget, QEvent *event);
 
-    QPointer<QWindow> swallowWindow_;    // a press refused at the window: drop its release
-    QPointer<QWidget> swallowWidget_;    // a press refused after the focus moved
+    QPointer<QWindow> swallowWindow_; // a press refused at the window: drop its release
+    QPointer<QWidget> swallowWidget_; // a press refused after the focus moved
 };
 
 } // namespace kova

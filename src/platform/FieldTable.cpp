@@ -447,8 +447,8 @@ bool FieldTable::routeKeyPress(QWidget *receiver, QKeyEvent *event)
     // A key that types more than one character at once (a composed sequence,
     // a character outside the basic plane) goes through the filter one
     // character at a time, as a paste does.
-    if (field && field->hasKeyFilter() && event->text().size() > 1
-        && !(mods & (Qt::ControlModifier | Qt::AltModifier))) {
+    if (field && field->hasKeyFilter() && event->text().size() > 1 &&
+        !(mods & (Qt::ControlModifier | Qt::AltModifier))) {
         typeFiltered(control, event->text());
         return true;
     }
@@ -520,9 +520,8 @@ bool FieldTable::routeContextMenu(QWidget *receiver, QContextMenuEvent *event)
     Field *field = find(controlOf(receiver));
     if (!field)
         return false;
-    if (field->noContextMenu_
-        && (event->reason() == QContextMenuEvent::Mouse
-            || (QGuiApplication::mouseButtons() & (Qt::RightButton | Qt::MiddleButton))))
+    if (field->noContextMenu_ && (event->reason() == QContextMenuEvent::Mouse ||
+                                  (QGuiApplication::mouseButtons() & (Qt::RightButton | Qt::MiddleButton))))
         return true;
     if (field->hasKeyFilter() && LineEditOf(field->widget_)) {
         showFilteredMenu(field, event);

@@ -64,11 +64,11 @@ public:
     QWidget *widget() const { return widget_; }
 
     // Behaviours
-    Field &selectAllOnFocus();           // the whole text is selected on focus
-    Field &enterMovesFocus();            // Enter moves the focus on as Tab does
-    Field &digits(int limit);            // digits only, at most `limit` typed; Backspace; Enter moves on
-    Field &noContextMenu();              // no context menu for a mouse click (the menu key still works)
-    Field &help(int contextId);          // F1 help context number
+    Field &selectAllOnFocus();  // the whole text is selected on focus
+    Field &enterMovesFocus();   // Enter moves the focus on as Tab does
+    Field &digits(int limit);   // digits only, at most `limit` typed; Backspace; Enter moves on
+    Field &noContextMenu();     // no context menu for a mouse click (the menu key still works)
+    Field &help(int contextId); // F1 help context number
 
     // Handlers
     Field &onValidate(std::function<void(bool &cancel)> handler);
@@ -79,7 +79,7 @@ public:
     Field &onKeyDown(std::function<void(int &keyCode, int shift)> handler);
     Field &onKeyPress(std::function<void(int &keyAscii)> handler);
     Field &onChange(std::function<void()> handler);
-    Field &onClick(std::function<void()> handler); // an option button: when it becomes chosen
+    Field &onClick(std::function<void()> handler);     // an option button: when it becomes chosen
     Field &onUpClick(std::function<void()> handler);   // UpDown only
     Field &onDownClick(std::function<void()> handler); // UpDown only
 

@@ -357,8 +357,8 @@ bool Grid::eventFilter(QObject *watched, QEvent *event)
         p.drawControl(QStyle::CE_Header, opt);
         return true;
     }
-    const bool onGrid = watched == table_->viewport() || watched == table_->horizontalHeader()->viewport()
-                        || watched == table_->verticalHeader()->viewport() || watched == corner_;
+    const bool onGrid = watched == table_->viewport() || watched == table_->horizontalHeader()->viewport() ||
+                        watched == table_->verticalHeader()->viewport() || watched == corner_;
     if (onGrid) {
         if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonRelease) {
             auto *mouse = static_cast<QMouseEvent *>(event);

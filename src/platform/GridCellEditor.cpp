@@ -17,7 +17,8 @@ GridCellEditor::GridCellEditor(FieldTable &fields, Grid *grid, QLineEdit *editor
         if (button == 1)
             open(grid_->row(), grid_->col());
     });
-    fields_.add(editor_).noContextMenu()
+    fields_.add(editor_)
+        .noContextMenu()
         .onKeyPress([this](int &ascii) { editorKeyPress(ascii); })
         .onChange([this] { editorChange(); })
         .onValidate([this](bool &) {

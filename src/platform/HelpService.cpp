@@ -31,10 +31,7 @@ HelpState &state()
     return s;
 }
 
-int idOf(const QObject *object)
-{
-    return object ? object->property(kHelpProperty).toInt() : 0;
-}
+int idOf(const QObject *object) { return object ? object->property(kHelpProperty).toInt() : 0; }
 
 // The action whose number F1 in an open menu or the menu bar uses.
 int menuHelpId(QObject *receiver)
@@ -104,15 +101,16 @@ void HelpService::open(const HelpRequest &request)
         return;
     }
     if (!QFileInfo::exists(request.file)) {
-        ShowMessage(LangText("找不到帮助文件：\n", "The help file was not found:\n") + QDir::toNativeSeparators(request.file),
+        ShowMessage(LangText("找不到帮助文件：\n", "The help file was not found:\n") +
+                        QDir::toNativeSeparators(request.file),
                     LangText("警告", "Warning"), MsgButtons::Ok, MsgIcon::Exclamation);
         return;
     }
     // Any viewer of the system that opens the file serves; the topic map
     // belongs to the file.
     if (!QDesktopServices::openUrl(QUrl::fromLocalFile(request.file)))
-        ShowMessage(LangText("无法打开帮助文件：\n", "The help file could not be opened:\n")
-                        + QDir::toNativeSeparators(request.file),
+        ShowMessage(LangText("无法打开帮助文件：\n", "The help file could not be opened:\n") +
+                        QDir::toNativeSeparators(request.file),
                     LangText("警告", "Warning"), MsgButtons::Ok, MsgIcon::Exclamation);
 }
 

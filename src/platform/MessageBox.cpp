@@ -23,11 +23,16 @@ std::vector<ButtonSpec> buttonsOf(MsgButtons b)
     case MsgButtons::Ok: return {{QMessageBox::Ok, MsgAnswer::Ok}};
     case MsgButtons::OkCancel: return {{QMessageBox::Ok, MsgAnswer::Ok}, {QMessageBox::Cancel, MsgAnswer::Cancel}};
     case MsgButtons::AbortRetryIgnore:
-        return {{QMessageBox::Abort, MsgAnswer::Abort}, {QMessageBox::Retry, MsgAnswer::Retry}, {QMessageBox::Ignore, MsgAnswer::Ignore}};
+        return {{QMessageBox::Abort, MsgAnswer::Abort},
+                {QMessageBox::Retry, MsgAnswer::Retry},
+                {QMessageBox::Ignore, MsgAnswer::Ignore}};
     case MsgButtons::YesNoCancel:
-        return {{QMessageBox::Yes, MsgAnswer::Yes}, {QMessageBox::No, MsgAnswer::No}, {QMessageBox::Cancel, MsgAnswer::Cancel}};
+        return {{QMessageBox::Yes, MsgAnswer::Yes},
+                {QMessageBox::No, MsgAnswer::No},
+                {QMessageBox::Cancel, MsgAnswer::Cancel}};
     case MsgButtons::YesNo: return {{QMessageBox::Yes, MsgAnswer::Yes}, {QMessageBox::No, MsgAnswer::No}};
-    case MsgButtons::RetryCancel: return {{QMessageBox::Retry, MsgAnswer::Retry}, {QMessageBox::Cancel, MsgAnswer::Cancel}};
+    case MsgButtons::RetryCancel:
+        return {{QMessageBox::Retry, MsgAnswer::Retry}, {QMessageBox::Cancel, MsgAnswer::Cancel}};
     }
     return {{QMessageBox::Ok, MsgAnswer::Ok}};
 }
@@ -76,8 +81,8 @@ MsgAnswer ShowMessage(const MsgRequest &request, QWidget *parent)
     return escape;
 }
 
-MsgAnswer ShowMessage(const QString &text, const QString &title, MsgButtons buttons, MsgIcon icon,
-                      int defaultButton, QWidget *parent)
+MsgAnswer ShowMessage(const QString &text, const QString &title, MsgButtons buttons, MsgIcon icon, int defaultButton,
+                      QWidget *parent)
 {
     MsgRequest r;
     r.text = text;

@@ -25,9 +25,8 @@ struct MsgRequest {
 MsgAnswer ShowMessage(const MsgRequest &request, QWidget *parent = nullptr);
 
 // Convenience: text, title, buttons and icon in the order the program names them.
-MsgAnswer ShowMessage(const QString &text, const QString &title,
-                      MsgButtons buttons = MsgButtons::Ok, MsgIcon icon = MsgIcon::None,
-                      int defaultButton = 1, QWidget *parent = nullptr);
+MsgAnswer ShowMessage(const QString &text, const QString &title, MsgButtons buttons = MsgButtons::Ok,
+                      MsgIcon icon = MsgIcon::None, int defaultButton = 1, QWidget *parent = nullptr);
 
 // With a responder installed, no box is shown: the responder answers.
 using MessageResponder = std::function<MsgAnswer(const MsgRequest &)>;

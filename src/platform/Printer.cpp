@@ -101,20 +101,11 @@ void QPrinterDevice::begin()
         throw PrintError("the printer cannot start the job");
 }
 
-double QPrinterDevice::scale() const
-{
-    return printer_->resolution() / 1440.0;
-}
+double QPrinterDevice::scale() const { return printer_->resolution() / 1440.0; }
 
-int QPrinterDevice::scaleWidth() const
-{
-    return qRound(printer_->pageRect(QPrinter::DevicePixel).width() / scale());
-}
+int QPrinterDevice::scaleWidth() const { return qRound(printer_->pageRect(QPrinter::DevicePixel).width() / scale()); }
 
-int QPrinterDevice::scaleHeight() const
-{
-    return qRound(printer_->pageRect(QPrinter::DevicePixel).height() / scale());
-}
+int QPrinterDevice::scaleHeight() const { return qRound(printer_->pageRect(QPrinter::DevicePixel).height() / scale()); }
 
 QFont QPrinterDevice::qfont(const PrintFont &font) const
 {
@@ -269,15 +260,9 @@ PrinterSource &Source()
 }
 } // namespace
 
-void SetPrinterSource(PrinterSource source)
-{
-    Source() = std::move(source);
-}
+void SetPrinterSource(PrinterSource source) { Source() = std::move(source); }
 
-void ResetPrinterSource()
-{
-    Source() = nullptr;
-}
+void ResetPrinterSource() { Source() = nullptr; }
 
 std::unique_ptr<Printer> MakePrinter()
 {

@@ -136,9 +136,9 @@ struct PrintItem {
 // What a recording device records, and how it is to fail; shared with the
 // test that reads it after the job.
 struct PrintRecord {
-    int width = 12000;  // twips
-    int height = 16000; // twips
-    int failAt = -1;    // item number n (0 = the first) throws instead; -1 never
+    int width = 12000;        // twips
+    int height = 16000;       // twips
+    int failAt = -1;          // item number n (0 = the first) throws instead; -1 never
     bool failAtBegin = false; // the job fails before anything is drawn
     QVector<PrintItem> items;
 };

@@ -133,15 +133,9 @@ void SerialPort::clearOutBuffer()
         port_.clear(QSerialPort::Output);
 }
 
-int SerialPort::inBufferCount() const
-{
-    return port_.isOpen() ? int(port_.bytesAvailable()) : 0;
-}
+int SerialPort::inBufferCount() const { return port_.isOpen() ? int(port_.bytesAvailable()) : 0; }
 
-int SerialPort::outBufferCount() const
-{
-    return port_.isOpen() ? int(port_.bytesToWrite()) : 0;
-}
+int SerialPort::outBufferCount() const { return port_.isOpen() ? int(port_.bytesToWrite()) : 0; }
 
 void SerialPort::setRThreshold(int bytes)
 {

@@ -27,10 +27,7 @@ QString matchName(const QStringList &names, const QString &wanted)
 
 } // namespace
 
-QString SettingsFile::path()
-{
-    return configHome() + QStringLiteral("/Z8/KOVA-215.ini");
-}
+QString SettingsFile::path() { return configHome() + QStringLiteral("/Z8/KOVA-215.ini"); }
 
 bool SettingsFile::exists() { return QFileInfo::exists(path()); }
 

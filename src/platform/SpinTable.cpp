@@ -19,8 +19,8 @@ void SpinTable::declare(std::vector<SpinRow> rows)
         row.upDown->setValue(row.minimum);
         auto *spin = new SpinField(f, row.text, row.upDown, row.rule);
         QLineEdit *text = row.text;
-        Field &field = f.add(text).selectAllOnFocus().noContextMenu().help(row.help)
-                           .writeBack([this, text] { commit(text); });
+        Field &field =
+            f.add(text).selectAllOnFocus().noContextMenu().help(row.help).writeBack([this, text] { commit(text); });
         if (row.digits > 0)
             field.digits(row.digits);
         else if (row.keyPress)

@@ -47,10 +47,7 @@ void SetGeometryTwips(QWidget *widget, int left, int top, int width, int height)
     widget->setGeometry(TwipsRect(left, top, width, height));
 }
 
-void MoveTwips(QWidget *widget, int left, int top)
-{
-    widget->move(TwipsToPixelsX(left), TwipsToPixelsY(top));
-}
+void MoveTwips(QWidget *widget, int left, int top) { widget->move(TwipsToPixelsX(left), TwipsToPixelsY(top)); }
 
 void ResizeTwips(QWidget *widget, int width, int height)
 {

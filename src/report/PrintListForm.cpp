@@ -97,10 +97,7 @@ void PrintListForm::cmdSelectAll_Click()
     }
 }
 
-void PrintListForm::cmdPrintSetup_Click()
-{
-    printer_->setup(this);
-}
+void PrintListForm::cmdPrintSetup_Click() { printer_->setup(this); }
 
 void PrintListForm::cmdOK_Click()
 {

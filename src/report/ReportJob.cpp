@@ -68,8 +68,7 @@ bool PrintReport(Printer &printer, const SectionTicks &ticked, const QString &da
         return true;
     } catch (const std::exception &) {
         printer.abort();
-        ShowMessage(PrintFailureText(), QStringLiteral("打印列表"), MsgButtons::Ok, MsgIcon::Exclamation, 1,
-                    parent);
+        ShowMessage(PrintFailureText(), QStringLiteral("打印列表"), MsgButtons::Ok, MsgIcon::Exclamation, 1, parent);
         return false;
     }
 }

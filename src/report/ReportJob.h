@@ -19,8 +19,7 @@ int SectionTitleNumber(int k);
 
 // Prints the ticked sections on `printer` and ends the document. On a
 // failure the job is aborted and the message shown; the result is false.
-bool PrintReport(Printer &printer, const SectionTicks &ticked, const QString &dataFileName,
-                 QWidget *parent = nullptr);
+bool PrintReport(Printer &printer, const SectionTicks &ticked, const QString &dataFileName, QWidget *parent = nullptr);
 
 // The message of a job that could not be printed, the same in both languages.
 QString PrintFailureText();

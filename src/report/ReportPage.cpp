@@ -52,28 +52,17 @@ HeaderModel HeaderModelOf(uint8_t modelCode, uint8_t bandCode)
         const char *frequency;
     };
     static const Row kRows[] = {
-        {0xF8, 0x01, "KOVA-215(VHF2)", "M", "136-174MHz"},
-        {0xF8, 0x21, "KOVA-215(VHF2)", "M", "450-490MHz"},
-        {0xF8, 0x43, "KOVA-215(VHF2)", "C2", "400-430MHz"},
-        {0xF8, 0x63, "KOVA-215(VHF2)", "C5", "370-390MHz"},
-        {0xF8, 0x53, "KOVA-215(VHF2)", "C6", "350-370MHz"},
-        {0xF8, 0x83, "KOVA-215(VHF2)", "", "490-512MHz"},
-        {0xF8, -1, "KOVA-215(VHF2)", "", "400-470MHz"},
-        {0xF9, 0x02, "KOVA-215(VHF3)", "", "136-150MHz"},
-        {0xF9, 0x03, "KOVA-215(VHF3)", "", "150-174MHz"},
-        {0xF9, 0x21, "KOVA-215(UHF1)", "M", "450-490MHz"},
-        {0xF9, 0x33, "KOVA-215(UHF1)", "C", "440-480MHz"},
-        {0xF9, 0x43, "KOVA-215(UHF1)", "C2", "400-430MHz"},
-        {0xF9, 0x63, "KOVA-215(UHF1)", "C5", "370-390MHz"},
-        {0xF9, 0x53, "KOVA-215(UHF1)", "C6", "350-370MHz"},
-        {0xF9, 0x83, "KOVA-215(UHF1)", "", "490-512MHz"},
-        {0xFC, 0x01, "KOVA-215(UHF2)", "M", "136-174MHz"},
-        {0xFC, 0x21, "KOVA-215(UHF3)", "M", "450-490MHz"},
-        {0xFC, 0x33, "KOVA-215(UHF3)", "C", "440-480MHz"},
-        {0xFC, 0x43, "KOVA-215(UHF3)", "C2", "400-430MHz"},
-        {0xFC, 0x63, "KOVA-215(UHF3)", "C5", "370-390MHz"},
-        {0xFC, 0x53, "KOVA-215(UHF3)", "C6", "350-370MHz"},
-        {0xFC, 0x73, "KOVA-215(UHF3)", "C7", "400-470MHz"},
+        {0xF8, 0x01, "KOVA-215(VHF2)", "M", "136-174MHz"},  {0xF8, 0x21, "KOVA-215(VHF2)", "M", "450-490MHz"},
+        {0xF8, 0x43, "KOVA-215(VHF2)", "C2", "400-430MHz"}, {0xF8, 0x63, "KOVA-215(VHF2)", "C5", "370-390MHz"},
+        {0xF8, 0x53, "KOVA-215(VHF2)", "C6", "350-370MHz"}, {0xF8, 0x83, "KOVA-215(VHF2)", "", "490-512MHz"},
+        {0xF8, -1, "KOVA-215(VHF2)", "", "400-470MHz"},     {0xF9, 0x02, "KOVA-215(VHF3)", "", "136-150MHz"},
+        {0xF9, 0x03, "KOVA-215(VHF3)", "", "150-174MHz"},   {0xF9, 0x21, "KOVA-215(UHF1)", "M", "450-490MHz"},
+        {0xF9, 0x33, "KOVA-215(UHF1)", "C", "440-480MHz"},  {0xF9, 0x43, "KOVA-215(UHF1)", "C2", "400-430MHz"},
+        {0xF9, 0x63, "KOVA-215(UHF1)", "C5", "370-390MHz"}, {0xF9, 0x53, "KOVA-215(UHF1)", "C6", "350-370MHz"},
+        {0xF9, 0x83, "KOVA-215(UHF1)", "", "490-512MHz"},   {0xFC, 0x01, "KOVA-215(UHF2)", "M", "136-174MHz"},
+        {0xFC, 0x21, "KOVA-215(UHF3)", "M", "450-490MHz"},  {0xFC, 0x33, "KOVA-215(UHF3)", "C", "440-480MHz"},
+        {0xFC, 0x43, "KOVA-215(UHF3)", "C2", "400-430MHz"}, {0xFC, 0x63, "KOVA-215(UHF3)", "C5", "370-390MHz"},
+        {0xFC, 0x53, "KOVA-215(UHF3)", "C6", "350-370MHz"}, {0xFC, 0x73, "KOVA-215(UHF3)", "C7", "400-470MHz"},
         {0xFC, 0x83, "KOVA-215(UHF3)", "", "490-512MHz"},
     };
     for (const Row &r : kRows) {
@@ -83,8 +72,7 @@ HeaderModel HeaderModelOf(uint8_t modelCode, uint8_t bandCode)
     return {};
 }
 
-ReportPage::ReportPage(Printer &printer, const QString &dataFileName)
-    : printer_(printer), dataFileName_(dataFileName)
+ReportPage::ReportPage(Printer &printer, const QString &dataFileName) : printer_(printer), dataFileName_(dataFileName)
 {
     width_ = printer_.scaleWidth();
     height_ = printer_.scaleHeight();
@@ -110,8 +98,8 @@ void ReportPage::header()
 
     p.setFontSize(11);
     const QLocale locale;
-    const QString when = locale.toString(QDate::currentDate(), QLocale::ShortFormat) + "  "
-        + QTime::currentTime().toString(QStringLiteral("HH:mm:ss"));
+    const QString when = locale.toString(QDate::currentDate(), QLocale::ShortFormat) + "  " +
+                         QTime::currentTime().toString(QStringLiteral("HH:mm:ss"));
     printAt(RoundToLong(0.9 * width_ - p.textWidth(when)), g.y(2), when);
 
     const FrameData &image = Model().frameData;
@@ -137,8 +125,8 @@ void ReportPage::header()
 void ReportPage::footer()
 {
     const QString text = QStringLiteral("- %1 -").arg(printer_.page());
-    printAt(RoundToLong(float(width_ / 2.0f - float(printer_.textWidth(text)) / 2.0f)),
-            RoundToLong(0.95 * height_), text);
+    printAt(RoundToLong(float(width_ / 2.0f - float(printer_.textWidth(text)) / 2.0f)), RoundToLong(0.95 * height_),
+            text);
 }
 
 } // namespace kova

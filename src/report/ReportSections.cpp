@@ -53,8 +53,14 @@ QString ruleOffOrNumber(const FrameData &im, int a) { return im.at(a) == 0 ? Loa
 QString ruleNumber(const FrameData &im, int a) { return decimal(im.at(a)); }
 QString ruleMic(const FrameData &im, int a) { return LoadLangString(im.at(a) == 0 ? 120 : 90); }
 QString rulePttType(const FrameData &im, int a) { return LoadLangString(im.at(a) == 0 ? 123 : 124); }
-QString ruleVoice(const FrameData &im, int a) { return lookup({{0x00, 85}, {0xFF, 85}, {0x01, 122}, {0x02, 121}}, im.at(a)); }
-QString rulePttMode(const FrameData &im, int a) { return lookup({{0xFF, 0}, {0x00, 126}, {0x01, 127}, {0x02, 125}}, im.at(a)); }
+QString ruleVoice(const FrameData &im, int a)
+{
+    return lookup({{0x00, 85}, {0xFF, 85}, {0x01, 122}, {0x02, 121}}, im.at(a));
+}
+QString rulePttMode(const FrameData &im, int a)
+{
+    return lookup({{0xFF, 0}, {0x00, 126}, {0x01, 127}, {0x02, 125}}, im.at(a));
+}
 QString rulePttCode(const FrameData &im, int a)
 {
     const QString text = codeText(im, a, kPttCodeLength);
@@ -74,13 +80,25 @@ struct OptionRow {
 };
 
 const OptionRow kOptionRows[] = {
-    {99, 0x130, ruleTot},           {100, 0x131, ruleOffOrNumber},   {101, 0x134, ruleNumber},
-    {102, 0x13D, ruleMic},          {104, 0x135, ruleEnabled},       {105, 0x136, ruleEnabled},
-    {103, 0x12F, ruleVoice},        {106, 0x12C, ruleEnabled},       {107, 0x12D, ruleEnabled},
-    {108, addr::PttIdType, rulePttType}, {0, kPttModeAddress, rulePttMode},
-    {109, PttCodeAddress(0), rulePttCode}, {110, PttCodeAddress(1), rulePttCode},
-    {112, 0x139, ruleEnabled},      {113, 0x13A, ruleOffOrNumber},   {114, 0x13B, ruleVoxDelay},
-    {115, 0x137, ruleEnabled},      {116, 0x13C, ruleEnabled},       {117, 0x138, ruleEnabled},
+    {99, 0x130, ruleTot},
+    {100, 0x131, ruleOffOrNumber},
+    {101, 0x134, ruleNumber},
+    {102, 0x13D, ruleMic},
+    {104, 0x135, ruleEnabled},
+    {105, 0x136, ruleEnabled},
+    {103, 0x12F, ruleVoice},
+    {106, 0x12C, ruleEnabled},
+    {107, 0x12D, ruleEnabled},
+    {108, addr::PttIdType, rulePttType},
+    {0, kPttModeAddress, rulePttMode},
+    {109, PttCodeAddress(0), rulePttCode},
+    {110, PttCodeAddress(1), rulePttCode},
+    {112, 0x139, ruleEnabled},
+    {113, 0x13A, ruleOffOrNumber},
+    {114, 0x13B, ruleVoxDelay},
+    {115, 0x137, ruleEnabled},
+    {116, 0x13C, ruleEnabled},
+    {117, 0x138, ruleEnabled},
     {119, 0x13E, ruleEnabled},
 };
 
@@ -126,7 +144,7 @@ void PrintOptionalFeatures(ReportPage &page, const FrameData &image)
 void PrintKeyAssignment(ReportPage &page, const FrameData &image)
 {
     static const std::initializer_list<CodeText> kKeys = {
-        {0xFF, 77}, {0x00, 130}, {0x01, 256}, {0x02, 131}, {0x03, 132}, {0x04, 133}, {0x05, 134},
+        {0xFF, 77},  {0x00, 130}, {0x01, 256}, {0x02, 131}, {0x03, 132}, {0x04, 133}, {0x05, 134},
         {0x06, 135}, {0x07, 136}, {0x08, 137}, {0x09, 138}, {0x0A, 139}, {0x0B, 140}, {0x0C, 262},
     };
     for (int k = 1; k <= 2; ++k) {
@@ -266,11 +284,10 @@ void PrintChannelInformation(ReportPage &page, const FrameData &image, const QSt
             int rowOffset;
             int column;
         } cells[] = {
-            {251, b.rxFreq, 1, 4},    {69, b.busyLock, 1, 70},  {252, b.txFreq, 2, 4},
-            {108, b.pttId, 2, 70},    {63, b.decode, 3, 4},     {70, b.autoDial, 3, 70},
-            {64, b.encode, 4, 4},     {71, b.shift, 4, 70},     {65, b.selSignal, 5, 4},
-            {72, b.scanAdd, 5, 70},   {66, b.spMute, 6, 4},     {73, b.priority, 6, 70},
-            {67, b.txPower, 7, 4},    {74, b.compander, 7, 70}, {68, b.wideNarrow, 8, 4},
+            {251, b.rxFreq, 1, 4},   {69, b.busyLock, 1, 70},  {252, b.txFreq, 2, 4},    {108, b.pttId, 2, 70},
+            {63, b.decode, 3, 4},    {70, b.autoDial, 3, 70},  {64, b.encode, 4, 4},     {71, b.shift, 4, 70},
+            {65, b.selSignal, 5, 4}, {72, b.scanAdd, 5, 70},   {66, b.spMute, 6, 4},     {73, b.priority, 6, 70},
+            {67, b.txPower, 7, 4},   {74, b.compander, 7, 70}, {68, b.wideNarrow, 8, 4},
         };
         for (const auto &c : cells) {
             page.cell(top + c.rowOffset, c.column, LoadLangString(c.label));

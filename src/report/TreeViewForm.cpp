@@ -29,11 +29,11 @@ struct NodeRow {
 };
 
 constexpr NodeRow kNodes[] = {
-    {"C1", 195, EditorId::ChannelForm},   // " Channel Information"
-    {"C2", 41, EditorId::OptionalForm},   // " Optional Features"
-    {"C3", 42, EditorId::KeyAssign},      // " Key Assignment"
-    {"C4", 43, EditorId::ScanForm},       // " Scan Information"
-    {"C8", 47, EditorId::EmbedInfoForm},  // " Embedded Message"
+    {"C1", 195, EditorId::ChannelForm},  // " Channel Information"
+    {"C2", 41, EditorId::OptionalForm},  // " Optional Features"
+    {"C3", 42, EditorId::KeyAssign},     // " Key Assignment"
+    {"C4", 43, EditorId::ScanForm},      // " Scan Information"
+    {"C8", 47, EditorId::EmbedInfoForm}, // " Embedded Message"
 };
 
 constexpr int kKeyRole = Qt::UserRole;

@@ -58,14 +58,14 @@ void printPage(Printer &p, const QString &dataFileName, const FrameData &image)
                                            : QStringLiteral("KOVA-215 Radio Programming Information");
     page.printAt(RoundToLong(float(w / 2.0f - float(p.textWidth(title)) / 2.0f)), g.y0, title);
     p.setFontSize(11);
-    const QString when = QLocale().toString(QDate::currentDate(), QLocale::ShortFormat) + "  "
-        + QTime::currentTime().toString(QStringLiteral("HH:mm:ss"));
+    const QString when = QLocale().toString(QDate::currentDate(), QLocale::ShortFormat) + "  " +
+                         QTime::currentTime().toString(QStringLiteral("HH:mm:ss"));
     page.printAt(RoundToLong(w * 0.9 - p.textWidth(when)), g.y(2), when);
     const double rule1 = g.y0 + 3.5 * g.dy;
     p.line(g.x0, rule1, 9.0 * g.x0, rule1);
     const TuningModelLines lines = TuningModelLinesOf(image.at(addr::ModelCode), image.at(addr::BandCode));
-    const std::pair<int, QString> heads[] = {{94, lines.model}, {246, lines.band}, {191, QString()},
-                                             {247, dataFileName}};
+    const std::pair<int, QString> heads[] = {
+        {94, lines.model}, {246, lines.band}, {191, QString()}, {247, dataFileName}};
     int row = 4;
     for (const auto &[labelNo, value] : heads) {
         page.cell(row, 4, LoadLangString(labelNo));
@@ -84,7 +84,8 @@ void printPage(Printer &p, const QString &dataFileName, const FrameData &image)
     for (const TuningRow &r : kRows) {
         page.cell(row, 0, label(r.label));
         for (int c = 0; c < 7; ++c)
-            page.cell(row, kColumns[c], r.cells[c] == kNone ? QStringLiteral("---") : QString::number(image.at(r.cells[c])));
+            page.cell(row, kColumns[c],
+                      r.cells[c] == kNone ? QStringLiteral("---") : QString::number(image.at(r.cells[c])));
         ++row;
     }
     const QString footer = QStringLiteral("- 1 -");
@@ -125,10 +126,10 @@ TuningModelLines TuningModelLinesOf(uint8_t modelCode, uint8_t bandCode)
 bool PrintTuningData(Printer &printer, const QString &dataFileName, QWidget *parent)
 {
     const bool chinese = Language::flag();
-    const MsgAnswer answer = ShowMessage(
-        chinese ? QStringLiteral("打印输出所有调谐数据。") : QStringLiteral("All tuning data print out."),
-        chinese ? QStringLiteral("确认") : QStringLiteral("Confirmation"), MsgButtons::OkCancel, MsgIcon::Question, 2,
-        parent);
+    const MsgAnswer answer =
+        ShowMessage(chinese ? QStringLiteral("打印输出所有调谐数据。") : QStringLiteral("All tuning data print out."),
+                    chinese ? QStringLiteral("确认") : QStringLiteral("Confirmation"), MsgButtons::OkCancel,
+                    MsgIcon::Question, 2, parent);
     if (answer != MsgAnswer::Ok)
         return false;
     const FrameData image = Model().frameData;

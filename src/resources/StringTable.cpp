@@ -66,10 +66,7 @@ bool Language::flag() { return g_languageFlag; }
 void Language::setFlag(bool chinese) { g_languageFlag = chinese; }
 void Language::reset() { g_languageFlag = false; }
 
-QString LoadLangString(int n)
-{
-    return LoadResString((Language::flag() ? 1000 : 2000) + n);
-}
+QString LoadLangString(int n) { return LoadResString((Language::flag() ? 1000 : 2000) + n); }
 
 QString LoadResString(int id) { return table().value(id); }
 

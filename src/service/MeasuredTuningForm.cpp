@@ -52,12 +52,12 @@ using F = TestFrame;
 using C = ReplyCheck;
 const Row kRows[] = {
     // action        step frame          carries                reply       good reply     next
-    {A::Measure,      1, F::TuneMeasure, Carries::Code,         C::AnyByte, Does::Measured, Step(2, kAckAfterMs)},
-    {A::Measure,      2, F::Ack,         Carries::Nothing,      C::Ack,     Does::Cycle,    End},
-    {A::KeepValue,    1, F::TuneWrite,   Carries::KeepValue,    C::AnyByte, Does::Nothing,  Step(2, kAckAfterMs)},
-    {A::KeepValue,    2, F::TuneEnd,     Carries::Code,         C::Ack,     Does::Closed,   End},
-    {A::RestoreValue, 1, F::TuneWrite,   Carries::RestoreValue, C::AnyByte, Does::Nothing,  Step(2, kAckAfterMs)},
-    {A::RestoreValue, 2, F::TuneEnd,     Carries::Code,         C::Ack,     Does::Closed,   End},
+    {A::Measure, 1, F::TuneMeasure, Carries::Code, C::AnyByte, Does::Measured, Step(2, kAckAfterMs)},
+    {A::Measure, 2, F::Ack, Carries::Nothing, C::Ack, Does::Cycle, End},
+    {A::KeepValue, 1, F::TuneWrite, Carries::KeepValue, C::AnyByte, Does::Nothing, Step(2, kAckAfterMs)},
+    {A::KeepValue, 2, F::TuneEnd, Carries::Code, C::Ack, Does::Closed, End},
+    {A::RestoreValue, 1, F::TuneWrite, Carries::RestoreValue, C::AnyByte, Does::Nothing, Step(2, kAckAfterMs)},
+    {A::RestoreValue, 2, F::TuneEnd, Carries::Code, C::Ack, Does::Closed, End},
 };
 
 } // namespace
@@ -143,10 +143,7 @@ void MeasuredTuningForm::beforeClosing()
         link_.stop();
 }
 
-void MeasuredTuningForm::startClosing(bool keep)
-{
-    link_.start(keep ? A::KeepValue : A::RestoreValue, kClosingMs);
-}
+void MeasuredTuningForm::startClosing(bool keep) { link_.start(keep ? A::KeepValue : A::RestoreValue, kClosingMs); }
 
 TestSend MeasuredTuningForm::frameToSend(int command, int step)
 {
@@ -173,19 +170,15 @@ TestNext MeasuredTuningForm::goodReply(int command, int step, const QByteArray &
         if (r.action != command || r.step != step)
             continue;
         switch (r.does) {
-        case Does::Nothing:
-            break;
+        case Does::Nothing: break;
         case Does::Measured:
             // Only a measurement's reply is the value to keep.
             tuneValue_ = uint8_t(reply[0]);
             if (!closing())
                 cmdOK_->setEnabled(true);
             break;
-        case Does::Cycle:
-            return measuring_ && !closing() ? Step(1, kNextMeasureMs) : End;
-        case Does::Closed:
-            closingDone();
-            return End;
+        case Does::Cycle: return measuring_ && !closing() ? Step(1, kNextMeasureMs) : End;
+        case Does::Closed: closingDone(); return End;
         }
         return r.next;
     }

@@ -41,8 +41,8 @@ private:
     void CmdStart_Click();
 
     int code_ = 0;
-    int tuneValue_ = 0;    // the value OK sends
-    int restoreValue_ = 0; // the value of the opening
+    int tuneValue_ = 0;         // the value OK sends
+    int restoreValue_ = 0;      // the value of the opening
     bool restoreWrites_ = true; // the opening value came from this radio
     bool measuring_ = false;
     QLabel *LabRxFreq_, *LabTxFreq_, *txtTuneValue_, *PicStart_;

@@ -48,16 +48,16 @@ struct Row {
 
 using F = TestFrame;
 const Row kRows[] = {
-    // action         step when                frame          carries                reply              good reply        next
-    {A::SelectPoint,   1, When::PttOffPending, F::PttOff,     Carries::Nothing,      Reply::Ack,        Does::PttOffDone,  Step(1, 7)},
-    {A::SelectPoint,   1, When::Always,        F::TuneSelect, Carries::CurrentCode,  Reply::Ack,        Does::Nothing,     Step(2, 3)},
-    {A::SelectPoint,   2, When::Always,        F::TuneRead,   Carries::Nothing,      Reply::PointBytes, Does::ShowRead,    Step(3, 5)},
-    {A::SelectPoint,   3, When::Always,        F::Ack,        Carries::Nothing,      Reply::Ack,        Does::SelectDone,  End},
-    {A::WriteValue,    1, When::Always,        F::TuneWrite,  Carries::CurrentValue, Reply::Ack,        Does::Nothing,     End},
-    {A::SwitchPtt,     1, When::Always,        F::PttOn,      Carries::PttState,     Reply::Ack,        Does::PttSwitched, End},
-    {A::KeepValues,    1, When::PttOffPending, F::PttOff,     Carries::Nothing,      Reply::Ack,        Does::PttOffDone,  Step(1, 5)},
-    {A::KeepValues,    1, When::Always,        F::TuneEnd,    Carries::CurrentCode,  Reply::Ack,        Does::Closed,      End},
-    {A::RestoreValues, 1, When::PttOffPending, F::PttOff,     Carries::Nothing,      Reply::Ack,        Does::PttOffDone,  Step(1, 7)},
+    // action         step when                frame          carries                reply              good reply next
+    {A::SelectPoint, 1, When::PttOffPending, F::PttOff, Carries::Nothing, Reply::Ack, Does::PttOffDone, Step(1, 7)},
+    {A::SelectPoint, 1, When::Always, F::TuneSelect, Carries::CurrentCode, Reply::Ack, Does::Nothing, Step(2, 3)},
+    {A::SelectPoint, 2, When::Always, F::TuneRead, Carries::Nothing, Reply::PointBytes, Does::ShowRead, Step(3, 5)},
+    {A::SelectPoint, 3, When::Always, F::Ack, Carries::Nothing, Reply::Ack, Does::SelectDone, End},
+    {A::WriteValue, 1, When::Always, F::TuneWrite, Carries::CurrentValue, Reply::Ack, Does::Nothing, End},
+    {A::SwitchPtt, 1, When::Always, F::PttOn, Carries::PttState, Reply::Ack, Does::PttSwitched, End},
+    {A::KeepValues, 1, When::PttOffPending, F::PttOff, Carries::Nothing, Reply::Ack, Does::PttOffDone, Step(1, 5)},
+    {A::KeepValues, 1, When::Always, F::TuneEnd, Carries::CurrentCode, Reply::Ack, Does::Closed, End},
+    {A::RestoreValues, 1, When::PttOffPending, F::PttOff, Carries::Nothing, Reply::Ack, Does::PttOffDone, Step(1, 7)},
     // The restore's own steps follow from the points (restoreRow).
 };
 
@@ -188,18 +188,13 @@ TestSend PointTuningForm::frameToSend(int command, int step)
     send.replyLength = r.reply == Reply::PointBytes ? layout_.points : 1;
     send.check = r.reply == Reply::PointBytes ? ReplyCheck::Length : ReplyCheck::Ack;
     switch (r.carries) {
-    case Carries::Nothing:
-        break;
-    case Carries::CurrentCode:
-        send.code = layout_.codes[currentPoint_];
-        break;
+    case Carries::Nothing: break;
+    case Carries::CurrentCode: send.code = layout_.codes[currentPoint_]; break;
     case Carries::CurrentValue:
         send.code = layout_.codes[currentPoint_];
         send.value = boxes_[currentPoint_]->value();
         break;
-    case Carries::PttState:
-        send.frame = pttActive_ ? F::PttOn : F::PttOff;
-        break;
+    case Carries::PttState: send.frame = pttActive_ ? F::PttOn : F::PttOff; break;
     }
     if (command == A::RestoreValues && r.frame != F::PttOff) {
         const int k = RestorePoint(layout_, step);
@@ -213,8 +208,7 @@ TestNext PointTuningForm::goodReply(int command, int step, const QByteArray &rep
 {
     const Row r = FindRow(command, step, pttOffPending_, layout_, restoreSteps());
     switch (r.does) {
-    case Does::Nothing:
-        break;
+    case Does::Nothing: break;
     case Does::PttOffDone:
         pttOffPending_ = false;
         pttActive_ = false;
@@ -229,12 +223,8 @@ TestNext PointTuningForm::goodReply(int command, int step, const QByteArray &rep
         if (layout_.points == 6 && reply.size() > currentPoint_ && !isQueued(A::WriteValue) && !closing())
             boxes_[currentPoint_]->setValue(uint8_t(reply[currentPoint_]));
         break;
-    case Does::SelectDone:
-        link_.closePort();
-        break;
-    case Does::Closed:
-        closingDone();
-        return End;
+    case Does::SelectDone: link_.closePort(); break;
+    case Does::Closed: closingDone(); return End;
     }
     return r.next;
 }

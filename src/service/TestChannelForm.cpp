@@ -76,7 +76,9 @@ TestChannelForm::TestChannelForm() : EditorWindow(EditorId::TestChannelForm)
     FieldTable &f = fields();
     f.add(msgTestFreq).help(kHelpId).onKeyPress([this](int &ascii) { msgTestFreq_KeyPress(ascii); });
     connect(msgTestFreq, &Grid::mouseUp, this, [this](int button, int, QPoint) { msgTestFreq_MouseUp(button); });
-    f.add(txtTestFreq).noContextMenu().help(kHelpId)
+    f.add(txtTestFreq)
+        .noContextMenu()
+        .help(kHelpId)
         .onKeyPress([this](int &ascii) { txtTestFreq_KeyPress(ascii); })
         .onChange([this] { txtTestFreq_Change(); })
         .onValidate([this](bool &) { txtTestFreq_Validate(); })

@@ -25,10 +25,7 @@ QString halfText(const QByteArray &four)
 }
 
 // The multiple of `step` nearest to `units` (units >= 0), a half upwards.
-int64_t nearestMultiple(int64_t units, int64_t step)
-{
-    return (2 * units + step) / (2 * step) * step;
-}
+int64_t nearestMultiple(int64_t units, int64_t step) { return (2 * units + step) / (2 * step) * step; }
 
 // A frequency of whole 10 Hz units on the nearer raster; already on one, it
 // stays; at equal distance 6.25 kHz wins. Whole numbers, so a tie is a tie.
@@ -82,10 +79,7 @@ bool AllTestChannelsEmpty()
     return true;
 }
 
-BandLimits TestChannelBand()
-{
-    return BandLimitTable(Image().at(addr::ModelCode), Image().at(addr::BandCode));
-}
+BandLimits TestChannelBand() { return BandLimitTable(Image().at(addr::ModelCode), Image().at(addr::BandCode)); }
 
 TestFrequencyResult TestFrequencyRule(const QString &typed, BandLimits band)
 {

@@ -40,9 +40,9 @@ bool AllTestChannelsEmpty();
 BandLimits TestChannelBand();
 
 struct TestFrequencyResult {
-    QString text;          // "000.00000" form
+    QString text; // "000.00000" form
     bool outOfRange = false;
-    bool refused = false;  // a band without limits: nothing may be stored
+    bool refused = false; // a band without limits: nothing may be stored
 };
 
 // A typed test frequency against a band: outside it, the nearer edge;

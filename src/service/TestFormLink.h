@@ -11,12 +11,12 @@ namespace kova {
 class TestFormView {
 public:
     virtual ~TestFormView() = default;
-    virtual int chosenChannel() const = 0;   // the number in the channel list's text
-    virtual int chosenSignalling() const = 0; // the number in the signalling list's text
+    virtual int chosenChannel() const = 0;      // the number in the channel list's text
+    virtual int chosenSignalling() const = 0;   // the number in the signalling list's text
     virtual void showTransmitting(bool on) = 0; // the transmit or the receive indicators
-    virtual void openTuningWindow() = 0;     // the tuning item was selected in the radio
-    virtual void exitReached() = 0;          // the end command has gone out
-    virtual void linkAborted() = 0;          // Cancel on the question, or an aborted link timed out
+    virtual void openTuningWindow() = 0;        // the tuning item was selected in the radio
+    virtual void exitReached() = 0;             // the end command has gone out
+    virtual void linkAborted() = 0;             // Cancel on the question, or an aborted link timed out
 };
 
 class TestFormLink : public TestLinkHost {

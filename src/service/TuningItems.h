@@ -10,8 +10,8 @@ namespace kova {
 enum class TuningWindowKind { PointsSix, PointsFour, SingleValue, Measured };
 
 struct TuningItem {
-    int nameId;   // string number (1-219: in the current language; 1903-1905: as it stands)
-    int code;     // the item code of the select frame
+    int nameId; // string number (1-219: in the current language; 1903-1905: as it stands)
+    int code;   // the item code of the select frame
     TuningWindowKind wide;
     TuningWindowKind narrow;
 };

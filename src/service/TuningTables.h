@@ -12,13 +12,13 @@ namespace kova {
 inline constexpr int MaxTuningPoints = 6;
 
 struct TuningLayout {
-    int captionId = 0;               // string number of the window caption
-    int points = 0;                  // 6, 4, or 1 (the single-value window)
-    int codes[MaxTuningPoints]{};    // point codes, the test point first
-    int sources[MaxTuningPoints]{};  // below 9: a test-point value; else a radio address
+    int captionId = 0;              // string number of the window caption
+    int points = 0;                 // 6, 4, or 1 (the single-value window)
+    int codes[MaxTuningPoints]{};   // point codes, the test point first
+    int sources[MaxTuningPoints]{}; // below 9: a test-point value; else a radio address
     bool pttEnabled = true;
-    int restoreEnd = 0x0E;           // the last byte of the restore's end frame
-    bool restoreEnds = true;         // the restore ends the item (not so in the single-value window)
+    int restoreEnd = 0x0E;   // the last byte of the restore's end frame
+    bool restoreEnds = true; // the restore ends the item (not so in the single-value window)
 };
 
 // The layout of the item's window in the band; nullopt for an item the

@@ -17,7 +17,8 @@ constexpr int kEnableDelayMs = 30;
 }
 
 TuningWindow::TuningWindow(int item, TuningWindowKind kind, QWidget *testForm, int replyTimeoutMs)
-    : QWidget(nullptr, Qt::Window), link_(this, &TestMode().tuneAction, this, replyTimeoutMs), item_(item), kind_(kind), testForm_(testForm)
+    : QWidget(nullptr, Qt::Window), link_(this, &TestMode().tuneAction, this, replyTimeoutMs), item_(item), kind_(kind),
+      testForm_(testForm)
 {
     setAttribute(Qt::WA_DeleteOnClose);
     setObjectName(QStringLiteral("TuningWindow"));

@@ -15,10 +15,7 @@ namespace kova {
 namespace {
 
 // Twips of the designed client area, 4890 x 3015, at the screen's resolution.
-QSize designedSize(const QWidget *w)
-{
-    return QSize(4890 * w->logicalDpiX() / 1440, 3015 * w->logicalDpiY() / 1440);
-}
+QSize designedSize(const QWidget *w) { return QSize(4890 * w->logicalDpiX() / 1440, 3015 * w->logicalDpiY() / 1440); }
 
 QFrame *line(QWidget *parent, const char *name)
 {
@@ -40,7 +37,8 @@ QString AboutForm::aboutText()
         QString(),
         LangText("版本 ", "VERSION ") + kVersion,
         LangText("发布 ", "RELEASE ") + release,
-    }.join(QLatin1Char('\n'));
+    }
+        .join(QLatin1Char('\n'));
 }
 
 AboutForm::AboutForm(QWidget *parent) : QDialog(parent)

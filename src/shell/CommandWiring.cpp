@@ -18,10 +18,10 @@
 #include "report/PrintListForm.h"
 #include "report/TreeViewForm.h"
 #include "service/TestChannelForm.h"
-#include "signalling/FleetsigForm.h"
 #include "service/TestForm.h"
 #include "shell/DocumentState.h"
 #include "signalling/DTMFForm.h"
+#include "signalling/FleetsigForm.h"
 
 #include <utility>
 
@@ -51,10 +51,14 @@ void MainWindow::wireCommands()
     EditorRegistry &r = registry();
     using E = EditorId;
     const std::pair<Command, EditorId> editCommands[] = {
-        {C::EditChannelInformation, E::ChannelForm}, {C::EditOptionalFeatures, E::OptionalForm},
-        {C::EditKeyAssignment, E::KeyAssign},        {C::EditScanInformation, E::ScanForm},
-        {C::EditDTMF, E::DTMFForm},                  {C::EditFleetSig, E::FleetsigForm},
-        {C::EditTestFrequency, E::TestChannelForm},  {C::EditEmbeddedMessage, E::EmbedInfoForm},
+        {C::EditChannelInformation, E::ChannelForm},
+        {C::EditOptionalFeatures, E::OptionalForm},
+        {C::EditKeyAssignment, E::KeyAssign},
+        {C::EditScanInformation, E::ScanForm},
+        {C::EditDTMF, E::DTMFForm},
+        {C::EditFleetSig, E::FleetsigForm},
+        {C::EditTestFrequency, E::TestChannelForm},
+        {C::EditEmbeddedMessage, E::EmbedInfoForm},
     };
     for (const auto &[command, id] : editCommands)
         setCommandHandler(command, [&r, id = id] { r.openEditorWindow(id); });
@@ -72,16 +76,17 @@ void MainWindow::wireCommands()
 
     // The editor windows, one factory each: replace the nullptr by the
     // window's creation, e.g. [] { return new ScanForm; }.
-    setEditorFactory(E::ChannelForm, [] { return ChannelWindow(); }); // entry 0; also shown at start-up, New, Open, a read
-    setEditorFactory(E::OptionalForm, [] { return new OptionalForm; });       // entry 1
-    setEditorFactory(E::KeyAssign, [] { return new KeyAssign; });             // entry 2
-    setEditorFactory(E::ScanForm, [] { return new ScanForm; });               // entry 3
-    setEditorFactory(E::DTMFForm, [] { return new DTMFForm; });               // entry 4
-    setEditorFactory(E::FleetsigForm, [] { return new FleetsigForm; });       // entry 5
-    setEditorFactory(E::TestChannelForm, [] { return new TestChannelForm; }); // entry 6
-    setEditorFactory(E::EmbedInfoForm, [] { return new EmbedInfoForm; });     // entry 7
+    setEditorFactory(E::ChannelForm,
+                     [] { return ChannelWindow(); }); // entry 0; also shown at start-up, New, Open, a read
+    setEditorFactory(E::OptionalForm, [] { return new OptionalForm; });             // entry 1
+    setEditorFactory(E::KeyAssign, [] { return new KeyAssign; });                   // entry 2
+    setEditorFactory(E::ScanForm, [] { return new ScanForm; });                     // entry 3
+    setEditorFactory(E::DTMFForm, [] { return new DTMFForm; });                     // entry 4
+    setEditorFactory(E::FleetsigForm, [] { return new FleetsigForm; });             // entry 5
+    setEditorFactory(E::TestChannelForm, [] { return new TestChannelForm; });       // entry 6
+    setEditorFactory(E::EmbedInfoForm, [] { return new EmbedInfoForm; });           // entry 7
     setEditorFactory(E::ChannelEditForm, [] { return CreateChannelEditWindow(); }); // entry 8, by Channel Edit
-    setEditorFactory(E::TreeViewForm, [] { return new TreeViewForm; }); // no entry
+    setEditorFactory(E::TreeViewForm, [] { return new TreeViewForm; });             // no entry
     // Entry 0 names the channel window's current channel.
     r.setCurrentChannelAccess([] { return ChannelEdit().curChannel; }, [](int n) { ChannelEdit().curChannel = n; });
 

@@ -18,8 +18,8 @@ QByteArray EncodeDataFile(const FrameData &image);
 struct DataFileRead {
     enum Result { Ok, CannotRead, WrongType };
     Result result = CannotRead;
-    FrameData image;  // the file's image when result is Ok
-    QString error;    // the system's description when the file cannot be read
+    FrameData image; // the file's image when result is Ok
+    QString error;   // the system's description when the file cannot be read
 };
 
 // Reads the whole file and checks its size and tag; the image is returned

@@ -46,10 +46,7 @@ void unloadEditorsAndShowChannelWindow()
 
 } // namespace
 
-QString MainWindow::dataFileFilter() const
-{
-    return LangText("QRD 数据文件 (*.dat)", "QRD Data Files(*.dat)");
-}
+QString MainWindow::dataFileFilter() const { return LangText("QRD 数据文件 (*.dat)", "QRD Data Files(*.dat)"); }
 
 QString MainWindow::dialogStartDir() const
 {
@@ -94,8 +91,8 @@ void MainWindow::openDataFile()
     // The whole file is read and checked before anything changes.
     const DataFileRead read = ReadDataFile(*path);
     if (read.result == DataFileRead::WrongType) {
-        ShowMessage(LangText("文件类型不正确。", "Incorrect File Type."), LangText("错误", "Error"),
-                    MsgButtons::Ok, MsgIcon::Critical);
+        ShowMessage(LangText("文件类型不正确。", "Incorrect File Type."), LangText("错误", "Error"), MsgButtons::Ok,
+                    MsgIcon::Critical);
         return;
     }
     if (read.result == DataFileRead::CannotRead) {
@@ -227,18 +224,17 @@ bool MainWindow::queryUnload()
     if (!FrameDataChanged())
         return true;
     const QString question =
-        Language::flag() ? QStringLiteral("文件已更改,是否保存?")
-                         : QStringLiteral("Do you wish to save the changes in \"%1\" ?").arg(GetFileTitle(doc.dataFileName));
+        Language::flag()
+            ? QStringLiteral("文件已更改,是否保存?")
+            : QStringLiteral("Do you wish to save the changes in \"%1\" ?").arg(GetFileTitle(doc.dataFileName));
     switch (ShowMessage(question, LangText("警告", "KOVA-215"), MsgButtons::YesNoCancel, MsgIcon::Exclamation, 1)) {
     case MsgAnswer::Yes:
         // A save that was cancelled or failed keeps the program open.
         if (fileSave())
             return true;
         break;
-    case MsgAnswer::No:
-        return true;
-    default:
-        break;
+    case MsgAnswer::No: return true;
+    default: break;
     }
     doc.appClosing = false;
     return false;

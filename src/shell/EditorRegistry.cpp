@@ -19,7 +19,7 @@ using E = EditorId;
 // Unloaded before the document is replaced, in this order; the channel
 // window stays.
 constexpr EditorId kUnloadOrder[] = {
-    E::OptionalForm,    E::KeyAssign,     E::ScanForm,     E::DTMFForm,       E::FleetsigForm,
+    E::OptionalForm,    E::KeyAssign,     E::ScanForm,     E::DTMFForm,        E::FleetsigForm,
     E::TestChannelForm, E::EmbedInfoForm, E::TreeViewForm, E::ChannelEditForm,
 };
 
@@ -42,8 +42,7 @@ void hideWindow(EditorWindow *window)
 
 EditorRegistry::EditorRegistry(QMdiArea *area, QAction *windowMenu, std::vector<QAction *> entries, QObject *parent)
     : QObject(parent), area_(area), windowMenu_(windowMenu), entries_(std::move(entries))
-{
-}
+{}
 
 EditorRegistry::~EditorRegistry()
 {

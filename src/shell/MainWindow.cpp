@@ -146,9 +146,7 @@ void MainWindow::buildMenus()
             menuActions_[item.command] = action;
             connect(action, &QAction::triggered, this, [this, c = item.command] { runCommand(c); });
             break;
-        case MenuItemDesign::Separator:
-            action = menu->addSeparator();
-            break;
+        case MenuItemDesign::Separator: action = menu->addSeparator(); break;
         case MenuItemDesign::WindowEntries:
             for (int k = 0; k < kWindowEntries; ++k) {
                 QAction *entry = menu->addAction(QString());
@@ -256,15 +254,9 @@ void MainWindow::showAbout()
     about_->activateWindow();
 }
 
-void MainWindow::toggleToolbar()
-{
-    toolBar_->setVisible(menuAction(Command::ViewToolbar)->isChecked());
-}
+void MainWindow::toggleToolbar() { toolBar_->setVisible(menuAction(Command::ViewToolbar)->isChecked()); }
 
-void MainWindow::toggleStatusBar()
-{
-    statusBar()->setVisible(menuAction(Command::ViewStatusBar)->isChecked());
-}
+void MainWindow::toggleStatusBar() { statusBar()->setVisible(menuAction(Command::ViewStatusBar)->isChecked()); }
 
 void MainWindow::refreshTitle() { setWindowTitle(GetMainTitle()); }
 
@@ -286,8 +278,7 @@ bool MainWindow::eventFilter(QObject *watched, QEvent *event)
 void MainWindow::memoryMapGesture(QMouseEvent *event)
 {
     const Qt::KeyboardModifiers all = Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier;
-    if (event->button() != Qt::RightButton ||
-        (event->modifiers() & (all | Qt::MetaModifier)) != all)
+    if (event->button() != Qt::RightButton || (event->modifiers() & (all | Qt::MetaModifier)) != all)
         return;
     const double x = event->position().x() * 1440.0 / logicalDpiX();
     const double y = event->position().y() * 1440.0 / logicalDpiY();

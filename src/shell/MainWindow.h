@@ -22,7 +22,6 @@ class QToolBar;
 
 namespace kova {
 
-
 class MainWindow : public QMainWindow {
     Q_OBJECT
 public:
@@ -34,7 +33,7 @@ public:
     QMdiArea *mdiArea() const { return mdi_; }
     QMenu *windowMenu() const { return windowMenu_; }
     QAction *windowEntry(int k) const { return windowEntries_.at(k); } // MnuWindowSub(k), 0-8
-    QAction *menuAction(Command command) const;                          // the menu command
+    QAction *menuAction(Command command) const;                        // the menu command
     QToolBar *toolBar() const { return toolBar_; }
     AboutForm *aboutBox() const { return about_; }
     // The open flags, the Window-menu entries and the editor windows.
@@ -113,8 +112,8 @@ private:
     QTimer *tmrStatusBar_ = nullptr;
     QPointer<AboutForm> about_;
 
-    std::vector<std::pair<QAction *, int>> captions_;  // menu action, caption n
-    std::vector<std::pair<QAction *, int>> tooltips_;  // toolbar action, tooltip n
+    std::vector<std::pair<QAction *, int>> captions_; // menu action, caption n
+    std::vector<std::pair<QAction *, int>> tooltips_; // toolbar action, tooltip n
     std::map<Command, QAction *> menuActions_;
     std::vector<QAction *> windowEntries_;
     std::map<Command, std::function<void()>> handlers_;

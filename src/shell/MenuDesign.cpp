@@ -75,12 +75,9 @@ const std::vector<MenuItemDesign> &MainMenuDesign()
 const std::vector<ToolButtonDesign> &ToolbarDesign()
 {
     static const std::vector<ToolButtonDesign> design = {
-        {1, "New", 52, "new", Command::FileNew},
-        {2, "Open", 53, "open", Command::FileOpen},
-        {3, "Save", 54, "save", Command::FileSave},
-        {5, "Print", 55, "print", Command::FilePrint},
-        {7, "Read", 56, "read", Command::ProgramRead},
-        {9, "Write", 57, "write", Command::ProgramWrite},
+        {1, "New", 52, "new", Command::FileNew},        {2, "Open", 53, "open", Command::FileOpen},
+        {3, "Save", 54, "save", Command::FileSave},     {5, "Print", 55, "print", Command::FilePrint},
+        {7, "Read", 56, "read", Command::ProgramRead},  {9, "Write", 57, "write", Command::ProgramWrite},
         {11, "About", 58, "about", Command::HelpAbout},
     };
     return design;

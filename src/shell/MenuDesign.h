@@ -9,27 +9,51 @@ namespace kova {
 
 enum class Command {
     None,
-    FileNew, FileOpen, FileSave, FileSaveAs, FilePrint, FilePreview, FileExit,
+    FileNew,
+    FileOpen,
+    FileSave,
+    FileSaveAs,
+    FilePrint,
+    FilePreview,
+    FileExit,
     ModelInformation,
-    EditChannelInformation, EditOptionalFeatures, EditKeyAssignment, EditScanInformation,
-    EditDTMF, EditFleetSig, EditTestFrequency, EditEmbeddedMessage,
-    ProgramRead, ProgramWrite, ProgramTestMode, ProgramMemoryMap,
+    EditChannelInformation,
+    EditOptionalFeatures,
+    EditKeyAssignment,
+    EditScanInformation,
+    EditDTMF,
+    EditFleetSig,
+    EditTestFrequency,
+    EditEmbeddedMessage,
+    ProgramRead,
+    ProgramWrite,
+    ProgramTestMode,
+    ProgramMemoryMap,
     ToolRadioInformation,
-    SetupCommunicationPort, SetupLanguageFileSetup, SetupOSCSetup,
-    ViewTreeView, ViewToolbar, ViewStatusBar,
-    WindowCascade, WindowHorizontally, WindowVertically, WindowArrangeIcon, WindowCloseAll,
-    HelpTopics, HelpAbout,
+    SetupCommunicationPort,
+    SetupLanguageFileSetup,
+    SetupOSCSetup,
+    ViewTreeView,
+    ViewToolbar,
+    ViewStatusBar,
+    WindowCascade,
+    WindowHorizontally,
+    WindowVertically,
+    WindowArrangeIcon,
+    WindowCloseAll,
+    HelpTopics,
+    HelpAbout,
 };
 
 struct MenuItemDesign {
     enum Kind { Menu, Item, Separator, WindowEntries };
     Kind kind;
-    const char *name;      // the control name, also the action's object name
-    int caption = 0;       // n: LoadLangString(n), 0 for none
+    const char *name; // the control name, also the action's object name
+    int caption = 0;  // n: LoadLangString(n), 0 for none
     const char *shortcut = nullptr;
-    bool hidden = false;   // hidden in the design; no code shows it
-    bool checked = false;  // a check mark at start (View > Toolbar, Status Bar)
-    int helpContext = 0;   // F1 help context number, 0 for none
+    bool hidden = false;  // hidden in the design; no code shows it
+    bool checked = false; // a check mark at start (View > Toolbar, Status Bar)
+    int helpContext = 0;  // F1 help context number, 0 for none
     Command command = Command::None;
 };
 
@@ -41,10 +65,10 @@ const std::vector<MenuItemDesign> &MainMenuDesign();
 constexpr int kWindowEntries = 9;
 
 struct ToolButtonDesign {
-    int index;            // 1-11; the separators 4, 6, 8, 10 have no row
-    const char *key;      // "New", ...; the action's object name is "Toolbar1_" + key
-    int tooltip;          // n: LoadLangString(n)
-    const char *image;    // toolbar image name
+    int index;         // 1-11; the separators 4, 6, 8, 10 have no row
+    const char *key;   // "New", ...; the action's object name is "Toolbar1_" + key
+    int tooltip;       // n: LoadLangString(n)
+    const char *image; // toolbar image name
     Command command;
 };
 

@@ -6,8 +6,8 @@
 #include "resources/StringTable.h"
 
 #include <QSettings>
-#include <algorithm>
 #include <QStringList>
+#include <algorithm>
 
 namespace kova {
 
@@ -20,9 +20,8 @@ bool sectionExists()
         return false;
     QSettings s(SettingsFile::path(), QSettings::IniFormat);
     const QStringList groups = s.childGroups();
-    return std::any_of(groups.begin(), groups.end(), [](const QString &g) {
-        return g.compare(kSettingsSection, Qt::CaseInsensitive) == 0;
-    });
+    return std::any_of(groups.begin(), groups.end(),
+                       [](const QString &g) { return g.compare(kSettingsSection, Qt::CaseInsensitive) == 0; });
 }
 
 } // namespace

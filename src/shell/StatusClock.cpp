@@ -19,5 +19,4 @@ QString FormatStatusTime(const QTime &time)
            twoDigits(time.second()) + (time.hour() < 12 ? QStringLiteral(" AM") : QStringLiteral(" PM"));
 }
 
-
 } // namespace kova

@@ -66,10 +66,10 @@ struct DTMFForm::FieldRow {
     int caption;        // of the label, or of the check box
     Place place;
     int address;
-    DtmfSpin spin;      // spin fields (Speed, unused, in the other rows)
-    int digits;         // spin fields: digits typed at most, 0 for a filter of its own
-    List list;          // lists
-    bool ffTicked;      // check boxes: whether 0xFF shows ticked
+    DtmfSpin spin; // spin fields (Speed, unused, in the other rows)
+    int digits;    // spin fields: digits typed at most, 0 for a filter of its own
+    List list;     // lists
+    bool ffTicked; // check boxes: whether 0xFF shows ticked
     int help;
 };
 
@@ -140,8 +140,18 @@ SpinRow spinRow(const Row &row, const DTMFForm::FieldControls &c)
     const SpinRange range = DtmfSpinRange(kind);
     auto load = [kind](SpinField &f, int byte) { LoadDtmfSpin(kind, f, byte); };
     auto commit = [kind](SpinField &f) { return LeaveDtmfSpin(kind, f); };
-    return {static_cast<QLineEdit *>(c.input), c.upDown, row.address, DtmfSpinRule(kind, QString()),
-            range.minimum, range.maximum, row.digits, row.help, load, commit, 1, range.increment,
+    return {static_cast<QLineEdit *>(c.input),
+            c.upDown,
+            row.address,
+            DtmfSpinRule(kind, QString()),
+            range.minimum,
+            range.maximum,
+            row.digits,
+            row.help,
+            load,
+            commit,
+            1,
+            range.increment,
             row.digits > 0 ? nullptr : dCodeKey};
 }
 
@@ -258,16 +268,18 @@ void DTMFForm::declareField(const FieldRow &row, FieldControls &c)
     case Kind::Check: field.enterMovesFocus().writeBack([this, &row, &c] { writeField(row, c); }); break;
     case Kind::IdCode:
         txtIDCode = static_cast<QLineEdit *>(c.input);
-        field.digits(dtmf::kCodeLength).selectAllOnFocus().noContextMenu()
+        field.digits(dtmf::kCodeLength)
+            .selectAllOnFocus()
+            .noContextMenu()
             .onValidate([this](bool &cancel) { txtIDCode_Leave(&cancel); })
             .onLostFocus([this] { txtIDCode_Leave(nullptr); });
         break;
     case Kind::StunCode:
         txtStunCode = static_cast<QLineEdit *>(c.input);
-        field.selectAllOnFocus().noContextMenu().enterMovesFocus()
-            .onKeyPress([this](int &ascii) {
-                CodeKeyFilter(txtStunCode, CodeCharset::dtmf(dtmf::kCodeLength), ascii);
-            })
+        field.selectAllOnFocus()
+            .noContextMenu()
+            .enterMovesFocus()
+            .onKeyPress([this](int &ascii) { CodeKeyFilter(txtStunCode, CodeCharset::dtmf(dtmf::kCodeLength), ascii); })
             .onValidate([this](bool &cancel) { txtStunCode_Leave(&cancel); })
             .onLostFocus([this] { txtStunCode_Leave(nullptr); });
         break;
@@ -342,9 +354,7 @@ void DTMFForm::loadField(const FieldRow &row, FieldControls &c)
         static_cast<QComboBox *>(c.input)->setCurrentIndex(index);
         break;
     }
-    case Kind::Check:
-        static_cast<QCheckBox *>(c.input)->setChecked(byte != 0 && (row.ffTicked || byte != 0xFF));
-        break;
+    case Kind::Check: static_cast<QCheckBox *>(c.input)->setChecked(byte != 0 && (row.ffTicked || byte != 0xFF)); break;
     case Kind::IdCode:
         LastIdCode = ReadIdCode(Image());
         txtIDCode->setText(LastIdCode);
@@ -382,8 +392,8 @@ void DTMFForm::writeField(const FieldRow &row, FieldControls &c)
 // "Invalid Data.": the box gets back the last accepted code, all selected.
 void DTMFForm::refuseCode(QLineEdit *box, const QString &last)
 {
-    ShowMessage(LangText("无效数据。", "Invalid Data."), LangText("错误", "Error"), MsgButtons::Ok, MsgIcon::Critical, 1,
-                this);
+    ShowMessage(LangText("无效数据。", "Invalid Data."), LangText("错误", "Error"), MsgButtons::Ok, MsgIcon::Critical,
+                1, this);
     box->setText(last);
     SelectAllText(box);
 }

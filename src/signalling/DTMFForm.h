@@ -55,9 +55,9 @@ public:
 
     struct FieldRow;
     struct FieldControls {
-        QLabel *label = nullptr;   // none for a check box
-        QWidget *input = nullptr;  // text box, list or check box
-        UpDown *upDown = nullptr;  // spin fields
+        QLabel *label = nullptr;  // none for a check box
+        QWidget *input = nullptr; // text box, list or check box
+        UpDown *upDown = nullptr; // spin fields
     };
 
 protected:
@@ -88,7 +88,7 @@ private:
     QWidget *pageAutodial;
     QGroupBox *fraStun;
     std::vector<FieldControls> controls_; // one per row of kFields
-    std::unique_ptr<SpinTable> spins_;     // the spin fields of kFields
+    std::unique_ptr<SpinTable> spins_;    // the spin fields of kFields
     QLineEdit *txtIDCode = nullptr;
     QLineEdit *txtStunCode = nullptr;
     QLabel *lblStunType = nullptr;

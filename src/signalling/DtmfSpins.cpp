@@ -46,8 +46,8 @@ void LoadDtmfSpin(DtmfSpin kind, SpinField &field, int byte)
     const int code = byte == 0xFF ? unset : byte;
     // The delay and the auto reset timer show any code; the others only
     // their own.
-    const bool shown = kind == DtmfSpin::Delay || kind == DtmfSpin::AutoReset
-                       || (code >= range.minimum && code <= range.maximum);
+    const bool shown =
+        kind == DtmfSpin::Delay || kind == DtmfSpin::AutoReset || (code >= range.minimum && code <= range.maximum);
     field.textBox()->setText(shown ? field.display(code) : QString());
     field.setPosition(code);
 }

@@ -18,8 +18,8 @@ namespace {
 constexpr int kRows = fleetsig::FleetListEntries + 1; // the header row and one row per entry
 constexpr int kFleetCol = 1;
 constexpr int kIdCol = 2;
-constexpr int kGridWidth = 3105;  // twips, before the border is added
-constexpr int kExtraPixels = 7;   // room for the grid's border
+constexpr int kGridWidth = 3105; // twips, before the border is added
+constexpr int kExtraPixels = 7;  // room for the grid's border
 
 const char *const kHeadersZh = "^编号|^队列|^ID";
 const char *const kHeadersEn = "^No.|^Fleet|^ID";
@@ -38,7 +38,9 @@ FleetListEditor::FleetListEditor(EditorWindow &window, Grid *grid, QLineEdit *ed
         if (button == 1)
             ShowCellEditor(grid_->row(), grid_->col());
     });
-    f.add(editor_).noContextMenu().help(editorHelpId)
+    f.add(editor_)
+        .noContextMenu()
+        .help(editorHelpId)
         .onKeyPress([this](int &ascii) { txtFleetList_KeyPress(ascii); })
         .onChange([this] { txtFleetList_Change(); })
         .onValidate([this](bool &) { txtFleetList_Validate(); })
@@ -140,8 +142,8 @@ void FleetListEditor::txtFleetList_Validate()
     if (!window_.mayWriteBack())
         return;
     const int other = otherCol(col_);
-    const FleetCellCommit c = CommitFleetCell(Image(), row_, col_, editor_->text(), grid_->text(row_, other),
-                                              window_.caption(184));
+    const FleetCellCommit c =
+        CommitFleetCell(Image(), row_, col_, editor_->text(), grid_->text(row_, other), window_.caption(184));
     grid_->setText(row_, other, c.other);
     editor_->setText(c.cell);
 }

@@ -15,12 +15,12 @@
 namespace kova {
 
 namespace fleetsig {
-constexpr int OwnFleet = 0x170;      // fleet - 99; 0xFF none
-constexpr int OwnId = 0x171;         // ID - 999, two bytes; 00 00 (or a high byte 0xFF) none
-constexpr int DelayTime = 0x173;     // data transmit modulation delay, ms, two bytes
-constexpr int BaudRate = 0x175;      // 0 1200 bps, 1 2400 bps
-constexpr int MsgModeTimer = 0x176;  // message mode timer, s, two bytes; 0 Off
-constexpr int SideTone = 0x178;      // PTT ID side tone: 0 off, 1 on (2 grey)
+constexpr int OwnFleet = 0x170;     // fleet - 99; 0xFF none
+constexpr int OwnId = 0x171;        // ID - 999, two bytes; 00 00 (or a high byte 0xFF) none
+constexpr int DelayTime = 0x173;    // data transmit modulation delay, ms, two bytes
+constexpr int BaudRate = 0x175;     // 0 1200 bps, 1 2400 bps
+constexpr int MsgModeTimer = 0x176; // message mode timer, s, two bytes; 0 Off
+constexpr int SideTone = 0x178;     // PTT ID side tone: 0 off, 1 on (2 grey)
 
 constexpr int FleetOffset = 99;
 constexpr int FleetLowest = 100;

@@ -161,8 +161,8 @@ void FleetsigForm::buildPage1()
 // fleet list (while its page is shown), Close, the page tabs.
 void FleetsigForm::setTabOrder()
 {
-    QWidget *const order[] = {txtFleet, txtID, cboBaudRate, txtDelayTime, txtMsgModeTimer,
-                              chkSideTone, msgFleetList, cmdClose, SSTab1};
+    QWidget *const order[] = {txtFleet,    txtID,        cboBaudRate, txtDelayTime, txtMsgModeTimer,
+                              chkSideTone, msgFleetList, cmdClose,    SSTab1};
     for (size_t i = 1; i < std::size(order); ++i)
         QWidget::setTabOrder(order[i - 1], order[i]);
 }
@@ -213,8 +213,8 @@ void FleetsigForm::declareSettings()
     using K = Setting::Kind;
     settings_ = {
         // control    address    kind      help
-        {cboBaudRate, BaudRate,  K::List,  4607},
-        {chkSideTone, SideTone,  K::Check, 4610},
+        {cboBaudRate, BaudRate, K::List, 4607},
+        {chkSideTone, SideTone, K::Check, 4610},
     };
     FieldTable &f = fields();
     for (Setting &s : settings_) {
@@ -224,8 +224,9 @@ void FleetsigForm::declareSettings()
     const SpinRule offText = SpinRule::labelledZero(caption(85));
     spins_->declare({
         // text box       up-down          address       rule               min max   digits help  load           commit
-        {txtDelayTime,    updDelayTime,    DelayTime,    SpinRule::plain(), 0,  6000, 4,     4608, loadWord(400), commitWord(false), 2},
-        {txtMsgModeTimer, updMsgModeTimer, MsgModeTimer, offText,           0,  300,  3,     4609, loadWord(300), commitWord(true),  2},
+        {txtDelayTime, updDelayTime, DelayTime, SpinRule::plain(), 0, 6000, 4, 4608, loadWord(400), commitWord(false),
+         2},
+        {txtMsgModeTimer, updMsgModeTimer, MsgModeTimer, offText, 0, 300, 3, 4609, loadWord(300), commitWord(true), 2},
     });
     spins_->load();
 }
@@ -268,7 +269,11 @@ void FleetsigForm::declareOwnValues()
         upDown->setValue(1);
         own->spin = new SpinField(f, own->text, upDown, SpinRule::offsetBy(own->offset));
         own->spin->setEmptyStep([this, partner = partner] { ownValueEmptyStep(*partner); });
-        f.add(own->text).digits(own == &fleet_ ? 3 : 4).selectAllOnFocus().noContextMenu().help(own->help)
+        f.add(own->text)
+            .digits(own == &fleet_ ? 3 : 4)
+            .selectAllOnFocus()
+            .noContextMenu()
+            .help(own->help)
             .writeBack([this, own = own, partner = partner] { ownValueLeave(*own, *partner); });
     }
 }

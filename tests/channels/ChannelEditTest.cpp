@@ -106,7 +106,8 @@ TEST_F(ChannelEditTest, OpeningLoadsEveryFieldOfTheGridChannel)
     EXPECT_TRUE(dialog->rxBox()->text().isEmpty());
     EXPECT_TRUE(dialog->rxBox()->isEnabled());
     EXPECT_FALSE(dialog->txBox()->isEnabled());
-    for (QComboBox *list : {dialog->decodeList(), dialog->txPowerList(), dialog->busyLockList(), dialog->autoDialList()}) {
+    for (QComboBox *list :
+         {dialog->decodeList(), dialog->txPowerList(), dialog->busyLockList(), dialog->autoDialList()}) {
         EXPECT_FALSE(list->isEnabled());
         EXPECT_TRUE(list->currentText().isEmpty());
     }
@@ -130,12 +131,12 @@ TEST_F(ChannelEditTest, TheChannelBoxStepsWrapsAndCapsItsNumber)
     EXPECT_EQ(dialog->channelBox()->text(), "2");
     EXPECT_EQ(updown->value(), 2);
 
-    type("1");             // replaces the selected text
+    type("1"); // replaces the selected text
     EXPECT_EQ(dialog->channelBox()->text(), "1");
-    type("9");             // 19 is capped at 16
+    type("9"); // 19 is capped at 16
     EXPECT_EQ(dialog->channelBox()->text(), "16");
     dialog->channelBox()->setCursorPosition(2);
-    type("2");             // a third digit without a selection is refused
+    type("2"); // a third digit without a selection is refused
     EXPECT_EQ(dialog->channelBox()->text(), "16");
     type("x");
     key(Qt::Key_Backspace); // refused too
@@ -144,7 +145,7 @@ TEST_F(ChannelEditTest, TheChannelBoxStepsWrapsAndCapsItsNumber)
     type("12");
     EXPECT_EQ(dialog->channelBox()->text(), "12");
     dialog->channelBox()->selectAll();
-    key(Qt::Key_Delete);   // an emptied box shows 1
+    key(Qt::Key_Delete); // an emptied box shows 1
     EXPECT_EQ(dialog->channelBox()->text(), "1");
 
     // An 8-channel radio.
@@ -170,9 +171,9 @@ TEST_F(ChannelEditTest, EachFieldWritesItsBytesAndTheGridRow)
         const char *field;
         int channel;
         std::function<void(ChannelEditForm *)> act;
-        int address;        // radio address checked
-        int value;          // its value afterwards
-        int gridCol;        // 0: no grid cell to check
+        int address; // radio address checked
+        int value;   // its value afterwards
+        int gridCol; // 0: no grid cell to check
         const char *gridText;
     };
     const int sig3 = ChannelAddress(3) + 12;
@@ -181,38 +182,62 @@ TEST_F(ChannelEditTest, EachFieldWritesItsBytesAndTheGridRow)
         {"beat shift", 16, [](ChannelEditForm *d) { tick(d->shiftBox()); }, 0x10D, 0x3F, 0, ""},
         {"VOX", 16, [](ChannelEditForm *d) { tick(d->voxBox()); }, 0x10D, 0xFF, 0, ""},
         {"scan add off", 9, [](ChannelEditForm *d) { tick(d->scanAddBox()); }, addr::ScanAddHigh, 0x00, 7, "No"},
-        {"scan add on", 9, [](ChannelEditForm *d) { tick(d->scanAddBox()); tick(d->scanAddBox()); },
+        {"scan add on", 9,
+         [](ChannelEditForm *d) {
+             tick(d->scanAddBox());
+             tick(d->scanAddBox());
+         },
          addr::ScanAddHigh, 0x01, 7, "Yes"},
-        {"SP unmute item 2", 3, [this](ChannelEditForm *d) {
+        {"SP unmute item 2", 3,
+         [this](ChannelEditForm *d) {
              choose(d->signallingList(), 1); // DTMF: three unmute items
              choose(d->spMuteList(), 2);
-         }, sig3, 0xC3, 0, ""},
-        {"SP unmute item 0", 3, [this](ChannelEditForm *d) {
+         },
+         sig3, 0xC3, 0, ""},
+        {"SP unmute item 0", 3,
+         [this](ChannelEditForm *d) {
              choose(d->signallingList(), 1);
              choose(d->spMuteList(), 0);
-         }, sig3, 0x83, 0, ""},
-        {"SP unmute left without an item", 3, [](ChannelEditForm *d) {
+         },
+         sig3, 0x83, 0, ""},
+        {"SP unmute left without an item", 3,
+         [](ChannelEditForm *d) {
              focus(d->spMuteList()); // bits 11: no item chosen
              pressTab();
-         }, sig3, 0xE1, 0, ""},
-        {"busy lock carrier", 3, [this](ChannelEditForm *d) { choose(d->busyLockList(), 1); }, sig3, 0xE9, 8, "Carrier"},
-        {"autodial 8", 3, [this](ChannelEditForm *d) { choose(d->autoDialList(), 7); }, ChannelAddress(3) + 15, 0xFF, 0, ""},
-        {"autodial 1", 3, [this](ChannelEditForm *d) { choose(d->autoDialList(), 7); choose(d->autoDialList(), 0); },
+         },
+         sig3, 0xE1, 0, ""},
+        {"busy lock carrier", 3, [this](ChannelEditForm *d) { choose(d->busyLockList(), 1); }, sig3, 0xE9, 8,
+         "Carrier"},
+        {"autodial 8", 3, [this](ChannelEditForm *d) { choose(d->autoDialList(), 7); }, ChannelAddress(3) + 15, 0xFF, 0,
+         ""},
+        {"autodial 1", 3,
+         [this](ChannelEditForm *d) {
+             choose(d->autoDialList(), 7);
+             choose(d->autoDialList(), 0);
+         },
          ChannelAddress(3) + 15, 0xF8, 0, ""},
-        {"TX power", 3, [this](ChannelEditForm *d) { choose(d->txPowerList(), 1); }, ChannelAddress(3) + 13, 0x5F, 5, "Low"},
-        {"bandwidth", 3, [this](ChannelEditForm *d) { choose(d->bandwidthList(), 0); }, ChannelAddress(3) + 13, 0x6F, 6, "Narrow"},
-        {"decode typed", 3, [this](ChannelEditForm *d) { enterTone(d->decodeList(), "d023n"); },
-         ChannelAddress(3) + 9, 0x28, 3, "D023N"},
-        {"decode chosen", 3, [this](ChannelEditForm *d) { choose(d->decodeList(), 1); }, ChannelAddress(3) + 8, 0x9E, 3, "67.0"},
-        {"encode typed", 3, [this](ChannelEditForm *d) { enterTone(d->encodeList(), "254.2"); },
-         ChannelAddress(3) + 10, 0xED, 4, "254.1"},
-        {"encode emptied", 3, [this](ChannelEditForm *d) {
+        {"TX power", 3, [this](ChannelEditForm *d) { choose(d->txPowerList(), 1); }, ChannelAddress(3) + 13, 0x5F, 5,
+         "Low"},
+        {"bandwidth", 3, [this](ChannelEditForm *d) { choose(d->bandwidthList(), 0); }, ChannelAddress(3) + 13, 0x6F, 6,
+         "Narrow"},
+        {"decode typed", 3, [this](ChannelEditForm *d) { enterTone(d->decodeList(), "d023n"); }, ChannelAddress(3) + 9,
+         0x28, 3, "D023N"},
+        {"decode chosen", 3, [this](ChannelEditForm *d) { choose(d->decodeList(), 1); }, ChannelAddress(3) + 8, 0x9E, 3,
+         "67.0"},
+        {"encode typed", 3, [this](ChannelEditForm *d) { enterTone(d->encodeList(), "254.2"); }, ChannelAddress(3) + 10,
+         0xED, 4, "254.1"},
+        {"encode emptied", 3,
+         [this](ChannelEditForm *d) {
              enterTone(d->encodeList(), "67");
              enterTone(d->encodeList(), "");
-         }, ChannelAddress(3) + 11, 0xFF, 4, "None"},
-        {"RX", 3, [this](ChannelEditForm *d) { enterText(d->rxBox(), "146.519"); }, ChannelAddress(3), 0x75, 1, "146.51875"},
-        {"TX", 3, [this](ChannelEditForm *d) { enterText(d->txBox(), "150"); }, ChannelAddress(3) + 7, 0x15, 2, "150.00000"},
-        {"TX emptied", 3, [this](ChannelEditForm *d) { enterText(d->txBox(), ""); }, ChannelAddress(3) + 4, 0xFF, 2, ""},
+         },
+         ChannelAddress(3) + 11, 0xFF, 4, "None"},
+        {"RX", 3, [this](ChannelEditForm *d) { enterText(d->rxBox(), "146.519"); }, ChannelAddress(3), 0x75, 1,
+         "146.51875"},
+        {"TX", 3, [this](ChannelEditForm *d) { enterText(d->txBox(), "150"); }, ChannelAddress(3) + 7, 0x15, 2,
+         "150.00000"},
+        {"TX emptied", 3, [this](ChannelEditForm *d) { enterText(d->txBox(), ""); }, ChannelAddress(3) + 4, 0xFF, 2,
+         ""},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.field);
@@ -250,18 +275,18 @@ TEST_F(ChannelEditTest, ACommitRewritesOnlyTheFieldsTheUserChanged)
         const char *after;
     };
     const Case cases[] = {
-        {"RX over decode 13 2A, encode 00 00, PTT ID B7", "00 20 65 14 00 20 65 14 13 2A 00 00 81 7F B7 F9",
-         1, "150", "00 00 00 15 00 20 65 14 13 2A 00 00 81 7F B7 F9"},
-        {"RX over decode 13 68 and mode 30", "00 20 65 14 00 20 65 14 13 68 00 00 01 30 B7 FC",
-         1, "150", "00 00 00 15 00 20 65 14 13 68 00 00 01 30 B7 FC"},
-        {"RX over a QT word beyond the tone list", "00 20 65 14 00 20 65 14 00 40 9E 02 81 7F B0 F8",
-         1, "150", "00 00 00 15 00 20 65 14 00 40 9E 02 81 7F B0 F8"},
-        {"TX typed", "00 20 65 14 00 20 65 14 13 2A 00 00 81 7F B7 F9",
-         2, "150", "00 20 65 14 00 00 00 15 13 2A 00 00 81 7F B7 F9"},
-        {"decode typed", "00 20 65 14 00 20 65 14 13 68 00 00 81 7F B7 F9",
-         3, "67", "00 20 65 14 00 20 65 14 9E 02 00 00 81 7F B7 F9"},
-        {"encode typed", "00 20 65 14 00 20 65 14 13 2A 00 00 81 7F B7 F9",
-         4, "D754I", "00 20 65 14 00 20 65 14 13 2A EC A9 81 7F B7 F9"},
+        {"RX over decode 13 2A, encode 00 00, PTT ID B7", "00 20 65 14 00 20 65 14 13 2A 00 00 81 7F B7 F9", 1, "150",
+         "00 00 00 15 00 20 65 14 13 2A 00 00 81 7F B7 F9"},
+        {"RX over decode 13 68 and mode 30", "00 20 65 14 00 20 65 14 13 68 00 00 01 30 B7 FC", 1, "150",
+         "00 00 00 15 00 20 65 14 13 68 00 00 01 30 B7 FC"},
+        {"RX over a QT word beyond the tone list", "00 20 65 14 00 20 65 14 00 40 9E 02 81 7F B0 F8", 1, "150",
+         "00 00 00 15 00 20 65 14 00 40 9E 02 81 7F B0 F8"},
+        {"TX typed", "00 20 65 14 00 20 65 14 13 2A 00 00 81 7F B7 F9", 2, "150",
+         "00 20 65 14 00 00 00 15 13 2A 00 00 81 7F B7 F9"},
+        {"decode typed", "00 20 65 14 00 20 65 14 13 68 00 00 81 7F B7 F9", 3, "67",
+         "00 20 65 14 00 20 65 14 9E 02 00 00 81 7F B7 F9"},
+        {"encode typed", "00 20 65 14 00 20 65 14 13 2A 00 00 81 7F B7 F9", 4, "D754I",
+         "00 20 65 14 00 20 65 14 13 2A EC A9 81 7F B7 F9"},
     };
     auto start = [this](const char *record) {
         for (int n = 1; n <= 16; ++n)
@@ -338,8 +363,14 @@ TEST_F(ChannelEditTest, AChannelTypedInTheDialogGetsTheNewChannelDefaults)
 TEST_F(ChannelEditTest, ThePttIdListFollowsThePttIdType)
 {
     programChannel(2);
-    const struct { int type; int items; const char *last; } cases[] = {
-        {0, 2, "On"}, {1, 10, "Fleet List 8"}, {0xFF, 0, ""},
+    const struct {
+        int type;
+        int items;
+        const char *last;
+    } cases[] = {
+        {0, 2, "On"},
+        {1, 10, "Fleet List 8"},
+        {0xFF, 0, ""},
     };
     for (const auto &c : cases) {
         setImageByte(addr::PttIdType, c.type);
@@ -479,10 +510,10 @@ TEST_F(ChannelEditTest, TheDialogFollowsTheGridAndTheGridTheDialog)
         type(QString::fromLatin1(text));
         pressTab();
     };
-    editCell(2, "");       // no TX: the dialog greys its encode tone
+    editCell(2, ""); // no TX: the dialog greys its encode tone
     EXPECT_FALSE(dialog->encodeList()->isEnabled());
     EXPECT_EQ(dialog->encodeList()->currentText(), "None");
-    editCell(1, "");       // erased in the grid: blank in the dialog
+    editCell(1, ""); // erased in the grid: blank in the dialog
     EXPECT_TRUE(dialog->rxBox()->text().isEmpty());
     EXPECT_FALSE(dialog->txBox()->isEnabled());
     editCell(1, "150");
@@ -544,7 +575,6 @@ TEST_F(ChannelEditTest, StoredChoicesTheListsDoNotHoldFallBackToTheFirstItem)
     EXPECT_EQ(byteOf(5, 12), 0xE7);
 }
 
-
 // What the user reads in Chinese: the channel window's headers, buttons,
 // caption and lists, the dialog's captions, labels and lists, the message.
 TEST_F(ChannelEditTest, ChineseTextsOfBothWindows)
@@ -552,7 +582,8 @@ TEST_F(ChannelEditTest, ChineseTextsOfBothWindows)
     Language::setFlag(true);
     CaptionChannelWindow();
     redraw();
-    const QStringList headers = {"信道", "接收频率", "发射频率", "QT/DQT解码", "QT/DQT编码", "发射功率", "宽带/窄带", "扫描添加", "繁忙锁定"};
+    const QStringList headers = {"信道",     "接收频率",  "发射频率", "QT/DQT解码", "QT/DQT编码",
+                                 "发射功率", "宽带/窄带", "扫描添加", "繁忙锁定"};
     for (int c = 0; c < 9; ++c)
         EXPECT_EQ(grid->text(0, c), headers[c]) << c;
     EXPECT_EQ(form->windowTitle(), " 信道信息 [ 信道 - 1 ]");
@@ -569,7 +600,10 @@ TEST_F(ChannelEditTest, ChineseTextsOfBothWindows)
         int col;
         QStringList items;
     } gridLists[] = {
-        {5, {"高", "低"}}, {6, {"窄带", "宽带"}}, {7, {"有", "无"}}, {8, {"关", "载波"}},
+        {5, {"高", "低"}},
+        {6, {"窄带", "宽带"}},
+        {7, {"有", "无"}},
+        {8, {"关", "载波"}},
     };
     for (const auto &l : gridLists) {
         clickCell(12, l.col);
@@ -591,12 +625,12 @@ TEST_F(ChannelEditTest, ChineseTextsOfBothWindows)
     EXPECT_EQ(dialog->windowTitle(), " 信道编辑");
     EXPECT_EQ(entries[8]->text(), " 信道编辑");
     const std::pair<QWidget *, const char *> labelled[] = {
-        {dialog->channelBox(), "信道"},       {dialog->rxBox(), "接收频率"},
-        {dialog->txBox(), "发射频率"},        {dialog->decodeList(), "QT/DQT解码"},
-        {dialog->encodeList(), "QT/DQT编码"}, {dialog->signallingList(), "可选信令"},
-        {dialog->spMuteList(), "SP不发音"},   {dialog->txPowerList(), "发射功率"},
+        {dialog->channelBox(), "信道"},         {dialog->rxBox(), "接收频率"},
+        {dialog->txBox(), "发射频率"},          {dialog->decodeList(), "QT/DQT解码"},
+        {dialog->encodeList(), "QT/DQT编码"},   {dialog->signallingList(), "可选信令"},
+        {dialog->spMuteList(), "SP不发音"},     {dialog->txPowerList(), "发射功率"},
         {dialog->bandwidthList(), "宽带/窄带"}, {dialog->busyLockList(), "繁忙锁定"},
-        {dialog->pttIdList(), "PTT ID"},      {dialog->autoDialList(), "自动拨号存储器"},
+        {dialog->pttIdList(), "PTT ID"},        {dialog->autoDialList(), "自动拨号存储器"},
     };
     for (const auto &[field, text] : labelled) {
         QString shown;
@@ -606,7 +640,7 @@ TEST_F(ChannelEditTest, ChineseTextsOfBothWindows)
         EXPECT_EQ(shown, QString::fromUtf8(text)) << field->objectName().toStdString();
     }
     const std::pair<QAbstractButton *, const char *> buttons[] = {
-        {dialog->shiftBox(), "拍频偏移"},  {dialog->scanAddBox(), "扫描添加"}, {dialog->priorityBox(), "优先信道"},
+        {dialog->shiftBox(), "拍频偏移"},   {dialog->scanAddBox(), "扫描添加"},  {dialog->priorityBox(), "优先信道"},
         {dialog->companderBox(), "压扩器"}, {dialog->voxBox(), "VOX(声控发射)"}, {dialog->closeButton(), "关闭(&C)"},
     };
     for (const auto &[button, text] : buttons)
@@ -686,9 +720,9 @@ TEST_F(ChannelEditTest, TabAndEnterWalkTheFieldsInOrder)
     activate(dialog->subWindow());
     ChannelEditForm *d = dialog;
     const std::vector<QWidget *> order = {
-        d->channelBox(), d->rxBox(), d->txBox(), d->decodeList(), d->encodeList(), d->signallingList(),
-        d->spMuteList(), d->txPowerList(), d->bandwidthList(), d->busyLockList(), d->pttIdList(), d->autoDialList(),
-        d->shiftBox(), d->scanAddBox(), d->priorityBox(), d->companderBox(), d->voxBox(), d->closeButton(),
+        d->channelBox(), d->rxBox(),       d->txBox(),         d->decodeList(),   d->encodeList(), d->signallingList(),
+        d->spMuteList(), d->txPowerList(), d->bandwidthList(), d->busyLockList(), d->pttIdList(),  d->autoDialList(),
+        d->shiftBox(),   d->scanAddBox(),  d->priorityBox(),   d->companderBox(), d->voxBox(),     d->closeButton(),
     };
     focus(order[0]);
     for (size_t i = 1; i < order.size(); ++i) {
@@ -722,11 +756,11 @@ TEST_F(ChannelEditTest, KeysTypedIntoTheBoxes)
         const char *typed;
         const char *shown;
     } cases[] = {
-        {"rx", "146.52000", false, "1", "146.52000"},   {"rx", "146.52000", true, "1", "1"},
-        {"rx", "", false, "1a4-6.5x", "146.5"},         {"tx", "", false, "15O.25", "15.25"},
-        {"tx", "146.5200", false, "07", "146.52000"},   {"decode", "", false, "d02x3i", "D023I"},
-        {"decode", "", false, "67.52", "67.52"},        {"decode", "D023N", false, "4", "D023N"},
-        {"decode", "D023N", true, "n", "N"},            {"encode", "", false, "i7q", "I7"},
+        {"rx", "146.52000", false, "1", "146.52000"}, {"rx", "146.52000", true, "1", "1"},
+        {"rx", "", false, "1a4-6.5x", "146.5"},       {"tx", "", false, "15O.25", "15.25"},
+        {"tx", "146.5200", false, "07", "146.52000"}, {"decode", "", false, "d02x3i", "D023I"},
+        {"decode", "", false, "67.52", "67.52"},      {"decode", "D023N", false, "4", "D023N"},
+        {"decode", "D023N", true, "n", "N"},          {"encode", "", false, "i7q", "I7"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(std::string(c.box) + " " + c.typed);
@@ -761,10 +795,10 @@ TEST_F(ChannelEditTest, FrequencyRuleInTheDialog)
         const char *shown;
         bool message;
     } cases[] = {
-        {true, "174", "174.00000", false},   {true, "136", "136.00000", false},
+        {true, "174", "174.00000", false},     {true, "136", "136.00000", false},
         {true, "146.516", "146.51500", false}, {true, "146.0025", "146.00000", false},
-        {true, "174.001", "174.00000", true}, {true, ".", "136.00000", true},
-        {false, "135.9", "136.00000", true}, {false, "146.519", "146.51875", false},
+        {true, "174.001", "174.00000", true},  {true, ".", "136.00000", true},
+        {false, "135.9", "136.00000", true},   {false, "146.519", "146.51875", false},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.typed);
@@ -828,14 +862,22 @@ TEST_F(ChannelEditTest, F1AsksForTheNumberOfTheFocusedControl)
     };
     ChannelEditForm *d = dialog;
     const std::vector<Case> dialogCases = {
-        {"RX", [d] { return d->rxBox(); }, 4101},          {"TX", [d] { return d->txBox(); }, 4102},
-        {"decode", [d] { return d->decodeList(); }, 4103}, {"encode", [d] { return d->encodeList(); }, 4104},
-        {"power", [d] { return d->txPowerList(); }, 4105}, {"W/N", [d] { return d->bandwidthList(); }, 4106},
-        {"scan", [d] { return d->scanAddBox(); }, 4107},   {"signalling", [d] { return d->signallingList(); }, 4108},
-        {"PTT ID", [d] { return d->pttIdList(); }, 4109},  {"close", [d] { return d->closeButton(); }, 4110},
-        {"SP unmute", [d] { return d->spMuteList(); }, 4112}, {"BCL", [d] { return d->busyLockList(); }, 4113},
-        {"shift", [d] { return d->shiftBox(); }, 4114},    {"VOX", [d] { return d->voxBox(); }, 4115},
-        {"compander", [d] { return d->companderBox(); }, 4116}, {"autodial", [d] { return d->autoDialList(); }, 4117},
+        {"RX", [d] { return d->rxBox(); }, 4101},
+        {"TX", [d] { return d->txBox(); }, 4102},
+        {"decode", [d] { return d->decodeList(); }, 4103},
+        {"encode", [d] { return d->encodeList(); }, 4104},
+        {"power", [d] { return d->txPowerList(); }, 4105},
+        {"W/N", [d] { return d->bandwidthList(); }, 4106},
+        {"scan", [d] { return d->scanAddBox(); }, 4107},
+        {"signalling", [d] { return d->signallingList(); }, 4108},
+        {"PTT ID", [d] { return d->pttIdList(); }, 4109},
+        {"close", [d] { return d->closeButton(); }, 4110},
+        {"SP unmute", [d] { return d->spMuteList(); }, 4112},
+        {"BCL", [d] { return d->busyLockList(); }, 4113},
+        {"shift", [d] { return d->shiftBox(); }, 4114},
+        {"VOX", [d] { return d->voxBox(); }, 4115},
+        {"compander", [d] { return d->companderBox(); }, 4116},
+        {"autodial", [d] { return d->autoDialList(); }, 4117},
     };
     for (const Case &c : dialogCases) {
         SCOPED_TRACE(c.name);
@@ -864,13 +906,43 @@ TEST_F(ChannelEditTest, F1AsksForTheNumberOfTheFocusedControl)
     } gridCases[] = {
         {"close", [this] { focus(form->closeButton()); }, 4100},
         {"channel edit", [this] { focus(form->channelEditButton()); }, 4110},
-        {"grid column 5", [this] { focus(grid->table()); grid->setCurrentCell(3, 5); }, 4105},
-        {"grid column 8", [this] { focus(grid->table()); grid->setCurrentCell(3, 8); }, 4108},
+        {"grid column 5",
+         [this] {
+             focus(grid->table());
+             grid->setCurrentCell(3, 5);
+         },
+         4105},
+        {"grid column 8",
+         [this] {
+             focus(grid->table());
+             grid->setCurrentCell(3, 8);
+         },
+         4108},
         {"RX editor", [this] { clickCell(3, 1); }, 4101},
-        {"TX editor", [this] { key(Qt::Key_Escape); clickCell(3, 2); }, 4102},
-        {"power list", [this] { key(Qt::Key_Escape); clickCell(3, 5); }, 4105},
-        {"scan list", [this] { pressEnter(); clickCell(3, 7); }, 4107},
-        {"lockout list keeps the last number", [this] { pressEnter(); clickCell(3, 8); }, 4107},
+        {"TX editor",
+         [this] {
+             key(Qt::Key_Escape);
+             clickCell(3, 2);
+         },
+         4102},
+        {"power list",
+         [this] {
+             key(Qt::Key_Escape);
+             clickCell(3, 5);
+         },
+         4105},
+        {"scan list",
+         [this] {
+             pressEnter();
+             clickCell(3, 7);
+         },
+         4107},
+        {"lockout list keeps the last number",
+         [this] {
+             pressEnter();
+             clickCell(3, 8);
+         },
+         4107},
     };
     for (const auto &c : gridCases) {
         SCOPED_TRACE(c.name);

@@ -102,10 +102,7 @@ protected:
     static void setRecord(int n, const char *bytes) { Image().setRange(ChannelAddress(n), hex(bytes)); }
     void redraw() { CallHook(Hooks().showAllChData); }
     // A channel programmed on 146.52 MHz by the grid.
-    void programChannel(int n, const char *rx = "146.52")
-    {
-        enterCell(n, 1, QString::fromLatin1(rx));
-    }
+    void programChannel(int n, const char *rx = "146.52") { enterCell(n, 1, QString::fromLatin1(rx)); }
 
     // Edit > Channel Information.
     static void openChannelWindow() { CallHook(Hooks().openEditorWindow, EditorId::ChannelForm); }

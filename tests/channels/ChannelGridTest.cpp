@@ -22,7 +22,7 @@ int onScreen(int twips) { return PixelsToTwipsX(TwipsToPixelsX(twips)); }
 QRect gridPlace(int height) { return TwipsRect(120, 75, 11050, height); }
 
 const QStringList kEnglishHeaders = {"Channel No", "RX Frequency", "TX Frequency", "QT/DQT Dec", "QT/DQT Enc",
-                                     "TX Power", "W/N", "Scan Add", "BCL"};
+                                     "TX Power",   "W/N",          "Scan Add",     "BCL"};
 
 TEST_F(ChannelGridTest, LayoutBeforeAndAfterATransfer)
 {
@@ -145,16 +145,16 @@ TEST_F(ChannelGridTest, FrequencyRuleInTheCells)
         const char *shown;
         bool message;
     } cases[] = {
-        {0xF8, 0x01, "146.52", "146.52000", false},  {0xF8, 0x01, "146.5", "146.50000", false},
-        {0xF8, 0x01, "146.516", "146.51500", false}, {0xF8, 0x01, "146.519", "146.51875", false},
-        {0xF8, 0x01, "146.5225", "146.52500", false}, {0xF8, 0x01, "146.0025", "146.00000", false},
+        {0xF8, 0x01, "146.52", "146.52000", false},    {0xF8, 0x01, "146.5", "146.50000", false},
+        {0xF8, 0x01, "146.516", "146.51500", false},   {0xF8, 0x01, "146.519", "146.51875", false},
+        {0xF8, 0x01, "146.5225", "146.52500", false},  {0xF8, 0x01, "146.0025", "146.00000", false},
         {0xF8, 0x01, "146.01125", "146.01000", false}, {0xF8, 0x01, "146.01375", "146.01250", false},
-        {0xF8, 0x01, "174", "174.00000", false},     {0xF8, 0x01, "136", "136.00000", false},
-        {0xF8, 0x01, "174.001", "174.00000", true},  {0xF8, 0x01, "135.9", "136.00000", true},
-        {0xF8, 0x01, "1.2.3", "136.00000", true},    {0xF8, 0x01, ".", "136.00000", true},
-        {0xF8, 0x33, "462.5625", "462.56250", false}, {0xF8, 0x33, "462.56", "462.56000", false},
-        {0xF8, 0x33, "440", "440.00000", false},     {0xF8, 0x33, "475", "470.00000", true},
-        {0xF9, 0x70, "512", "512.00000", false},     {0xF8, 0x01, "146.52", "146.52000", false},
+        {0xF8, 0x01, "174", "174.00000", false},       {0xF8, 0x01, "136", "136.00000", false},
+        {0xF8, 0x01, "174.001", "174.00000", true},    {0xF8, 0x01, "135.9", "136.00000", true},
+        {0xF8, 0x01, "1.2.3", "136.00000", true},      {0xF8, 0x01, ".", "136.00000", true},
+        {0xF8, 0x33, "462.5625", "462.56250", false},  {0xF8, 0x33, "462.56", "462.56000", false},
+        {0xF8, 0x33, "440", "440.00000", false},       {0xF8, 0x33, "475", "470.00000", true},
+        {0xF9, 0x70, "512", "512.00000", false},       {0xF8, 0x01, "146.52", "146.52000", false},
     };
     for (const auto &c : cases) {
         setImageByte(addr::ModelCode, c.model);
@@ -211,12 +211,12 @@ TEST_F(ChannelGridTest, ToneRuleInTheCells)
         const char *shown;
         const char *word;
     } cases[] = {
-        {"", "None", "FF FF"},       {"67", "67.0", "9E 02"},      {"254.2", "254.1", "ED 09"},
-        {"66.9", "67.0", "9E 02"},   {"N", "67.0", "9E 02"},       {"88.59", "88.5", "75 03"},
-        {"100", "100.0", "E8 03"},   {"69.3", "69.3", "B5 02"},    {"D", "D000N", "00 28"},
-        {"D7", "D700N", "C0 29"},    {"D023", "D023N", "13 28"},   {"D023I", "D023I", "13 A8"},
-        {"D08", "D070N", "38 28"},   {"D.23", "D023N", "13 28"},   {"D12I", "D127N", "57 28"},
-        {"d23", "D230N", "98 28"},   {"D754I", "D754I", "EC A9"},  {"67.5", "67.5", "A3 02"},
+        {"", "None", "FF FF"},       {"67", "67.0", "9E 02"},     {"254.2", "254.1", "ED 09"},
+        {"66.9", "67.0", "9E 02"},   {"N", "67.0", "9E 02"},      {"88.59", "88.5", "75 03"},
+        {"100", "100.0", "E8 03"},   {"69.3", "69.3", "B5 02"},   {"D", "D000N", "00 28"},
+        {"D7", "D700N", "C0 29"},    {"D023", "D023N", "13 28"},  {"D023I", "D023I", "13 A8"},
+        {"D08", "D070N", "38 28"},   {"D.23", "D023N", "13 28"},  {"D12I", "D127N", "57 28"},
+        {"d23", "D230N", "98 28"},   {"D754I", "D754I", "EC A9"}, {"67.5", "67.5", "A3 02"},
         {"D000N", "D000N", "00 28"}, {"6A7x", "67.0", "9E 02"},
     };
     for (const auto &c : cases) {
@@ -261,9 +261,9 @@ TEST_F(ChannelGridTest, KeysAndClicksOpenAndMoveTheEditors)
     type("4");
     EXPECT_EQ(grid->col(), 1);
     EXPECT_EQ(form->inputBox()->text(), "4");
-    type("x6.52");          // letters are dropped
+    type("x6.52"); // letters are dropped
     EXPECT_EQ(form->inputBox()->text(), "46.52");
-    key(Qt::Key_Escape);    // Esc keeps the channel as it was
+    key(Qt::Key_Escape); // Esc keeps the channel as it was
     EXPECT_TRUE(grid->text(2, 1).isEmpty());
     EXPECT_EQ(record(2), QString("FF ").repeated(15) + "FF");
 
@@ -309,24 +309,24 @@ TEST_F(ChannelGridTest, KeysAndClicksOpenAndMoveTheEditors)
 // starts it with the character; where no editor may take it, nothing opens.
 TEST_F(ChannelGridTest, KeysTypedOnTheGrid)
 {
-    programChannel(1);              // RX and TX
+    programChannel(1); // RX and TX
     programChannel(2);
-    enterCell(2, 2, "");            // RX only
+    enterCell(2, 2, ""); // RX only
     const struct {
         int row, col;
         Qt::Key key;
         Qt::KeyboardModifiers modifiers;
-        int editorCol;              // 0: no editor opens
+        int editorCol; // 0: no editor opens
         const char *text;
     } cases[] = {
         {1, 1, Qt::Key_Period, Qt::KeypadModifier, 1, "."},
         {1, 2, Qt::Key_5, Qt::NoModifier, 2, "5"},
         {1, 3, Qt::Key_D, Qt::NoModifier, 3, "D"},
         {1, 4, Qt::Key_I, Qt::ShiftModifier, 4, "I"},
-        {2, 4, Qt::Key_N, Qt::NoModifier, 2, ""},   // no TX: the TX editor, without the letter
+        {2, 4, Qt::Key_N, Qt::NoModifier, 2, ""}, // no TX: the TX editor, without the letter
         {2, 4, Qt::Key_3, Qt::NoModifier, 2, ""},
-        {3, 4, Qt::Key_3, Qt::NoModifier, 1, ""},   // an empty channel: its RX editor
-        {1, 1, Qt::Key_N, Qt::NoModifier, 0, ""},   // letters only on the tone cells
+        {3, 4, Qt::Key_3, Qt::NoModifier, 1, ""}, // an empty channel: its RX editor
+        {1, 1, Qt::Key_N, Qt::NoModifier, 0, ""}, // letters only on the tone cells
         {1, 5, Qt::Key_4, Qt::NoModifier, 0, ""},
         {1, 8, Qt::Key_D, Qt::NoModifier, 0, ""},
     };

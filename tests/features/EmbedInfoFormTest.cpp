@@ -110,9 +110,19 @@ TEST_F(EmbedInfoFormTest, AWriteStoresTheTextThenEndMarksToTheLastByte)
     const Case cases[] = {
         {"typed over the selection", [this] { enter(0, "ABC"); }, QByteArray("ABC") + ends(29)},
         {"shortened from 10 to 4", [this] { enter(0, "WXYZ"); }, QByteArray("WXYZ") + ends(28)},
-        {"emptied", [this] { focus(box(0)); key(Qt::Key_Backspace); }, ends(32)},
+        {"emptied",
+         [this] {
+             focus(box(0));
+             key(Qt::Key_Backspace);
+         },
+         ends(32)},
         {"32 typed, a 33rd refused", [this] { enter(0, QString(33, QLatin1Char('m'))); }, QByteArray(32, 'm')},
-        {"a euro sign", [this] { focus(box(0)); typeChars(QStringLiteral("5 €")); }, QByteArray("5 \x80") + ends(29)},
+        {"a euro sign",
+         [this] {
+             focus(box(0));
+             typeChars(QStringLiteral("5 €"));
+         },
+         QByteArray("5 \x80") + ends(29)},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);

@@ -92,7 +92,8 @@ TEST_F(OSCFormTest, TheCloseBoxAndEscStoreTheSelectionToo)
 {
     const std::pair<const char *, std::function<void(OSCForm *)>> ways[] = {
         {"close box", [](OSCForm *d) { d->close(); }},
-        {"Esc", [](OSCForm *d) {
+        {"Esc",
+         [](OSCForm *d) {
              focus(d->list());
              key(Qt::Key_Escape);
          }},

@@ -32,44 +32,44 @@ struct SpinCase {
     int address;
     int stored;
     Act act;
-    const char *typed;  // Type: the text typed, then Tab
-    const char *shown;  // the text after the action ("Off" stands for the zero caption)
-    int position;       // the up-down's position after the action
-    int written;        // the byte once the field is left
+    const char *typed; // Type: the text typed, then Tab
+    const char *shown; // the text after the action ("Off" stands for the zero caption)
+    int position;      // the up-down's position after the action
+    int written;       // the byte once the field is left
 };
 
 // The examples of the time-out timer, pre-alert, squelch and VOX gain.
 const SpinCase kSpinCases[] = {
     // field              address stored act              typed  shown   pos  written
-    {"txtTOT",            0x130, 4,    Act::Type,       "16",  "30",   2,   2},
-    {"txtTOT",            0x130, 4,    Act::Type,       "30",  "30",   2,   2},
-    {"txtTOT",            0x130, 4,    Act::Type,       "31",  "45",   3,   3},
-    {"txtTOT",            0x130, 4,    Act::Type,       "0",   "15",   1,   1},
-    {"txtTOT",            0x130, 4,    Act::Type,       "",    "15",   1,   1},
-    {"txtTOT",            0x130, 4,    Act::Type,       "599", "600",  40,  40},
-    {"txtTOT",            0x130, 4,    Act::Type,       "999", "600",  40,  40},
-    {"txtTOT",            0x130, 40,   Act::Up,         "",    "15",   1,   1},
-    {"txtTOT",            0x130, 1,    Act::Down,       "",    "600",  40,  40},
-    {"txtTOT",            0x130, 40,   Act::UpButton,   "",    "15",   1,   1},
-    {"txtTOT",            0x130, 4,    Act::DownButton, "",    "45",   3,   3},
-    {"txtTOTPreAlert",    0x131, 5,    Act::Type,       "05",  "05",   5,   5},
-    {"txtTOTPreAlert",    0x131, 5,    Act::Type,       "12",  "10",   10,  10},
-    {"txtTOTPreAlert",    0x131, 5,    Act::Type,       "0",   "Off",  0,   0},
-    {"txtTOTPreAlert",    0x131, 1,    Act::Down,       "",    "Off",  0,   0},
-    {"txtTOTPreAlert",    0x131, 0,    Act::Down,       "",    "10",   10,  10},
-    {"txtTOTPreAlert",    0x131, 10,   Act::Up,         "",    "Off",  0,   0},
-    {"txtTOTPreAlert",    0x131, 0,    Act::DownButton, "",    "10",   10,  10},
-    {"txtSQLevel",        0x134, 9,    Act::Up,         "",    "0",    0,   0},
-    {"txtSQLevel",        0x134, 9,    Act::UpButton,   "",    "0",    0,   0},
-    {"txtSQLevel",        0x134, 0,    Act::Down,       "",    "9",    9,   9},
-    {"txtSQLevel",        0x134, 0,    Act::DownButton, "",    "9",    9,   9},
-    {"txtSQLevel",        0x134, 4,    Act::Type,       "7",   "7",    7,   7},
-    {"txtSQLevel",        0x134, 4,    Act::Type,       "",    "0",    0,   0},
-    {"txtVOXGainLevel",   0x13A, 5,    Act::Type,       "0",   "Off",  0,   0},
-    {"txtVOXGainLevel",   0x13A, 5,    Act::Type,       "10",  "10",   10,  10},
-    {"txtVOXGainLevel",   0x13A, 10,   Act::Up,         "",    "Off",  0,   0},
-    {"txtVOXGainLevel",   0x13A, 1,    Act::Down,       "",    "Off",  0,   0},
-    {"txtVOXGainLevel",   0x13A, 3,    Act::UpButton,   "",    "4",    4,   4},
+    {"txtTOT", 0x130, 4, Act::Type, "16", "30", 2, 2},
+    {"txtTOT", 0x130, 4, Act::Type, "30", "30", 2, 2},
+    {"txtTOT", 0x130, 4, Act::Type, "31", "45", 3, 3},
+    {"txtTOT", 0x130, 4, Act::Type, "0", "15", 1, 1},
+    {"txtTOT", 0x130, 4, Act::Type, "", "15", 1, 1},
+    {"txtTOT", 0x130, 4, Act::Type, "599", "600", 40, 40},
+    {"txtTOT", 0x130, 4, Act::Type, "999", "600", 40, 40},
+    {"txtTOT", 0x130, 40, Act::Up, "", "15", 1, 1},
+    {"txtTOT", 0x130, 1, Act::Down, "", "600", 40, 40},
+    {"txtTOT", 0x130, 40, Act::UpButton, "", "15", 1, 1},
+    {"txtTOT", 0x130, 4, Act::DownButton, "", "45", 3, 3},
+    {"txtTOTPreAlert", 0x131, 5, Act::Type, "05", "05", 5, 5},
+    {"txtTOTPreAlert", 0x131, 5, Act::Type, "12", "10", 10, 10},
+    {"txtTOTPreAlert", 0x131, 5, Act::Type, "0", "Off", 0, 0},
+    {"txtTOTPreAlert", 0x131, 1, Act::Down, "", "Off", 0, 0},
+    {"txtTOTPreAlert", 0x131, 0, Act::Down, "", "10", 10, 10},
+    {"txtTOTPreAlert", 0x131, 10, Act::Up, "", "Off", 0, 0},
+    {"txtTOTPreAlert", 0x131, 0, Act::DownButton, "", "10", 10, 10},
+    {"txtSQLevel", 0x134, 9, Act::Up, "", "0", 0, 0},
+    {"txtSQLevel", 0x134, 9, Act::UpButton, "", "0", 0, 0},
+    {"txtSQLevel", 0x134, 0, Act::Down, "", "9", 9, 9},
+    {"txtSQLevel", 0x134, 0, Act::DownButton, "", "9", 9, 9},
+    {"txtSQLevel", 0x134, 4, Act::Type, "7", "7", 7, 7},
+    {"txtSQLevel", 0x134, 4, Act::Type, "", "0", 0, 0},
+    {"txtVOXGainLevel", 0x13A, 5, Act::Type, "0", "Off", 0, 0},
+    {"txtVOXGainLevel", 0x13A, 5, Act::Type, "10", "10", 10, 10},
+    {"txtVOXGainLevel", 0x13A, 10, Act::Up, "", "Off", 0, 0},
+    {"txtVOXGainLevel", 0x13A, 1, Act::Down, "", "Off", 0, 0},
+    {"txtVOXGainLevel", 0x13A, 3, Act::UpButton, "", "4", 4, 4},
 };
 
 TEST_F(OptionalFieldsTest, SpinFieldsWriteTheirBytesInBothLanguages)
@@ -261,11 +261,10 @@ TEST_F(OptionalFieldsTest, TabAndEnterWalkTheVisibleFieldsInOrder)
     Image().set(0x139, 1);
     open();
     const std::vector<QWidget *> order = {
-        form->txtTOT,         form->txtTOTPreAlert,  form->txtSQLevel,      form->cboVoiceAnnu,
-        form->chkBattSave,    form->chkBeep,         form->CboAlarmSet[0],  form->CboAlarmSet[1],
-        form->CboAlarmSet[2], form->CboAlarmSet[3],  form->chkVOXFunc,      form->txtVOXGainLevel,
-        form->cboVOXDelayTime, form->chkCancel,      form->chkVOXProceedTone, form->TxtPower[1],
-        form->cmdClose};
+        form->txtTOT,      form->txtTOTPreAlert,  form->txtSQLevel,      form->cboVoiceAnnu,   form->chkBattSave,
+        form->chkBeep,     form->CboAlarmSet[0],  form->CboAlarmSet[1],  form->CboAlarmSet[2], form->CboAlarmSet[3],
+        form->chkVOXFunc,  form->txtVOXGainLevel, form->cboVOXDelayTime, form->chkCancel,      form->chkVOXProceedTone,
+        form->TxtPower[1], form->cmdClose};
     EXPECT_EQ(focused(), order[0]);
     for (size_t i = 1; i < order.size(); ++i) {
         i % 2 ? pressTab() : pressEnter();
@@ -283,8 +282,9 @@ TEST_F(OptionalFieldsTest, CaptionsAndHelpNumbersInBothLanguages)
         const char *alarm0;
         const char *file;
     };
-    for (const Case c : {Case{false, "Optional Features", "Time Out Timer(TOT)[s]", "Transmit(Alarm)", "KOVA-215_e.chm"},
-                         Case{true, "可选功能", "超时定时器(TOT)[秒]", "发射(报警)", "KOVA-215_c.chm"}}) {
+    for (const Case c :
+         {Case{false, "Optional Features", "Time Out Timer(TOT)[s]", "Transmit(Alarm)", "KOVA-215_e.chm"},
+          Case{true, "可选功能", "超时定时器(TOT)[秒]", "发射(报警)", "KOVA-215_c.chm"}}) {
         SCOPED_TRACE(c.file);
         Language::setFlag(c.chinese);
         Image().set(0x139, 1);
@@ -299,11 +299,11 @@ TEST_F(OptionalFieldsTest, CaptionsAndHelpNumbersInBothLanguages)
         EXPECT_EQ(sub->size(), QSize(TwipsToPixelsX(8500), TwipsToPixelsY(4600)));
         EXPECT_EQ(form->picOpt->size(), form->size());
         const std::pair<QWidget *, int> helps[] = {
-            {form->txtTOT, 4201},         {form->txtTOTPreAlert, 4202}, {form->txtSQLevel, 4203},
-            {form->cboVoiceAnnu, 4204},   {form->chkBattSave, 4205},    {form->chkBeep, 4206},
-            {form->CboAlarmSet[3], 4207}, {form->chkVOXFunc, 4208},     {form->txtVOXGainLevel, 4209},
-            {form->cboVOXDelayTime, 4210}, {form->chkCancel, 4211},     {form->chkVOXProceedTone, 4212},
-            {form->TxtPower[1], 4213},    {form->cmdClose, 4200}};
+            {form->txtTOT, 4201},          {form->txtTOTPreAlert, 4202}, {form->txtSQLevel, 4203},
+            {form->cboVoiceAnnu, 4204},    {form->chkBattSave, 4205},    {form->chkBeep, 4206},
+            {form->CboAlarmSet[3], 4207},  {form->chkVOXFunc, 4208},     {form->txtVOXGainLevel, 4209},
+            {form->cboVOXDelayTime, 4210}, {form->chkCancel, 4211},      {form->chkVOXProceedTone, 4212},
+            {form->TxtPower[1], 4213},     {form->cmdClose, 4200}};
         helpRequests.clear();
         for (const auto &[w, id] : helps) {
             focus(w);

@@ -6,10 +6,10 @@
 
 #include "model/PttCode.h"
 
+#include <QClipboard>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QGuiApplication>
-#include <QClipboard>
 #include <QLabel>
 #include <QLineEdit>
 
@@ -51,16 +51,16 @@ QByteArray codeOf(const char *hex) { return QByteArray::fromHex(hex).leftJustifi
 
 const PttCase kPttCases[] = {
     // name                      type mode begin                 end               before check miss refused B      E
-    {"NewImage",                 0,   0,   codeOf("3132333435"), codeOf(""),       false, true,  0,   false, false, false},
-    {"EotWithoutEndCode",        0,   1,   codeOf("31"),         codeOf(""),       false, true,  2,   true,  false, true},
-    {"BothWithoutCodes",         0,   2,   codeOf(""),           codeOf(""),       false, true,  3,   true,  true,  true},
-    {"ModeWithoutItem",          0,   7,   codeOf(""),           codeOf(""),       false, true,  0,   false, false, false},
-    {"BeginCodeAfterAGap",       0,   0,   codeOf("ff31"),       codeOf(""),       false, true,  0,   false, false, false},
-    {"FleetSigWithoutBeginCode", 1,   0,   codeOf(""),           codeOf("32"),     false, true,  1,   true,  true,  false},
-    {"FleetSigWithBothCodes",    1,   2,   codeOf("31"),         codeOf("32"),     true,  false, 0,   false, false, false},
-    {"TypeWithoutItemKeeps",     5,   2,   codeOf("31"),         codeOf("32"),     true,  true,  0,   false, false, false},
-    {"TypeWithoutItemKeepsOff",  5,   2,   codeOf("31"),         codeOf("32"),     false, false, 0,   false, false, false},
-    {"TypeWithoutItemEmptyCode", 5,   1,   codeOf("31"),         codeOf(""),       false, true,  2,   true,  false, true},
+    {"NewImage", 0, 0, codeOf("3132333435"), codeOf(""), false, true, 0, false, false, false},
+    {"EotWithoutEndCode", 0, 1, codeOf("31"), codeOf(""), false, true, 2, true, false, true},
+    {"BothWithoutCodes", 0, 2, codeOf(""), codeOf(""), false, true, 3, true, true, true},
+    {"ModeWithoutItem", 0, 7, codeOf(""), codeOf(""), false, true, 0, false, false, false},
+    {"BeginCodeAfterAGap", 0, 0, codeOf("ff31"), codeOf(""), false, true, 0, false, false, false},
+    {"FleetSigWithoutBeginCode", 1, 0, codeOf(""), codeOf("32"), false, true, 1, true, true, false},
+    {"FleetSigWithBothCodes", 1, 2, codeOf("31"), codeOf("32"), true, false, 0, false, false, false},
+    {"TypeWithoutItemKeeps", 5, 2, codeOf("31"), codeOf("32"), true, true, 0, false, false, false},
+    {"TypeWithoutItemKeepsOff", 5, 2, codeOf("31"), codeOf("32"), false, false, 0, false, false, false},
+    {"TypeWithoutItemEmptyCode", 5, 1, codeOf("31"), codeOf(""), false, true, 2, true, false, true},
 };
 
 FrameData imageWith(const PttCase &c)

@@ -226,8 +226,7 @@ TEST_F(OptionalWiringTest, AReadReplacesTheImageUnderOpenWindowsAndDerivesThePtt
     action("MnuProgramWrite")->trigger();
     settle();
     ASSERT_EQ(messages.size(), 2u);
-    EXPECT_EQ(messages.back().text,
-              QStringLiteral("The following setting is incorrect.\r\n\r\n\"End of TX code\""));
+    EXPECT_EQ(messages.back().text, QStringLiteral("The following setting is incorrect.\r\n\r\n\"End of TX code\""));
     EXPECT_FALSE(QApplication::activeModalWidget());
 }
 

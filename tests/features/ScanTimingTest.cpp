@@ -10,14 +10,14 @@ using ScanTimingTest = ScanFixture;
 
 enum class Box { LookBackA, LookBackB, Dropout, Dwell, Revert };
 enum class Act {
-    Load,    // nothing: the window's load alone
-    Enter,   // type over the text and leave with Tab ("" empties it)
-    Leave,   // focus the control and leave it with Tab
-    KeyUp,   // the arrow keys in the box, after typing `typed` when given
+    Load,  // nothing: the window's load alone
+    Enter, // type over the text and leave with Tab ("" empties it)
+    Leave, // focus the control and leave it with Tab
+    KeyUp, // the arrow keys in the box, after typing `typed` when given
     KeyDown,
     ButtonUp, // the up-down's buttons
     ButtonDown,
-    Typing,  // type without leaving
+    Typing, // type without leaving
 };
 
 struct TimingCase {
@@ -27,8 +27,8 @@ struct TimingCase {
     Act act;
     const char *typed;
     const char *shown;
-    int position;       // the up-down's position after, -1 not tested
-    const char *bytes;  // at the box's address after
+    int position;      // the up-down's position after, -1 not tested
+    const char *bytes; // at the box's address after
 };
 
 int addressOf(Box b)

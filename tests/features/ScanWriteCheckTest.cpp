@@ -1,7 +1,7 @@
 // Program > Write and the priority channel: refused while the scan window
 // wants a channel, and judged again from the image after New and Open.
-#include "shell/ShellFixture.h"
 #include "SimulatedRadio.h"
+#include "shell/ShellFixture.h"
 
 #include "channels/ChannelEditForm.h"
 #include "features/ScanForm.h"
@@ -14,11 +14,11 @@
 #include "platform/FieldTable.h"
 
 #include <QCheckBox>
-#include <QTest>
 #include <QComboBox>
-#include <functional>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTest>
+#include <functional>
 #include <memory>
 
 namespace kova::test {

@@ -176,14 +176,14 @@ TEST_P(PiecesTest, ReplyIsAccepted)
 
 INSTANTIATE_TEST_SUITE_P(
     Pieces, PiecesTest,
-    ::testing::Values(PieceCase{"IdentityInTwoPieces", MakeFault(FaultKind::SplitReply, Request::Ident, 1, 3, 40)},
-                      PieceCase{"BlockInTwoPieces", MakeFault(FaultKind::SplitReply, Request::ReadBlock, 5, 20, 60)},
-                      PieceCase{"HandshakeAckLateButInTime", MakeFault(FaultKind::LateReply, Request::ProgWord, 1, 0, 150)},
-                      PieceCase{"BlockLateButInTime", MakeFault(FaultKind::LateReply, Request::ReadBlock, 2, 0, 200)},
-                      // A wrong byte 160 ms after the handshake, the 0x06 160 ms later: the
-                      // reply time (300 ms) runs anew from the wrong byte.
-                      PieceCase{"HandshakeAckAfterAStrayByte",
-                                MakeFault(FaultKind::StrayByte, Request::ProgWord, 1, 0, 160)}),
+    ::testing::Values(
+        PieceCase{"IdentityInTwoPieces", MakeFault(FaultKind::SplitReply, Request::Ident, 1, 3, 40)},
+        PieceCase{"BlockInTwoPieces", MakeFault(FaultKind::SplitReply, Request::ReadBlock, 5, 20, 60)},
+        PieceCase{"HandshakeAckLateButInTime", MakeFault(FaultKind::LateReply, Request::ProgWord, 1, 0, 150)},
+        PieceCase{"BlockLateButInTime", MakeFault(FaultKind::LateReply, Request::ReadBlock, 2, 0, 200)},
+        // A wrong byte 160 ms after the handshake, the 0x06 160 ms later: the
+        // reply time (300 ms) runs anew from the wrong byte.
+        PieceCase{"HandshakeAckAfterAStrayByte", MakeFault(FaultKind::StrayByte, Request::ProgWord, 1, 0, 160)}),
     [](const auto &info) { return std::string(info.param.name); });
 
 // A reply the radio sends twice: the copy comes while the next frame waits to
@@ -225,7 +225,8 @@ TEST_P(RepeatedReplyTest, EveryStepIsSentOnceAndTheExchangeCompletes)
 
 INSTANTIATE_TEST_SUITE_P(
     Repeats, RepeatedReplyTest,
-    ::testing::Values(RepeatCase{"WriteFrameAckedTwice", false, MakeFault(FaultKind::DoubleReply, Request::WriteBlock, 10)},
+    ::testing::Values(RepeatCase{"WriteFrameAckedTwice", false,
+                                 MakeFault(FaultKind::DoubleReply, Request::WriteBlock, 10)},
                       RepeatCase{"IdentityAckedTwice", false, MakeFault(FaultKind::DoubleReply, Request::Ack, 1)},
                       RepeatCase{"BlockSentTwice", true, MakeFault(FaultKind::DoubleReply, Request::ReadBlock, 5)},
                       RepeatCase{"BlockAckedTwice", true, MakeFault(FaultKind::DoubleReply, Request::Ack, 3)}),
@@ -276,12 +277,14 @@ TEST_F(LinkFixture, PortThatCannotOpenIsReportedAndTheSessionStaysIdle)
     pointComAt(1, dir_.path() + QStringLiteral("/no-such-port"));
     const QByteArray before = Image().bytes();
     bool idleAfterQuestion = false;
-    const TransferResult result = run([this] { return ProgramRead(&mainWindow); }, [&](ConnectForm *d) {
-        QTest::mouseClick(d->okButton(), Qt::LeftButton); // the question is answered Cancel
-        idleAfterQuestion = d->isVisible() && d->okButton()->isEnabled() && d->cancelButton()->isEnabled() &&
-                            !d->session()->running();
-        QTest::mouseClick(d->cancelButton(), Qt::LeftButton);
-    });
+    const TransferResult result =
+        run([this] { return ProgramRead(&mainWindow); },
+            [&](ConnectForm *d) {
+                QTest::mouseClick(d->okButton(), Qt::LeftButton); // the question is answered Cancel
+                idleAfterQuestion = d->isVisible() && d->okButton()->isEnabled() && d->cancelButton()->isEnabled() &&
+                                    !d->session()->running();
+                QTest::mouseClick(d->cancelButton(), Qt::LeftButton);
+            });
     EXPECT_TRUE(idleAfterQuestion);
     EXPECT_EQ(result, TransferResult::NotStarted);
     EXPECT_EQ(messageTexts(), QStringList({kTimeoutText}));
@@ -302,7 +305,9 @@ TEST_F(LinkFixture, CablePulledForGoodCancelClosesTheDialog)
     };
     const Case cases[] = {
         {"read, Cancel", true, MakeFault(FaultKind::ClosePort, Request::ReadBlock, 4, 0, -1), {MsgAnswer::Cancel}},
-        {"write, Retry then Cancel", false, MakeFault(FaultKind::ClosePort, Request::WriteBlock, 12, 0, -1),
+        {"write, Retry then Cancel",
+         false,
+         MakeFault(FaultKind::ClosePort, Request::WriteBlock, 12, 0, -1),
          {MsgAnswer::Retry, MsgAnswer::Cancel}},
     };
     for (const Case &c : cases) {

@@ -163,12 +163,12 @@ protected:
             if (ConnectForm *d = transferDialog())
                 portSettings = d->session()->port().settings();
         };
-        const TransferResult result = run(
-            [this, read] { return read ? ProgramRead(&mainWindow) : ProgramWrite(&mainWindow); },
-            [&](ConnectForm *d) {
-                okNs = radio.elapsedNs();
-                QTest::mouseClick(d->okButton(), Qt::LeftButton);
-            });
+        const TransferResult result =
+            run([this, read] { return read ? ProgramRead(&mainWindow) : ProgramWrite(&mainWindow); },
+                [&](ConnectForm *d) {
+                    okNs = radio.elapsedNs();
+                    QTest::mouseClick(d->okButton(), Qt::LeftButton);
+                });
         ASSERT_EQ(result, TransferResult::Completed);
         EXPECT_EQ(requestsOf(read ? R::ReadBlock : R::WriteBlock).size(), read ? 17 : 49);
 

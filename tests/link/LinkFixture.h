@@ -28,7 +28,6 @@
 #include <deque>
 #include <functional>
 
-
 namespace kova::test {
 
 using radiosim::Fault;
@@ -51,10 +50,7 @@ inline Fault MakeFault(FaultKind kind, Request on, int occurrence, int bytes = 0
 }
 
 // The image of a model: its default image.
-inline QByteArray DefaultImageOf(uint8_t band, uint8_t model)
-{
-    return SimulatedRadio::DefaultMemory(band, model);
-}
+inline QByteArray DefaultImageOf(uint8_t band, uint8_t model) { return SimulatedRadio::DefaultMemory(band, model); }
 
 // The bytes a complete read sends: handshake, identity request, ack, then 17
 // block requests each acknowledged (the last two for 0x3C0), then the end.
@@ -166,8 +162,14 @@ protected:
         return result;
     }
 
-    TransferResult read() { return run([this] { return ProgramRead(&mainWindow); }); }
-    TransferResult write() { return run([this] { return ProgramWrite(&mainWindow); }); }
+    TransferResult read()
+    {
+        return run([this] { return ProgramRead(&mainWindow); });
+    }
+    TransferResult write()
+    {
+        return run([this] { return ProgramWrite(&mainWindow); });
+    }
 
     QStringList messageTexts() const
     {

@@ -70,7 +70,12 @@ protected:
 
     MainLink::Outcome testMode()
     {
-        return runToEnd([this] { ProgramTestMode(&mainWindow, [this] { ++handOvers; ShowTestForm(); }); });
+        return runToEnd([this] {
+            ProgramTestMode(&mainWindow, [this] {
+                ++handOvers;
+                ShowTestForm();
+            });
+        });
     }
 
     MainLink *link = nullptr;
@@ -92,7 +97,8 @@ TEST_F(MainLinkTest, RadioInformationShowsTheSerialNumberAndTheImagesModel)
 {
     EXPECT_EQ(radioInformation(), MainLink::Outcome::InfoShown);
 
-    EXPECT_EQ(radio.bytesFromPc(), QByteArray("KOVAINF\x02\x06NRK\x06P\x06" "E"));
+    EXPECT_EQ(radio.bytesFromPc(), QByteArray("KOVAINF\x02\x06NRK\x06P\x06"
+                                              "E"));
     EXPECT_EQ(radio.bytesFromPc().size(), 16);
     EXPECT_EQ(radio.mode(), RadioMode::Idle);
     EXPECT_TRUE(messages.isEmpty());
@@ -143,10 +149,8 @@ TEST_F(MainLinkTest, ModelAndFrequencyTextsComeFromTheImagesModelBytes)
         const char *modelText, *frequency;
     };
     const Case cases[] = {
-        {0xF8, 0x33, "PELK-470", "UHF: 400-470 MHz"},
-        {0xF9, 0x33, "PELK-470", "UH2F: 440-480 MHz(C)"},
-        {0xFC, 0x63, "PELK-470", "UHF: 370-390 MHz(C5)"},
-        {0xF9, 0x00, "", ""},                    // a band not listed for the model
+        {0xF8, 0x33, "PELK-470", "UHF: 400-470 MHz"},     {0xF9, 0x33, "PELK-470", "UH2F: 440-480 MHz(C)"},
+        {0xFC, 0x63, "PELK-470", "UHF: 370-390 MHz(C5)"}, {0xF9, 0x00, "", ""}, // a band not listed for the model
         {0xFF, 0x00, "PELK-470", "VHF: 136-174 MHz(K)"},
     };
     Link().radioInfoData.fill('-');
@@ -181,7 +185,8 @@ TEST_F(MainLinkTest, IdentityNotBeginningWithP_AsksRetryOrCancel)
     // The next command starts again from the mode-entry word.
     radio.clearTranscript();
     EXPECT_EQ(radioInformation(), MainLink::Outcome::InfoShown);
-    EXPECT_EQ(radio.bytesFromPc(), QByteArray("KOVAINF\x02\x06NRK\x06P\x06" "E"));
+    EXPECT_EQ(radio.bytesFromPc(), QByteArray("KOVAINF\x02\x06NRK\x06P\x06"
+                                              "E"));
 }
 
 TEST_F(MainLinkTest, AnyIdentityBeginningWithP_IsAccepted)
@@ -251,7 +256,8 @@ TEST_F(MainLinkTest, TestWindowListsTheChannelsAndTakesTheRadioOutOfTestModeWhen
     QTest::mouseClick(form->closeButton(), Qt::LeftButton);
     ASSERT_TRUE(QTest::qWaitFor([] { return shownWindow<TestForm>() == nullptr; }, 5000));
     radio.waitQuiet(30, 2000);
-    EXPECT_EQ(radio.bytesFromPc(), QByteArray("\x11\x01" "E"));
+    EXPECT_EQ(radio.bytesFromPc(), QByteArray("\x11\x01"
+                                              "E"));
     EXPECT_EQ(radio.mode(), RadioMode::Idle);
     EXPECT_EQ(calls.last(), "setMainWindowEnabled:true");
     EXPECT_FALSE(shownWindow<TestForm>());
@@ -362,7 +368,8 @@ TEST_F(MainLinkTest, GoodReplyToTheModeWordAfterAWrongByteIsTaken)
     radio.addFault(MakeFault(FaultKind::StrayByte, Request::InfoWord, 1, 0, 110));
     EXPECT_EQ(radioInformation(), MainLink::Outcome::InfoShown);
     EXPECT_TRUE(messages.isEmpty());
-    EXPECT_EQ(radio.bytesFromPc(), QByteArray("KOVAINF\x02\x06NRK\x06P\x06" "E"));
+    EXPECT_EQ(radio.bytesFromPc(), QByteArray("KOVAINF\x02\x06NRK\x06P\x06"
+                                              "E"));
 }
 
 // A wrong byte in any step after the mode word's raises the question at

@@ -135,15 +135,66 @@ TEST_F(MemoryMapTest, EditingKeys)
         const char *cell; // cell (2, 1), address 0x010
     };
     const Case cases[] = {
-        {"one digit left gives a leading zero", [] { key(Qt::Key_7); pressTab(); }, "07"},
-        {"an emptied cell left gives FF", [] { pressEnter(); key(Qt::Key_Backspace); pressTab(); }, "FF"},
-        {"small letters turn capital", [] { pressEnter(); type("ab"); pressEnter(); }, "AB"},
-        {"a third digit is dropped", [] { key(Qt::Key_1); type("23"); pressEnter(); }, "12"},
-        {"typing over the selected text", [] { pressEnter(); type("c4"); pressEnter(); }, "C4"},
-        {"a keypad digit opens the editor", [] { key(Qt::Key_5, Qt::KeypadModifier); pressEnter(); }, "05"},
-        {"a letter key opens the editor", [] { key(Qt::Key_E); type("9"); pressEnter(); }, "E9"},
-        {"other characters are dropped", [] { pressEnter(); type("g-1 z"); pressEnter(); }, "01"},
-        {"Esc keeps the cell", [] { key(Qt::Key_3); key(Qt::Key_Escape); }, "70"},
+        {"one digit left gives a leading zero",
+         [] {
+             key(Qt::Key_7);
+             pressTab();
+         },
+         "07"},
+        {"an emptied cell left gives FF",
+         [] {
+             pressEnter();
+             key(Qt::Key_Backspace);
+             pressTab();
+         },
+         "FF"},
+        {"small letters turn capital",
+         [] {
+             pressEnter();
+             type("ab");
+             pressEnter();
+         },
+         "AB"},
+        {"a third digit is dropped",
+         [] {
+             key(Qt::Key_1);
+             type("23");
+             pressEnter();
+         },
+         "12"},
+        {"typing over the selected text",
+         [] {
+             pressEnter();
+             type("c4");
+             pressEnter();
+         },
+         "C4"},
+        {"a keypad digit opens the editor",
+         [] {
+             key(Qt::Key_5, Qt::KeypadModifier);
+             pressEnter();
+         },
+         "05"},
+        {"a letter key opens the editor",
+         [] {
+             key(Qt::Key_E);
+             type("9");
+             pressEnter();
+         },
+         "E9"},
+        {"other characters are dropped",
+         [] {
+             pressEnter();
+             type("g-1 z");
+             pressEnter();
+         },
+         "01"},
+        {"Esc keeps the cell",
+         [] {
+             key(Qt::Key_3);
+             key(Qt::Key_Escape);
+         },
+         "70"},
     };
     open();
     for (const Case &c : cases) {
@@ -280,9 +331,8 @@ TEST_F(MemoryMapTest, CommandAfterAModelChangeStartsTheNewModelsDefaultImage)
     // Every byte is the default of model 0xF9, band 0x21: the channel edit is gone too.
     EXPECT_EQ(Image().bytes(), radiosim::SimulatedRadio::DefaultMemory(0x21, 0xF9));
     EXPECT_TRUE(Model().eightChannelModel);
-    EXPECT_EQ(calls, (QStringList{"unloadEditorWindows", "resetChannelWindow", "takeFrameSnapshot",
-                                  "layoutChannelRows", "showAllChData", "setDataFileName:KOVA-215.dat",
-                                  "refreshMainTitle"}));
+    EXPECT_EQ(calls, (QStringList{"unloadEditorWindows", "resetChannelWindow", "takeFrameSnapshot", "layoutChannelRows",
+                                  "showAllChData", "setDataFileName:KOVA-215.dat", "refreshMainTitle"}));
 }
 
 } // namespace

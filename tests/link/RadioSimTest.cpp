@@ -1,7 +1,7 @@
 // The simulated radio's own exchanges: radio information and test-mode entry
 // answered from its table of commands, the mode words, data files, pacing.
-#include "SimulatedRadio.h"
 #include "FaultOption.h"
+#include "SimulatedRadio.h"
 
 #include "link/RadioFrames.h"
 #include "link/TuningBlockMap.h"
@@ -231,10 +231,10 @@ TEST_F(RadioSimTest, AnswersTheTuningFramesFromOneAlignmentState)
         const char *reply; // hex; "" for a reply checked below
     };
     const Exchange exchanges[] = {
-        {"1103", "06"},   {"080d", "06"}, {"47", "06"},     {"120d", "06"},
+        {"1103", "06"},   {"080d", "06"},   {"47", "06"},           {"120d", "06"},
         {"122055", "06"}, {"302077", "06"}, {"07", "557700000000"}, // test point, then Low (0x185)...
-        {"120e", "06"},   {"46", "06"},   {"180d", "06"},   {"182011", "06"}, {"120f", "06"},
-        {"1c0a", ""},     {"080e", "06"},
+        {"120e", "06"},   {"46", "06"},     {"180d", "06"},         {"182011", "06"},
+        {"120f", "06"},   {"1c0a", ""},     {"080e", "06"},
     };
     for (const Exchange &e : exchanges) {
         const QByteArray reply = ask(hex(e.frame), qMax(1, int(strlen(e.reply) / 2)));

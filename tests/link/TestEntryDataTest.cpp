@@ -1,7 +1,7 @@
 // Taking apart what entering test mode reads: test-channel texts and the
 // comparison with the image, the tuning block's places, the serial number.
-#include "link/LinkState.h"
 #include "link/TestEntryData.h"
+#include "link/LinkState.h"
 #include "link/TuningBlockMap.h"
 #include "model/ModelState.h"
 
@@ -32,10 +32,10 @@ TEST_F(TestEntryDataTest, TestChannelTexts)
     const Case cases[] = {
         {"0020651400216514", "146.52000", "146.52100"},
         {"00000045 00000045", "450.00000", "450.00000"},
-        {"ff00000000000000", "0", "0"},         // empty, whatever follows
+        {"ff00000000000000", "0", "0"}, // empty, whatever follows
         {"ffffffffffffffff", "0", "0"},
-        {"0020651 4ffffffff", "0", "0"},        // no transmit digits behind a receive frequency
-        {"0a20651400216514", "0", "0"},         // a nibble above 9: never other characters
+        {"0020651 4ffffffff", "0", "0"}, // no transmit digits behind a receive frequency
+        {"0a20651400216514", "0", "0"},  // a nibble above 9: never other characters
         {"002065140021651f", "0", "0"},
     };
     for (const Case &c : cases) {
@@ -83,11 +83,11 @@ TEST_F(TestEntryDataTest, TuningBlockPlaces)
     EXPECT_EQ(Image().at(0x1AC), 0x40 + 54); // 54-57 rising
     EXPECT_EQ(Image().at(0x1AD), 0x40 + 55); // no window reads it
     EXPECT_EQ(Image().at(0x1AF), 0x40 + 57);
-    EXPECT_EQ(Image().at(0x180), 0xFF);      // not in the block
+    EXPECT_EQ(Image().at(0x180), 0xFF); // not in the block
     for (int a = 0x1B0; a <= 0x1B7; ++a)
         EXPECT_EQ(Image().at(a), 0xFF) << a;
-    const std::array<uint8_t, 9> points{{0x40 + 10, 0x40 + 16, 0x40 + 28, 0x40 + 23, 0x40 + 33, 0x40 + 38,
-                                         0x40 + 45, 0x40 + 0, 0x40 + 5}};
+    const std::array<uint8_t, 9> points{
+        {0x40 + 10, 0x40 + 16, 0x40 + 28, 0x40 + 23, 0x40 + 33, 0x40 + 38, 0x40 + 45, 0x40 + 0, 0x40 + 5}};
     EXPECT_EQ(Link().testPointValues, points);
     // Bytes 22, 49 and 58-61 go nowhere.
     for (int a = 0x181; a <= 0x1AF; ++a)

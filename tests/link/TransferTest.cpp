@@ -176,8 +176,8 @@ struct ModelCase {
 
 std::ostream &operator<<(std::ostream &os, const ModelCase &c)
 {
-    return os << "radio " << std::hex << int(c.radioBand) << "/" << int(c.radioModel) << " image "
-              << int(c.imageBand) << "/" << int(c.imageModel);
+    return os << "radio " << std::hex << int(c.radioBand) << "/" << int(c.radioModel) << " image " << int(c.imageBand)
+              << "/" << int(c.imageModel);
 }
 
 class ModelWarningTest : public LinkFixture, public ::testing::WithParamInterface<ModelCase> {};
@@ -217,7 +217,8 @@ TEST_P(ModelWarningTest, WarnsWhenBandOrModelDifferAndCancelWritesNothing)
     EXPECT_EQ(messages.size(), 1);
     EXPECT_EQ(sentAtWarning, sentAfterWait);
     EXPECT_EQ(result, TransferResult::Aborted);
-    EXPECT_EQ(radio.bytesFromPc(), QByteArray("KOVA215\x02\x06" "E"));
+    EXPECT_EQ(radio.bytesFromPc(), QByteArray("KOVA215\x02\x06"
+                                              "E"));
     EXPECT_EQ(radio.memory(), memory);
     EXPECT_EQ(Link().linkDirection, 1);
     EXPECT_TRUE(calls.contains("unloadEditorWindows")); // a refused warning closes like any end
@@ -225,9 +226,9 @@ TEST_P(ModelWarningTest, WarnsWhenBandOrModelDifferAndCancelWritesNothing)
 
 INSTANTIATE_TEST_SUITE_P(Models, ModelWarningTest,
                          ::testing::Values(ModelCase{0x33, 0xF8, 0x33, 0xF8, false},
-                                           ModelCase{0x33, 0x33, 0x33, 0xF9, false}, // 0x33 matches any model
-                                           ModelCase{0x21, 0xF8, 0x33, 0xF8, true},  // band differs
-                                           ModelCase{0x33, 0xF9, 0x33, 0xF8, true},  // model differs
+                                           ModelCase{0x33, 0x33, 0x33, 0xF9, false},  // 0x33 matches any model
+                                           ModelCase{0x21, 0xF8, 0x33, 0xF8, true},   // band differs
+                                           ModelCase{0x33, 0xF9, 0x33, 0xF8, true},   // model differs
                                            ModelCase{0x21, 0x33, 0x33, 0xF8, true})); // band differs
 
 TEST_F(TransferTest, ModelWarningAnsweredOkWritesAnyway)
@@ -255,8 +256,7 @@ TEST_F(TransferTest, CancelBeforeOkKeepsTheEditorsAndSendsNothing)
 
 TEST_F(TransferTest, TitleBarCloseBeforeOkUnloadsTheEditors)
 {
-    const TransferResult result = run([this] { return ProgramWrite(&mainWindow); },
-                                      [](ConnectForm *d) { d->close(); });
+    const TransferResult result = run([this] { return ProgramWrite(&mainWindow); }, [](ConnectForm *d) { d->close(); });
     EXPECT_EQ(result, TransferResult::NotStarted);
     EXPECT_TRUE(radio.bytesFromPc().isEmpty());
     EXPECT_TRUE(calls.contains("unloadEditorWindows"));
@@ -267,15 +267,17 @@ TEST_F(TransferTest, DialogCannotBeClosedWhileTheExchangeRuns)
 {
     bool stillUp = false;
     bool buttonsDisabled = false;
-    const TransferResult result = run([this] { return ProgramRead(&mainWindow); }, [&](ConnectForm *d) {
-        QTest::mouseClick(d->okButton(), Qt::LeftButton);
-        QTimer::singleShot(100, d, [&, d] {
-            d->close();
-            QTest::keyClick(d, Qt::Key_Escape);
-            stillUp = d->isVisible();
-            buttonsDisabled = !d->okButton()->isEnabled() && !d->cancelButton()->isEnabled();
-        });
-    });
+    const TransferResult result = run([this] { return ProgramRead(&mainWindow); },
+                                      [&](ConnectForm *d) {
+                                          QTest::mouseClick(d->okButton(), Qt::LeftButton);
+                                          QTimer::singleShot(100, d, [&, d] {
+                                              d->close();
+                                              QTest::keyClick(d, Qt::Key_Escape);
+                                              stillUp = d->isVisible();
+                                              buttonsDisabled =
+                                                  !d->okButton()->isEnabled() && !d->cancelButton()->isEnabled();
+                                          });
+                                      });
     EXPECT_TRUE(stillUp);
     EXPECT_TRUE(buttonsDisabled);
     EXPECT_EQ(result, TransferResult::Completed);
@@ -290,10 +292,11 @@ TEST_F(TransferTest, TheSessionWithItsPortAndTimersGoesWithTheDialog)
     };
     for (const auto &ending : endings) {
         QPointer<ProgrammingSession> session;
-        run([this] { return ProgramRead(&mainWindow); }, [&](ConnectForm *d) {
-            session = d->session();
-            ending(d);
-        });
+        run([this] { return ProgramRead(&mainWindow); },
+            [&](ConnectForm *d) {
+                session = d->session();
+                ending(d);
+            });
         EXPECT_TRUE(dialogSeen);
         EXPECT_TRUE(session.isNull());
     }
@@ -312,18 +315,20 @@ TEST_F(TransferTest, HelpNumberFollowsTheDirection)
         }
     };
     int readHelp = 0, writeHelp = 0;
-    run([this] { return ProgramRead(&mainWindow); }, [&](ConnectForm *d) {
-        readHelp = d->helpContext();
-        EXPECT_EQ(d->windowTitle(), LoadLangString(186));
-        pressF1(d);
-        d->cancelButton()->click();
-    });
-    run([this] { return ProgramWrite(&mainWindow); }, [&](ConnectForm *d) {
-        writeHelp = d->helpContext();
-        EXPECT_EQ(d->windowTitle(), LoadLangString(187));
-        pressF1(d);
-        d->cancelButton()->click();
-    });
+    run([this] { return ProgramRead(&mainWindow); },
+        [&](ConnectForm *d) {
+            readHelp = d->helpContext();
+            EXPECT_EQ(d->windowTitle(), LoadLangString(186));
+            pressF1(d);
+            d->cancelButton()->click();
+        });
+    run([this] { return ProgramWrite(&mainWindow); },
+        [&](ConnectForm *d) {
+            writeHelp = d->helpContext();
+            EXPECT_EQ(d->windowTitle(), LoadLangString(187));
+            pressF1(d);
+            d->cancelButton()->click();
+        });
     HelpService::reset();
     EXPECT_EQ(readHelp, 5100);
     EXPECT_EQ(writeHelp, 5200);

@@ -11,7 +11,7 @@ struct RefusalCase {
     bool priorityInvalid;
     bool pttCheck;
     uint8_t missing;
-    int pttChannel;     // a channel whose PTT ID byte is 0xB1 (uses PTT ID), 0 for none
+    int pttChannel; // a channel whose PTT ID byte is 0xB1 (uses PTT ID), 0 for none
     bool eightChannels;
     const char *english; // the refusal, or nullptr when the write goes on
     const char *chinese;
@@ -19,17 +19,13 @@ struct RefusalCase {
 };
 
 const RefusalCase kRefusals[] = {
-    {"Priority", true, false, 0, 0, false,
-     "The following setting is incorrect.\r\n\r\n\"Priority Channel\"",
+    {"Priority", true, false, 0, 0, false, "The following setting is incorrect.\r\n\r\n\"Priority Channel\"",
      "以下设置错误。\r\n\r\n\"优先信道\""},
     {"PriorityBeforePttCodes", true, true, 3, 1, false,
-     "The following setting is incorrect.\r\n\r\n\"Priority Channel\"",
-     "以下设置错误。\r\n\r\n\"优先信道\""},
-    {"BeginCode", false, true, 1, 5, false,
-     "The following setting is incorrect.\r\n\"Begin of TX code\"",
+     "The following setting is incorrect.\r\n\r\n\"Priority Channel\"", "以下设置错误。\r\n\r\n\"优先信道\""},
+    {"BeginCode", false, true, 1, 5, false, "The following setting is incorrect.\r\n\"Begin of TX code\"",
      "以下设置错误。\r\n\"发射开始代码\""},
-    {"EndCode", false, true, 2, 16, false,
-     "The following setting is incorrect.\r\n\r\n\"End of TX code\"",
+    {"EndCode", false, true, 2, 16, false, "The following setting is incorrect.\r\n\r\n\"End of TX code\"",
      "以下设置错误。\r\n\r\n\"发射结束代码\""},
     {"BothCodes", false, true, 3, 2, false,
      "The following setting is incorrect.\r\n\"Begin of TX code\"\r\n\"End of TX code\"",
@@ -38,16 +34,13 @@ const RefusalCase kRefusals[] = {
     {"CodesCheckedButNoneMissing", false, true, 0, 4, false, nullptr, nullptr},
     // On an 8-channel radio only channels 1-8 count.
     {"EightChannelsIgnoreChannel9", false, true, 2, 9, true, nullptr, nullptr},
-    {"EightChannelsChannel8", false, true, 2, 8, true,
-     "The following setting is incorrect.\r\n\r\n\"End of TX code\"",
+    {"EightChannelsChannel8", false, true, 2, 8, true, "The following setting is incorrect.\r\n\r\n\"End of TX code\"",
      "以下设置错误。\r\n\r\n\"发射结束代码\""},
     // The own fleet and ID come after the priority channel and before the codes.
-    {"FleetOwn", false, false, 0, 0, false,
-     "The following setting is incorrect.\r\n\r\n\"Fleet(Own)\"\r\n\"ID(Own)\"",
+    {"FleetOwn", false, false, 0, 0, false, "The following setting is incorrect.\r\n\r\n\"Fleet(Own)\"\r\n\"ID(Own)\"",
      "以下设置错误。\r\n\r\n\"队列（自身）\"\r\n\"ID（自身）\"", true},
     {"PriorityBeforeFleetOwn", true, false, 0, 0, false,
-     "The following setting is incorrect.\r\n\r\n\"Priority Channel\"",
-     "以下设置错误。\r\n\r\n\"优先信道\"", true},
+     "The following setting is incorrect.\r\n\r\n\"Priority Channel\"", "以下设置错误。\r\n\r\n\"优先信道\"", true},
     {"FleetOwnBeforePttCodes", false, true, 3, 1, false,
      "The following setting is incorrect.\r\n\r\n\"Fleet(Own)\"\r\n\"ID(Own)\"",
      "以下设置错误。\r\n\r\n\"队列（自身）\"\r\n\"ID（自身）\"", true},
@@ -55,8 +48,7 @@ const RefusalCase kRefusals[] = {
 
 std::ostream &operator<<(std::ostream &os, const RefusalCase &c) { return os << c.name; }
 
-class WriteRefusalTest : public LinkFixture,
-                         public ::testing::WithParamInterface<std::tuple<RefusalCase, bool>> {};
+class WriteRefusalTest : public LinkFixture, public ::testing::WithParamInterface<std::tuple<RefusalCase, bool>> {};
 
 } // namespace
 
@@ -74,8 +66,8 @@ TEST_P(WriteRefusalTest, RefusesWithItsMessageOrGoesOn)
     Checks().pttCodeMissing = c.missing;
     Checks().fleetOwnInvalid = c.fleetOwnInvalid;
 
-    const TransferResult result = run([this] { return ProgramWrite(&mainWindow); },
-                                      [](ConnectForm *d) { d->cancelButton()->click(); });
+    const TransferResult result =
+        run([this] { return ProgramWrite(&mainWindow); }, [](ConnectForm *d) { d->cancelButton()->click(); });
 
     if (!c.english) {
         EXPECT_TRUE(dialogSeen);
@@ -101,8 +93,7 @@ TEST_P(WriteRefusalTest, RefusesWithItsMessageOrGoesOn)
 }
 
 INSTANTIATE_TEST_SUITE_P(Refusals, WriteRefusalTest,
-                         ::testing::Combine(::testing::ValuesIn(kRefusals), ::testing::Bool()),
-                         [](const auto &info) {
+                         ::testing::Combine(::testing::ValuesIn(kRefusals), ::testing::Bool()), [](const auto &info) {
                              return std::string(std::get<0>(info.param).name) +
                                     (std::get<1>(info.param) ? "_Chinese" : "_English");
                          });

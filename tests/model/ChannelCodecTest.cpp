@@ -1,5 +1,5 @@
-#include "ModelFixture.h"
 #include "model/ChannelCodec.h"
+#include "ModelFixture.h"
 #include "model/ChannelTable.h"
 
 using namespace kova;
@@ -17,13 +17,14 @@ QString toneText(const char *word)
 
 TEST_F(Codec, FrequencyBytesBothWays)
 {
-    const struct { const char *text; const char *bytes; const char *decoded; } cases[] = {
-        {"146.52", "00 20 65 14", "146.52000"},
-        {"440.00625", "25 06 00 44", "440.00625"},
-        {"136", "00 00 60 13", "136.00000"},
-        {"512.00000", "00 00 20 51", "512.00000"},
-        {"999.9999", "90 99 99 99", "999.99990"},
-        {"050.00000", "00 00 00 05", "050.00000"},
+    const struct {
+        const char *text;
+        const char *bytes;
+        const char *decoded;
+    } cases[] = {
+        {"146.52", "00 20 65 14", "146.52000"},     {"440.00625", "25 06 00 44", "440.00625"},
+        {"136", "00 00 60 13", "136.00000"},        {"512.00000", "00 00 20 51", "512.00000"},
+        {"999.9999", "90 99 99 99", "999.99990"},   {"050.00000", "00 00 00 05", "050.00000"},
         {"146.521236", "24 21 65 14", "146.52124"}, // rounded to 10 Hz
     };
     for (const auto &c : cases) {
@@ -43,10 +44,20 @@ TEST_F(Codec, FrequencyOutsideTheWordIsRefused)
 {
     const QString nines400 = QString(400, QLatin1Char('9'));
     const QString texts[] = {
-        "1000", "999.999995", "-1", "abc", "???.?????",
+        "1000",
+        "999.999995",
+        "-1",
+        "abc",
+        "???.?????",
         // Long digit strings: the rounding holds them at its ends, never wraps.
-        "99999999999999999999", "9999999999999999999999999999999", "92233720368547.75808",
-        "-99999999999999999999", "-92233720368547.75809", nines400, "-" + nines400, nines400 + ".5",
+        "99999999999999999999",
+        "9999999999999999999999999999999",
+        "92233720368547.75808",
+        "-99999999999999999999",
+        "-92233720368547.75809",
+        nines400,
+        "-" + nines400,
+        nines400 + ".5",
     };
     for (const QString &text : texts)
         EXPECT_FALSE(EncodeFreqText(text).has_value()) << text.left(40).toStdString();
@@ -60,10 +71,12 @@ TEST_F(Codec, BadBcdNibbleIsInvalidNotAnotherFrequency)
 
 TEST_F(Codec, ToneWordsBothWays)
 {
-    const struct { const char *text; const char *word; } cases[] = {
-        {"67.0", "9E 02"}, {"254.1", "ED 09"}, {"D023N", "13 28"}, {"D754I", "EC A9"},
-        {"D017N", "0F 28"}, {"D017I", "0F A8"}, {"D754N", "EC 29"}, {"None", "FF FF"},
-        {"131.8", "26 05"},
+    const struct {
+        const char *text;
+        const char *word;
+    } cases[] = {
+        {"67.0", "9E 02"},  {"254.1", "ED 09"}, {"D023N", "13 28"}, {"D754I", "EC A9"}, {"D017N", "0F 28"},
+        {"D017I", "0F A8"}, {"D754N", "EC 29"}, {"None", "FF FF"},  {"131.8", "26 05"},
     };
     for (const auto &c : cases) {
         EXPECT_EQ(spaced(*EncodeToneText(QString::fromLatin1(c.text))), QString::fromLatin1(c.word)) << c.text;
@@ -112,13 +125,13 @@ TEST_F(Codec, DecodesTheDocumentedRecord)
 
 TEST_F(Codec, SignalAndPttIdTexts)
 {
-    const struct { uint8_t sig; const char *sel, *bcl, *sp; } signal[] = {
-        {0x00, "None", "Off", "Carrier"},
-        {0x02, "DTMF", "Off", "Carrier"},
-        {0x0C, "FleetSig", "Carrier", "Carrier"},
-        {0x30, "None", "QT/DQT", "Carrier + Opt.Sig."},
-        {0x58, "None", "", "Carrier or Opt.Sig."},
-        {0xFF, "", "", ""},
+    const struct {
+        uint8_t sig;
+        const char *sel, *bcl, *sp;
+    } signal[] = {
+        {0x00, "None", "Off", "Carrier"},          {0x02, "DTMF", "Off", "Carrier"},
+        {0x0C, "FleetSig", "Carrier", "Carrier"},  {0x30, "None", "QT/DQT", "Carrier + Opt.Sig."},
+        {0x58, "None", "", "Carrier or Opt.Sig."}, {0xFF, "", "", ""},
     };
     for (const auto &c : signal) {
         QByteArray rec = hex("00 20 65 14 FF FF FF FF FF FF FF FF 00 FF B0 F8");
@@ -128,8 +141,11 @@ TEST_F(Codec, SignalAndPttIdTexts)
         EXPECT_EQ(s.busyLock, QString::fromLatin1(c.bcl)) << int(c.sig);
         EXPECT_EQ(s.spMute, QString::fromLatin1(c.sp)) << int(c.sig);
     }
-    const struct { uint8_t type, code; const char *text; } ptt[] = {
-        {0, 0xB0, "Off"}, {0, 0xB1, "On"}, {0, 0xB7, "On"}, {1, 0xB0, "Off"}, {1, 0xB1, "Own"},
+    const struct {
+        uint8_t type, code;
+        const char *text;
+    } ptt[] = {
+        {0, 0xB0, "Off"},          {0, 0xB1, "On"},           {0, 0xB7, "On"},  {1, 0xB0, "Off"}, {1, 0xB1, "Own"},
         {1, 0xB4, "Fleet List 3"}, {1, 0xB9, "Fleet List 8"}, {1, 0xBA, "Off"}, {2, 0xB1, ""},
     };
     for (const auto &c : ptt) {
@@ -205,9 +221,15 @@ TEST_F(Codec, FleetListChoiceAndScanBits)
 TEST_F(Codec, ScanBitOfEachChannelBothWays)
 {
     // Channels 1-8 on 0x17E, 9-16 on 0x17F, bit 0 first.
-    const struct { int channel; int address; uint8_t mask; } cases[] = {
-        {1, addr::ScanAddLow, 0x01}, {8, addr::ScanAddLow, 0x80},
-        {9, addr::ScanAddHigh, 0x01}, {16, addr::ScanAddHigh, 0x80},
+    const struct {
+        int channel;
+        int address;
+        uint8_t mask;
+    } cases[] = {
+        {1, addr::ScanAddLow, 0x01},
+        {8, addr::ScanAddLow, 0x80},
+        {9, addr::ScanAddHigh, 0x01},
+        {16, addr::ScanAddHigh, 0x80},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.channel);
@@ -234,7 +256,7 @@ TEST_F(Codec, CommitNeverCarriesAnotherChannelsSettings)
     Image().set(addr::PttIdType, 1);
     setRecord(1, "00 20 65 14 FF FF FF FF FF FF FF FF 04 FF B4 FB"); // FleetSig, Fleet List 3, autodial 4
     setRecord(2, "00 40 65 14 FF FF FF FF FF FF FF FF 02 FF B1 F8"); // DTMF, Own
-    DecodeAllChannels(); // the current strings now hold channel 16 (empty)
+    DecodeAllChannels();                                             // the current strings now hold channel 16 (empty)
     EXPECT_TRUE(CommitChannel(2, [](ChannelStrings &s) { s.rxFreq = QStringLiteral("146.60000"); }));
     EXPECT_EQ(record(2), QStringLiteral("00 00 66 14 FF FF FF FF FF FF FF FF 02 FF B1 F8"));
     EXPECT_EQ(record(1), QStringLiteral("00 20 65 14 FF FF FF FF FF FF FF FF 04 FF B4 FB"));

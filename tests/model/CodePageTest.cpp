@@ -24,10 +24,24 @@ TEST(CodePage, EveryDefinedCodeRoundTripsAndTheFiveGapsHaveNoCharacter)
 TEST(CodePage, TheWindowsLatinCharactersAndNothingElse)
 {
     const std::pair<char16_t, int> known[] = {
-        {u'A', 0x41},   {u'\0', 0x00}, {0x001F, 0x1F}, {0x007F, 0x7F}, {0x20AC, 0x80}, {0x201A, 0x82},
-        {0x2122, 0x99}, {0x0178, 0x9F}, {0x00A0, 0xA0}, {0x00E9, 0xE9}, {0x00FF, 0xFF},
+        {u'A', 0x41},
+        {u'\0', 0x00},
+        {0x001F, 0x1F},
+        {0x007F, 0x7F},
+        {0x20AC, 0x80},
+        {0x201A, 0x82},
+        {0x2122, 0x99},
+        {0x0178, 0x9F},
+        {0x00A0, 0xA0},
+        {0x00E9, 0xE9},
+        {0x00FF, 0xFF},
         // C1 controls, Chinese, Cyrillic, a surrogate half: no code.
-        {0x0080, -1},   {0x0081, -1},  {0x009F, -1},   {0x4E2D, -1},   {0x0416, -1},   {0xD83D, -1},
+        {0x0080, -1},
+        {0x0081, -1},
+        {0x009F, -1},
+        {0x4E2D, -1},
+        {0x0416, -1},
+        {0xD83D, -1},
     };
     for (const auto &[ch, code] : known)
         EXPECT_EQ(CodePageCode(QChar(ch)), code) << int(ch);

@@ -35,8 +35,11 @@ TEST(FrameData, OutOfRangeIsRefusedNeverWrapped)
 
 TEST(FrameData, EightChannelRule)
 {
-    const struct { uint8_t model, band; bool eight; } cases[] = {
-        {0xF9, 0x21, true}, {0xF9, 0x00, true}, {0xF9, 0x71, true},
+    const struct {
+        uint8_t model, band;
+        bool eight;
+    } cases[] = {
+        {0xF9, 0x21, true},  {0xF9, 0x00, true},  {0xF9, 0x71, true},
         {0xF9, 0x33, false}, {0xF8, 0x01, false}, {0xFC, 0x21, false},
     };
     for (const auto &c : cases)

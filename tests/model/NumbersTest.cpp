@@ -1,17 +1,19 @@
 #include "model/Numbers.h"
 
-#include <gtest/gtest.h>
 #include <climits>
 #include <cmath>
+#include <gtest/gtest.h>
 
 using namespace kova;
 
 TEST(Numbers, LeadingNumberReadsDigitsWithOnePoint)
 {
-    const struct { const char *text; double value; } cases[] = {
-        {"", 0}, {"abc", 0}, {"146.52", 146.52}, {"  12x", 12}, {"1.2.3", 1.2},
-        {"D023N", 0}, {"88.56", 88.56}, {"-5", -5}, {".5", 0.5}, {"Fleet List 3", 0},
-        {"000.00000", 0}, {"7", 7},
+    const struct {
+        const char *text;
+        double value;
+    } cases[] = {
+        {"", 0},          {"abc", 0}, {"146.52", 146.52}, {"  12x", 12},       {"1.2.3", 1.2},   {"D023N", 0},
+        {"88.56", 88.56}, {"-5", -5}, {".5", 0.5},        {"Fleet List 3", 0}, {"000.00000", 0}, {"7", 7},
     };
     for (const auto &c : cases)
         EXPECT_DOUBLE_EQ(LeadingNumber(QString::fromUtf8(c.text)), c.value) << c.text;
@@ -45,7 +47,7 @@ TEST(Numbers, LongDigitStringsSaturate)
     const struct {
         QString text;
         int leadingInt;
-        int64_t rounded; // the value in units of 1e-5, by both rounding rules
+        int64_t rounded;   // the value in units of 1e-5, by both rounding rules
         const char *fixed; // FormatFixed(value, 3, 5)
     } cases[] = {
         {QStringLiteral("99999999999999999999"), INT_MAX, INT64_MAX, "92233720368547.75807"},

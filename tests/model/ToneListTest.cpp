@@ -1,7 +1,7 @@
-#include <QRegularExpression>
+#include "model/ToneList.h"
 #include "ModelFixture.h"
 #include "model/ChannelCodec.h"
-#include "model/ToneList.h"
+#include <QRegularExpression>
 
 using namespace kova;
 using namespace kova::test;
@@ -11,8 +11,11 @@ TEST(ToneList, OrderAndForms)
     Language::setFlag(false);
     const QStringList list = MakeToneList();
     ASSERT_EQ(list.size(), 265);
-    const struct { int index; const char *text; } expected[] = {
-        {0, "None"}, {1, "67.0"}, {13, "100.0"}, {19, "123.0"}, {50, "254.1"},
+    const struct {
+        int index;
+        const char *text;
+    } expected[] = {
+        {0, "None"},   {1, "67.0"},   {13, "100.0"},  {19, "123.0"},  {50, "254.1"},
         {51, "D017N"}, {60, "D050N"}, {157, "D754N"}, {158, "D017I"}, {264, "D754I"},
     };
     for (const auto &e : expected)

@@ -173,9 +173,22 @@ TEST_F(CommitTest, ARefusingValidateKeepsTheFocusAndSwallowsTheLeavingInput)
         {"Enter", [] { pressEnter(); }},
         {"click on Close", [this] { click(window->cmdClose); }},
         {"click on a check box", [this] { click(window->chkFlag); }},
-        {"click sent straight to Close", [this] { QTest::mouseClick(window->cmdClose, Qt::LeftButton); settle(); }},
-        {"access key of Close", [] { key(Qt::Key_C, Qt::AltModifier); QTest::qWait(200); settle(); }},
-        {"focus set by the program", [this] { window->txtName->setFocus(); settle(); }},
+        {"click sent straight to Close",
+         [this] {
+             QTest::mouseClick(window->cmdClose, Qt::LeftButton);
+             settle();
+         }},
+        {"access key of Close",
+         [] {
+             key(Qt::Key_C, Qt::AltModifier);
+             QTest::qWait(200);
+             settle();
+         }},
+        {"focus set by the program",
+         [this] {
+             window->txtName->setFocus();
+             settle();
+         }},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);

@@ -50,8 +50,7 @@ TEST_F(FrameTest, TheOuterSizeIsInTwipsAndTheContainerFillsTheClientArea)
     EXPECT_EQ(sub->size(), QSize(TwipsToPixelsX(7200), TwipsToPixelsY(4500)));
     auto expectedSize = [](QWidget *client, int margin) {
         const int h = PixelsToTwipsY(client->height());
-        return QSize(TwipsToPixelsX(PixelsToTwipsX(client->width()) - margin),
-                     h > 20 ? TwipsToPixelsY(h - margin) : 0);
+        return QSize(TwipsToPixelsX(PixelsToTwipsX(client->width()) - margin), h > 20 ? TwipsToPixelsY(h - margin) : 0);
     };
     EXPECT_EQ(w->picTest->size(), expectedSize(w, 20));
     EXPECT_EQ(w->picTest->frameShape(), QFrame::Box);

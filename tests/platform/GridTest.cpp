@@ -106,10 +106,10 @@ TEST_F(GridTest, KeyHooksRunBeforeTheViewsSearchAndEditing)
     grid->setText(3, 1, QStringLiteral("B1"));
     grid->setText(4, 1, QStringLiteral("9"));
     focus(grid);
-    type("b");   // no keyboard search: the current cell stays
+    type("b"); // no keyboard search: the current cell stays
     EXPECT_EQ(grid->row(), 1);
     EXPECT_TRUE(grid->table()->viewport()->findChildren<QLineEdit *>().isEmpty()); // no editor of its own
-    type("5");   // the window's key-down opens its own editor holding the digit
+    type("5"); // the window's key-down opens its own editor holding the digit
     ASSERT_EQ(focused(), window->txtCell);
     EXPECT_EQ(window->txtCell->text(), "5");
     EXPECT_EQ(grid->row(), 1);

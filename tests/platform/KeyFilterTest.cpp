@@ -9,7 +9,6 @@
 #include "platform/TabControl.h"
 
 #include <QAction>
-#include <algorithm>
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
@@ -20,6 +19,7 @@
 #include <QTabBar>
 #include <QTest>
 #include <QTimer>
+#include <algorithm>
 
 namespace kova::test {
 namespace {
@@ -59,7 +59,12 @@ TEST_F(KeyFilterTest, ADigitBoxTakesDigitsUpToItsLength)
     const Case cases[] = {
         {"digit", "", [] { type("4"); }, "4"},
         {"beyond the length", "5", [] { type("7"); }, "5"},
-        {"over a selection", "5", [this] { window->txtLevel->selectAll(); type("7"); }, "7"},
+        {"over a selection", "5",
+         [this] {
+             window->txtLevel->selectAll();
+             type("7");
+         },
+         "7"},
         {"keypad digit", "", [] { key(Qt::Key_3, Qt::KeypadModifier); }, "3"},
         {"letter", "", [] { type("a"); }, ""},
         {"minus sign", "", [] { type("-"); }, ""},
@@ -75,11 +80,12 @@ TEST_F(KeyFilterTest, ADigitBoxTakesDigitsUpToItsLength)
     // Four digits in the code box, a fifth dropped.
     EXPECT_EQ(typeInto(window->txtCode, "", [] { type("12345"); }), "1234");
     // A key that types several characters at once passes them one by one.
-    EXPECT_EQ(typeInto(window->txtCode, "", [] {
-                  QTest::sendKeyEvent(QTest::Click, focused()->window()->windowHandle(), Qt::Key_unknown,
-                                      QStringLiteral("7x8😀96"), Qt::NoModifier);
-                  settle();
-              }),
+    EXPECT_EQ(typeInto(window->txtCode, "",
+                       [] {
+                           QTest::sendKeyEvent(QTest::Click, focused()->window()->windowHandle(), Qt::Key_unknown,
+                                               QStringLiteral("7x8😀96"), Qt::NoModifier);
+                           settle();
+                       }),
               "7896");
 }
 
@@ -175,10 +181,15 @@ TEST_F(KeyFilterTest, KeyDownSeesTheProgramsKeyCodesBeforeTheControl)
     key(Qt::Key_Up);
     type("ab");
     // Shift itself comes first as a key of its own.
-    seen.erase(std::remove_if(seen.begin(), seen.end(), [](const auto &k) { return k.first == key::Shift; }), seen.end());
+    seen.erase(std::remove_if(seen.begin(), seen.end(), [](const auto &k) { return k.first == key::Shift; }),
+               seen.end());
     const std::vector<std::pair<int, int>> expected = {
-        {key::Numpad0 + 7, 0}, {key::D0 + 3, shift::Shift}, {key::D0 + 3, shift::Shift},
-        {key::Return, 0},      {key::Up, 0},                {key::A, 0},
+        {key::Numpad0 + 7, 0},
+        {key::D0 + 3, shift::Shift},
+        {key::D0 + 3, shift::Shift},
+        {key::Return, 0},
+        {key::Up, 0},
+        {key::A, 0},
         {key::A + 1, 0},
     };
     EXPECT_EQ(seen, expected);

@@ -24,11 +24,11 @@ struct SpinCase {
     int minimum;
     int maximum;
     int increment;
-    int position;     // shown, then possibly overtyped
+    int position;      // shown, then possibly overtyped
     const char *typed; // nullptr: the text shows the position
     Step step;
-    QString text;     // after the step
-    int after;        // position after the step
+    QString text; // after the step
+    int after;    // position after the step
 };
 
 SpinRule offRule() { return SpinRule::labelledZero(QStringLiteral("Off")); }
@@ -44,7 +44,8 @@ const SpinCase kCases[] = {
     {"plain button steps from the position", SpinRule::plain(), 0, 9, 1, 4, "7", Step::ButtonUp, "5", 5},
     {"plain typed text at the max position goes beyond", SpinRule::plain(), 0, 9, 1, 9, "7", Step::KeyUp, "10", 10},
     {"plain typed 0 that is not the min text", SpinRule::plain(), 1, 9, 1, 4, "0", Step::KeyDown, "3", 3},
-    {"plain value-0 test on an empty text", SpinRule::plain().withValueZeroTest(), 0, 300, 1, 12, "", Step::KeyDown, "300", 300},
+    {"plain value-0 test on an empty text", SpinRule::plain().withValueZeroTest(), 0, 300, 1, 12, "", Step::KeyDown,
+     "300", 300},
     {"plain value-0 test on 00", SpinRule::plain().withValueZeroTest(), 0, 300, 1, 12, "00", Step::KeyDown, "300", 300},
     {"plain value-0 test: the button compares the text", SpinRule::plain().withValueZeroTest(), 0, 300, 1, 12, "00",
      Step::ButtonDown, "11", 11},
@@ -59,7 +60,8 @@ const SpinCase kCases[] = {
     {"increment 5 from the position after typing", SpinRule::scaled(10), 10, 100, 5, 10, "500", Step::KeyUp, "150", 15},
     {"increment 5 Up at 1000", SpinRule::scaled(10), 10, 100, 5, 100, nullptr, Step::KeyUp, "100", 10},
     {"increment 5 down button at 100", SpinRule::scaled(10), 10, 100, 5, 10, nullptr, Step::ButtonDown, "1000", 100},
-    {"out-of-range load steps from its position", SpinRule::scaled(10), 10, 100, 5, 200, nullptr, Step::KeyDown, "1950", 195},
+    {"out-of-range load steps from its position", SpinRule::scaled(10), 10, 100, 5, 200, nullptr, Step::KeyDown, "1950",
+     195},
     // Labelled zero (TOT pre-alert, Off, 0-10, value-0 test)
     {"labelled Down to zero", offRule().withValueZeroTest(), 0, 10, 1, 1, nullptr, Step::KeyDown, "Off", 0},
     {"labelled Down at zero wraps", offRule().withValueZeroTest(), 0, 10, 1, 0, nullptr, Step::KeyDown, "10", 10},
@@ -69,8 +71,9 @@ const SpinCase kCases[] = {
     {"labelled without the test steps a typed 0", offRule(), 0, 15, 1, 3, "0", Step::KeyDown, "2", 2},
     {"labelled down button at zero", offRule(), 0, 15, 1, 0, nullptr, Step::ButtonDown, "15", 15},
     {"labelled from position 0 with a typed text", offRule(), 0, 15, 1, 0, "5", Step::KeyDown, "-1", -1},
-    {"labelled kept non-negative", SpinRule::labelledZero(QStringLiteral("D Code"), QStringLiteral("s")).withoutNegative(),
-     0, 16, 1, 0, "5", Step::KeyDown, "D Code", 0},
+    {"labelled kept non-negative",
+     SpinRule::labelledZero(QStringLiteral("D Code"), QStringLiteral("s")).withoutNegative(), 0, 16, 1, 0, "5",
+     Step::KeyDown, "D Code", 0},
     // Labelled zero with a suffix (D code, 0-16)
     {"suffix Up at 16s", SpinRule::labelledZero(QStringLiteral("D Code"), QStringLiteral("s")), 0, 16, 1, 16, nullptr,
      Step::KeyUp, "D Code", 0},
@@ -97,14 +100,17 @@ const SpinCase kCases[] = {
     {"choices a text outside is kept", SpinRule::fourChoices(kSpeeds), 0, 3, 1, 0, "7", Step::KeyUp, "7", 0},
     {"choices up button", SpinRule::fourChoices(kSpeeds), 0, 3, 1, 1, nullptr, Step::ButtonUp, "10", 2},
     {"choices up button at the fourth", SpinRule::fourChoices(kSpeeds), 0, 3, 1, 3, nullptr, Step::ButtonUp, "6", 0},
-    {"choices down button at the first", SpinRule::fourChoices(kSpeeds), 0, 3, 1, 0, nullptr, Step::ButtonDown, "15", 3},
+    {"choices down button at the first", SpinRule::fourChoices(kSpeeds), 0, 3, 1, 0, nullptr, Step::ButtonDown, "15",
+     3},
     {"choices button on a text outside", SpinRule::fourChoices(kSpeeds), 0, 3, 1, 0, "7", Step::ButtonUp, "7", 1},
-    {"choices out-of-range load shows nothing", SpinRule::fourChoices(kSpeeds), 0, 3, 1, 5, nullptr, Step::KeyUp, "", 5},
+    {"choices out-of-range load shows nothing", SpinRule::fourChoices(kSpeeds), 0, 3, 1, 5, nullptr, Step::KeyUp, "",
+     5},
     // Offset (own fleet, 99 + p, 0-250, 0 = not set)
     {"offset Up at 349", SpinRule::offsetBy(99), 0, 250, 1, 250, nullptr, Step::KeyUp, "100", 1},
     {"offset Down at 100", SpinRule::offsetBy(99), 0, 250, 1, 1, nullptr, Step::KeyDown, "349", 250},
     {"offset step", SpinRule::offsetBy(99), 0, 250, 1, 50, nullptr, Step::ButtonDown, "148", 49},
-    {"offset typed text at position 0 stays in range", SpinRule::offsetBy(99), 0, 250, 1, 0, "150", Step::KeyDown, "100", 1},
+    {"offset typed text at position 0 stays in range", SpinRule::offsetBy(99), 0, 250, 1, 0, "150", Step::KeyDown,
+     "100", 1},
     {"offset empty, Up key", SpinRule::offsetBy(99), 0, 250, 1, 0, "", Step::KeyUp, "100", 1},
     {"offset empty, down button", SpinRule::offsetBy(99), 0, 250, 1, 0, "", Step::ButtonDown, "100", 1},
 };

@@ -65,12 +65,29 @@ TestWindow::TestWindow(EditorId id) : EditorWindow(id)
 
     FieldTable &f = fields();
     spinLevel = new SpinField(f, txtLevel, updLevel, SpinRule::plain());
-    f.add(txtLevel).digits(1).selectAllOnFocus().noContextMenu().help(4901)
-        .onValidate([this](bool &) { note("txtLevel_Validate"); commitLevel(); })
+    f.add(txtLevel)
+        .digits(1)
+        .selectAllOnFocus()
+        .noContextMenu()
+        .help(4901)
+        .onValidate([this](bool &) {
+            note("txtLevel_Validate");
+            commitLevel();
+        })
         .onLostFocus([this] { note("txtLevel_LostFocus"); });
-    f.add(txtCode).digits(4).selectAllOnFocus().noContextMenu().help(4902)
-        .onValidate([this](bool &cancel) { note("txtCode_Validate"); codeLeave(&cancel); })
-        .onLostFocus([this] { note("txtCode_LostFocus"); codeLeave(nullptr); });
+    f.add(txtCode)
+        .digits(4)
+        .selectAllOnFocus()
+        .noContextMenu()
+        .help(4902)
+        .onValidate([this](bool &cancel) {
+            note("txtCode_Validate");
+            codeLeave(&cancel);
+        })
+        .onLostFocus([this] {
+            note("txtCode_LostFocus");
+            codeLeave(nullptr);
+        });
     f.add(txtName).onChange([this] { note("txtName_Change"); });
     f.add(cboMode).enterMovesFocus().help(4903).onClick([this] {
         note("cboMode_Click");
@@ -92,12 +109,23 @@ TestWindow::TestWindow(EditorId id) : EditorWindow(id)
         if (button == 1)
             showCellEditor(msgCells->row(), msgCells->col());
     });
-    f.add(txtCell).noContextMenu().help(4904)
+    f.add(txtCell)
+        .noContextMenu()
+        .help(4904)
         .onKeyPress([this](int &ascii) { cellKeyPress(ascii); })
-        .onValidate([this](bool &) { note("txtCell_Validate"); commitCell(); })
-        .onLostFocus([this] { note("txtCell_LostFocus"); txtCell->hide(); });
+        .onValidate([this](bool &) {
+            note("txtCell_Validate");
+            commitCell();
+        })
+        .onLostFocus([this] {
+            note("txtCell_LostFocus");
+            txtCell->hide();
+        });
     f.add(tabPages).enterMovesFocus().onClick([this] { note("tabPages_Click"); });
-    f.add(cmdClose).onClick([this] { note("cmdClose_Click"); closeEditorWindow(); });
+    f.add(cmdClose).onClick([this] {
+        note("cmdClose_Click");
+        closeEditorWindow();
+    });
 }
 
 int TestWindow::count(const std::string &handler) const
@@ -184,7 +212,8 @@ void TestWindow::codeLeave(bool *cancel)
 {
     QString s = txtCode->text();
     if (s.size() == 1 || s.size() == 2) {
-        ShowMessage(LangText("无效数据。", "Invalid data."), LangText("错误", "Error"), MsgButtons::Ok, MsgIcon::Critical);
+        ShowMessage(LangText("无效数据。", "Invalid data."), LangText("错误", "Error"), MsgButtons::Ok,
+                    MsgIcon::Critical);
         txtCode->setText(lastCode);
         s = lastCode;
         SelectAllText(txtCode);

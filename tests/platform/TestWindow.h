@@ -24,7 +24,7 @@ class SpinField;
 struct SpinRule;
 class TabControl;
 class UpDown;
-}
+} // namespace kova
 
 namespace kova::test {
 

@@ -89,8 +89,7 @@ TEST_F(CupsReportTest, TheWholeReportThroughThePrintService)
     const int pages = PdfPageCount(own);
     EXPECT_EQ(pages, 9); // five single pages, DTMF and FleetSig titles, two channel pages
     ASSERT_EQ(PdfPageCount(written), pages);
-    for (int page = 1; page <= pages; ++page)
-    {
+    for (int page = 1; page <= pages; ++page) {
         const int expected = Characters(PdfPageText(own, page));
         EXPECT_GT(expected, 40) << page;
         EXPECT_NEAR(Characters(PdfPageText(written, page)), expected, 1 + expected / 20) << page;

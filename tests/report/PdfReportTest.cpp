@@ -50,7 +50,8 @@ TEST_F(PdfReportTest, TheReportsPagesAndTextsInThePdf)
         EXPECT_TRUE(text.contains(QStringLiteral("450-490MHz"))) << page;
         EXPECT_TRUE(text.contains(QStringLiteral("radio.dat"))) << page;
         // The footer "- n -" last; the text tool may drop its narrow blanks.
-        EXPECT_TRUE(QString(text).remove(' ').endsWith(QStringLiteral("-%1-").arg(page))) << text.right(40).toStdString();
+        EXPECT_TRUE(QString(text).remove(' ').endsWith(QStringLiteral("-%1-").arg(page)))
+            << text.right(40).toStdString();
     }
     EXPECT_TRUE(PdfPageText(file, 1).contains(LoadResString(1142)));
     EXPECT_TRUE(PdfPageText(file, 2).contains(LoadResString(1060) + "4"));

@@ -9,8 +9,8 @@ namespace kova::test {
 
 inline bool PdfToolsPresent()
 {
-    return !QStandardPaths::findExecutable("pdfinfo").isEmpty()
-        && !QStandardPaths::findExecutable("pdftotext").isEmpty();
+    return !QStandardPaths::findExecutable("pdfinfo").isEmpty() &&
+           !QStandardPaths::findExecutable("pdftotext").isEmpty();
 }
 
 inline QString RunTool(const QString &program, const QStringList &args)
@@ -34,7 +34,8 @@ inline int PdfPageCount(const QString &file)
 // Page n (from 1) as text, every run of blanks made one blank.
 inline QString PdfPageText(const QString &file, int n)
 {
-    const QString text = RunTool("pdftotext", {"-f", QString::number(n), "-l", QString::number(n), "-layout", file, "-"});
+    const QString text =
+        RunTool("pdftotext", {"-f", QString::number(n), "-l", QString::number(n), "-layout", file, "-"});
     return text.simplified();
 }
 

@@ -2,9 +2,9 @@
 // on the recording device.
 #include "model/DefaultImage.h"
 #include "model/ModelState.h"
+#include "platform/HelpService.h"
 #include "report/PrintListForm.h"
 #include "report/ReportJob.h"
-#include "platform/HelpService.h"
 #include "support/WidgetFixture.h"
 
 #include <QCheckBox>

@@ -43,8 +43,8 @@ protected:
         const PageGrid g = PageGrid::of(kW, kH);
         QMap<std::pair<int, int>, QString> m;
         for (const PrintItem &i : items()) {
-            if (i.kind == PrintItem::Text && i.page == page && (int(i.x) - g.x0) % g.dx == 0
-                && (int(i.y) - g.y0) % g.dy == 0)
+            if (i.kind == PrintItem::Text && i.page == page && (int(i.x) - g.x0) % g.dx == 0 &&
+                (int(i.y) - g.y0) % g.dy == 0)
                 m[{(int(i.y) - g.y0) / g.dy, (int(i.x) - g.x0) / g.dx}] = i.text;
         }
         return m;
@@ -59,7 +59,8 @@ protected:
     }
     int count(PrintItem::Kind kind) const
     {
-        return int(std::count_if(items().begin(), items().end(), [kind](const PrintItem &i) { return i.kind == kind; }));
+        return int(
+            std::count_if(items().begin(), items().end(), [kind](const PrintItem &i) { return i.kind == kind; }));
     }
 
     std::shared_ptr<PrintRecord> record = std::make_shared<PrintRecord>(PrintRecord{kW, kH, -1, false, {}});
@@ -72,8 +73,8 @@ TEST(PageGridTest, FromThePrintersSizeWithHalvesToEven)
         PageGrid g;
     } cases[] = {
         {12240, 15840, {1224, 85, 792, 238}},
-        {125, 300, {12, 1, 15, 4}},  // 12.5 -> 12, 4.5 -> 4
-        {135, 500, {14, 1, 25, 8}},  // 13.5 -> 14, 7.5 -> 8
+        {125, 300, {12, 1, 15, 4}}, // 12.5 -> 12, 4.5 -> 4
+        {135, 500, {14, 1, 25, 8}}, // 13.5 -> 14, 7.5 -> 8
     };
     for (const Case &c : cases) {
         const PageGrid g = PageGrid::of(c.w, c.h);
@@ -137,13 +138,15 @@ TEST_F(ReportTest, OptionalFeaturesAndKeysOfTheDefaultAndBlankImages)
         QStringList features;
         QStringList keys;
     } cases[] = {
-        {false, false,
-         {"60", "5", "4", "Normal", "Enabled", "Enabled", "Chinese", "Disabled", "Disabled", "DTMF", "BOT",
-          "12345", "------", "Disabled", "5", "0.5", "Disabled", "Disabled", "Disabled", "Disabled"},
+        {false,
+         false,
+         {"60",  "5",     "4",      "Normal",   "Enabled", "Enabled", "Chinese",  "Disabled", "Disabled", "DTMF",
+          "BOT", "12345", "------", "Disabled", "5",       "0.5",     "Disabled", "Disabled", "Disabled", "Disabled"},
          {"Battery Prompt", "Squelch Off Momentary"}},
-        {false, true,
-         {"3825", "255", "255", "High", "Enabled", "Enabled", "Off", "Enabled", "Enabled", "FleetSig", "",
-          "------", "------", "Enabled", "255", "---", "Enabled", "Enabled", "Enabled", "Enabled"},
+        {false,
+         true,
+         {"3825", "255",    "255",    "High",    "Enabled", "Enabled", "Off",     "Enabled", "Enabled", "FleetSig",
+          "",     "------", "------", "Enabled", "255",     "---",     "Enabled", "Enabled", "Enabled", "Enabled"},
          {"None", "None"}},
     };
     for (const Case &c : cases) {
@@ -179,8 +182,7 @@ TEST_F(ReportTest, ScanInformationFromItsBytes)
     for (int i = 0; i < 9; ++i)
         Image().set(0x160 + i, bytes[i]);
     ASSERT_TRUE(print({2}));
-    EXPECT_EQ(column(1, 40, 12, 18),
-              QStringList({"None", "---", "2.00", "3.00", "Selected + Talk Back", "5", "5"}));
+    EXPECT_EQ(column(1, 40, 12, 18), QStringList({"None", "---", "2.00", "3.00", "Selected + Talk Back", "5", "5"}));
     // Unknown codes and a high byte that a signed 16-bit sum would overflow.
     Image().set(0x160, 7);
     Image().set(0x161, 16);
@@ -213,15 +215,13 @@ TEST_F(ReportTest, ChannelBlocksDecodeIntoTheReportsOwnTexts)
     EXPECT_EQ(m.value({24, 0}), "Channel3");
     EXPECT_EQ(m.value({35, 0}), "Channel16");
     // Left column: rx, tx, decode, encode, signalling, SP unmute, power, bandwidth.
-    EXPECT_EQ(column(1, 35, 14, 21), QStringList({"146.52000", "146.52000", "D023N", "D525I", "None",
-                                                  "QT/DQT", "Low", "Narrow"}));
-    EXPECT_EQ(column(1, 105, 14, 20), QStringList({"Off", "Off", "1", "Disabled", "Disabled", "Disabled",
-                                                   "Disabled"}));
-    EXPECT_EQ(column(1, 35, 25, 32), QStringList({"146.52000", "000.00000", "67.0", "None", "DTMF", "QT/DQT",
-                                                  "High", "Wide"}));
-    EXPECT_EQ(column(1, 105, 25, 31), QStringList({"---", "---", "1", "Disabled", "Enabled", "Enabled",
-                                                   "Enabled"}));
-    EXPECT_EQ(cells(1).value({41, 35}), ""); // both SP unmute bits: an empty text
+    EXPECT_EQ(column(1, 35, 14, 21),
+              QStringList({"146.52000", "146.52000", "D023N", "D525I", "None", "QT/DQT", "Low", "Narrow"}));
+    EXPECT_EQ(column(1, 105, 14, 20), QStringList({"Off", "Off", "1", "Disabled", "Disabled", "Disabled", "Disabled"}));
+    EXPECT_EQ(column(1, 35, 25, 32),
+              QStringList({"146.52000", "000.00000", "67.0", "None", "DTMF", "QT/DQT", "High", "Wide"}));
+    EXPECT_EQ(column(1, 105, 25, 31), QStringList({"---", "---", "1", "Disabled", "Enabled", "Enabled", "Enabled"}));
+    EXPECT_EQ(cells(1).value({41, 35}), "");          // both SP unmute bits: an empty text
     EXPECT_EQ(cells(1).value({41, 105}), "Disabled"); // channel 16 is no priority channel
     EXPECT_EQ(Model().cur.rxFreq, "editor's own");
 

@@ -81,10 +81,7 @@ protected:
 
     static void advance(qint64 ms) { TickClock::setManual(TickClock::now() + ms); }
 
-    bool treeHasFocus() const
-    {
-        return mdiArea()->activeSubWindow() == sub && focused() == tree->tree();
-    }
+    bool treeHasFocus() const { return mdiArea()->activeSubWindow() == sub && focused() == tree->tree(); }
 
     static constexpr qint64 kStart = 100000;
     TreeViewForm *tree = nullptr;
@@ -109,10 +106,8 @@ TEST_F(TreeViewTest, TheRootNamesTheBandAndTheNodesAreInTheLanguageOfTheLoad)
     const QStringList chinese = {QStringLiteral(" 信道信息"), QStringLiteral(" 可选功能"), QStringLiteral(" 键设定"),
                                  QStringLiteral(" 扫描信息"), QStringLiteral(" 嵌入信息")};
     const Case cases[] = {
-        {0x00, false, "KOVA-215 (VHF)", english, "Tree View"},
-        {0x09, false, "KOVA-215 (VHF)", english, "Tree View"},
-        {0x0A, true, "KOVA-215 (UHF)", chinese, "树视图"},
-        {0x33, false, "KOVA-215 (UHF)", english, "Tree View"},
+        {0x00, false, "KOVA-215 (VHF)", english, "Tree View"}, {0x09, false, "KOVA-215 (VHF)", english, "Tree View"},
+        {0x0A, true, "KOVA-215 (UHF)", chinese, "树视图"},     {0x33, false, "KOVA-215 (UHF)", english, "Tree View"},
         {0xFF, true, "KOVA-215 (UHF)", chinese, "树视图"},
     };
     for (const Case &c : cases) {

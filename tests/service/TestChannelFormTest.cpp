@@ -15,8 +15,8 @@ namespace {
 using TestChannelFormTest = TestFreqFixture;
 
 const QString kOutOfRange = QStringLiteral("Frequency is out of range.");
-const QString kChangedText =
-    QStringLiteral("Test Frequency data have changed.\r\nplease execute write to radio before entering into Test Mode.");
+const QString kChangedText = QStringLiteral(
+    "Test Frequency data have changed.\r\nplease execute write to radio before entering into Test Mode.");
 const QString kInvalid = QStringLiteral("???.?????");
 
 // The FreqBcd of a "000.00000" text: the last digit pair first.
@@ -104,19 +104,30 @@ TEST_F(TestChannelFormTest, StepsAndBandRange)
         const char *shown;
         bool outOfRange;
     } cases[] = {
-        {0xF8, 0x01, "146.52", "146.52000", false},   {0xF8, 0x01, "146.513", "146.51250", false},
-        {0xF8, 0x01, "146.5045", "146.50500", false}, {0xF8, 0x01, "146.51125", "146.51250", false},
-        {0xF8, 0x01, "146.01125", "146.01250", false}, {0xF8, 0x01, "146.519", "146.51875", false},
-        {0xF8, 0x01, "146.0025", "146.00000", false}, {0xF8, 0x01, "174", "174.00000", false},
-        {0xF8, 0x01, "136", "136.00000", false},      {0xF8, 0x01, "100", "136.00000", true},
-        {0xF8, 0x01, "200", "174.00000", true},       {0xF8, 0x01, ".", "136.00000", true},
+        {0xF8, 0x01, "146.52", "146.52000", false},
+        {0xF8, 0x01, "146.513", "146.51250", false},
+        {0xF8, 0x01, "146.5045", "146.50500", false},
+        {0xF8, 0x01, "146.51125", "146.51250", false},
+        {0xF8, 0x01, "146.01125", "146.01250", false},
+        {0xF8, 0x01, "146.519", "146.51875", false},
+        {0xF8, 0x01, "146.0025", "146.00000", false},
+        {0xF8, 0x01, "174", "174.00000", false},
+        {0xF8, 0x01, "136", "136.00000", false},
+        {0xF8, 0x01, "100", "136.00000", true},
+        {0xF8, 0x01, "200", "174.00000", true},
+        {0xF8, 0x01, ".", "136.00000", true},
         {0xF8, 0x01, "174.00001", "174.00000", true},
         // The start-up model: 400-470 MHz.
-        {0xF8, 0x33, "440", "440.00000", false},      {0xF8, 0x33, "462.5625", "462.56250", false},
-        {0xF8, 0x33, "475", "470.00000", true},       {0xF8, 0x33, "399.99", "400.00000", true},
-        {0xF8, 0x21, "449", "450.00000", true},       {0xF8, 0x21, "490", "490.00000", false},
-        {0xF9, 0x70, "512", "512.00000", false},      {0xF9, 0x70, "469", "470.00000", true},
-        {0xFC, 0x41, "430.5", "430.00000", true},     {0xF8, 0x00, "146.52", "400.00000", true},
+        {0xF8, 0x33, "440", "440.00000", false},
+        {0xF8, 0x33, "462.5625", "462.56250", false},
+        {0xF8, 0x33, "475", "470.00000", true},
+        {0xF8, 0x33, "399.99", "400.00000", true},
+        {0xF8, 0x21, "449", "450.00000", true},
+        {0xF8, 0x21, "490", "490.00000", false},
+        {0xF9, 0x70, "512", "512.00000", false},
+        {0xF9, 0x70, "469", "470.00000", true},
+        {0xFC, 0x41, "430.5", "430.00000", true},
+        {0xF8, 0x00, "146.52", "400.00000", true},
         // A radio whose model is not set: 400-470 MHz whatever its band.
         {0xFF, 0x01, "146.52", "400.00000", true},
     };

@@ -1,9 +1,9 @@
 // Test channels edited in the window, written to the simulated radio through
 // Program > Write, then checked by the test-mode entry; and the window joined
 // to the main window's Edit menu.
+#include "SimulatedRadio.h"
 #include "TestFreqFixture.h"
 #include "support/ModalInput.h"
-#include "SimulatedRadio.h"
 
 #include "../shell/ShellFixture.h"
 #include "link/ConnectForm.h"

@@ -23,7 +23,7 @@ struct LinkFault {
     std::function<void(TestForm *)> command;
     Request restartsWith;
     std::function<bool(const SimulatedRadio &, TestForm *)> doneAfterRetry;
-    bool closes = false; // the command is the exit
+    bool closes = false;          // the command is the exit
     bool keyedAtQuestion = false; // the transmitter may be on when the question comes
 };
 
@@ -57,11 +57,11 @@ const LinkFault kFaults[] = {
     {"WrongAckToPttOffBeforeNarrow", true, MakeFault(FaultKind::WrongFirstByte, R::PttOff, 1),
      [](TestForm *f) { QTest::mouseClick(f->narrowButton(), Qt::LeftButton); }, R::PttOff,
      [](const SimulatedRadio &r, TestForm *) { return !r.transmitting() && r.narrowBand(); }, false, true},
-    {"NoReplyToPttOffInTheExit", true, MakeFault(FaultKind::NoReply, R::PttOff, 1),
-     [](TestForm *f) { f->close(); }, R::PttOff,
-     [](const SimulatedRadio &r, TestForm *) { return r.mode() == RadioMode::Idle && !r.transmitting(); }, true, true},
-    {"WrongAckInTheExit", true, MakeFault(FaultKind::WrongFirstByte, R::TestSignal, 1),
-     [](TestForm *f) { f->close(); }, R::TestSignal,
+    {"NoReplyToPttOffInTheExit", true, MakeFault(FaultKind::NoReply, R::PttOff, 1), [](TestForm *f) { f->close(); },
+     R::PttOff, [](const SimulatedRadio &r, TestForm *) { return r.mode() == RadioMode::Idle && !r.transmitting(); },
+     true, true},
+    {"WrongAckInTheExit", true, MakeFault(FaultKind::WrongFirstByte, R::TestSignal, 1), [](TestForm *f) { f->close(); },
+     R::TestSignal,
      [](const SimulatedRadio &r, TestForm *) { return r.mode() == RadioMode::Idle && !r.transmitting(); }, true},
 };
 
@@ -82,7 +82,8 @@ protected:
         onMessage = [this](const MsgRequest &) { sentAtQuestion = radio.bytesFromPc().size(); };
         answers = {answer};
         c.command(form);
-        ASSERT_TRUE(QTest::qWaitFor([this] { return !messages.isEmpty(); }, 3000)) << radio.transcriptText().toStdString();
+        ASSERT_TRUE(QTest::qWaitFor([this] { return !messages.isEmpty(); }, 3000))
+            << radio.transcriptText().toStdString();
         ASSERT_EQ(messages.size(), 1);
         EXPECT_EQ(messages[0].text, kTimeoutText);
         EXPECT_EQ(messages[0].title, "Error");
@@ -114,7 +115,8 @@ TEST_P(TestModeFaultCase, CancelClosesWithNoFrameButTheTransmitterOff)
     const LinkFault c = GetParam();
     runToQuestion(c, MsgAnswer::Cancel);
     ASSERT_TRUE(waitClosed());
-    EXPECT_EQ(sent().mid(sentAtQuestion), c.keyedAtQuestion ? hex("080e") : QByteArray()) << radio.transcriptText().toStdString();
+    EXPECT_EQ(sent().mid(sentAtQuestion), c.keyedAtQuestion ? hex("080e") : QByteArray())
+        << radio.transcriptText().toStdString();
     EXPECT_TRUE(TestMode().testLinkAborted);
     EXPECT_EQ(calls.last(), "setMainWindowEnabled:true");
     EXPECT_FALSE(shownWindow<TuningWindow>());

@@ -112,8 +112,10 @@ protected:
 
     bool transmitIndicators() const
     {
-        return form->indicator("PicChannelTx")->isVisibleTo(form) && form->indicator("PicSignalTx")->isVisibleTo(form) &&
-               !form->indicator("PicChannelRx")->isVisibleTo(form) && !form->indicator("PicSignalRx")->isVisibleTo(form);
+        return form->indicator("PicChannelTx")->isVisibleTo(form) &&
+               form->indicator("PicSignalTx")->isVisibleTo(form) &&
+               !form->indicator("PicChannelRx")->isVisibleTo(form) &&
+               !form->indicator("PicSignalRx")->isVisibleTo(form);
     }
 
     QByteArray radioMemory;

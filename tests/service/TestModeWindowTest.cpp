@@ -119,8 +119,8 @@ TEST_F(TestModeWindowTest, PttWideAndNarrowSendTheirFramesAndTheRadioFollows)
         EXPECT_EQ(form->indicator("PicNarrow")->isVisibleTo(form), s.narrow) << s.name;
         EXPECT_EQ(form->indicator("PicWide")->isVisibleTo(form), !s.narrow) << s.name;
         if (s.button == form->pttButton()) {
-            EXPECT_TRUE(radio.transcriptText().contains(s.transmitting ? "radio: transmitter keyed"
-                                                                       : "radio: transmitter off"))
+            EXPECT_TRUE(
+                radio.transcriptText().contains(s.transmitting ? "radio: transmitter keyed" : "radio: transmitter off"))
                 << s.name;
         }
     }
@@ -289,12 +289,12 @@ TEST_F(TestModeWindowTest, CaptionsInBothLanguagesAndEveryControlNamed)
           "DTMF Fine Deviation", "Sensitivity", "Squelch(Tight)", "Squelch(Open)", "MSK Fine Deviation",
           "Battery Warning Level", "VOX1", "VOX10", "RSSI"}},
         {true,
-         {QStringLiteral("测试模式"), LoadResString(1198), LoadResString(1199), LoadResString(1200), LoadResString(1201),
-          LoadResString(1202), LoadResString(1203), LoadResString(1204), LoadResString(1205), LoadResString(1206),
-          QStringLiteral("关闭(&C)"), LoadResString(1207), "PTT"},
-         {QStringLiteral("RF高功率"), LoadResString(1209), LoadResString(1210), LoadResString(1211), LoadResString(1212),
-          LoadResString(1213), LoadResString(1214), LoadResString(1215), LoadResString(1216), LoadResString(1217),
-          LoadResString(1218), LoadResString(1219), "VOX1", "VOX10", "RSSI"}},
+         {QStringLiteral("测试模式"), LoadResString(1198), LoadResString(1199), LoadResString(1200),
+          LoadResString(1201), LoadResString(1202), LoadResString(1203), LoadResString(1204), LoadResString(1205),
+          LoadResString(1206), QStringLiteral("关闭(&C)"), LoadResString(1207), "PTT"},
+         {QStringLiteral("RF高功率"), LoadResString(1209), LoadResString(1210), LoadResString(1211),
+          LoadResString(1212), LoadResString(1213), LoadResString(1214), LoadResString(1215), LoadResString(1216),
+          LoadResString(1217), LoadResString(1218), LoadResString(1219), "VOX1", "VOX10", "RSSI"}},
     };
     for (const Case &c : cases) {
         Language::setFlag(c.chinese);
@@ -303,9 +303,16 @@ TEST_F(TestModeWindowTest, CaptionsInBothLanguagesAndEveryControlNamed)
         const QStringList captions{f.windowTitle(),
                                    f.channelList()->parentWidget()->property("title").toString(),
                                    f.signalList()->parentWidget()->property("title").toString(),
-                                   label("lblChannelNo"), label("lblSignal"), label("lblCHRx"), label("lblCHTx"),
-                                   f.wideButton()->text(), f.narrowButton()->text(), f.tuneButton()->text(),
-                                   f.closeButton()->text(), f.printButton()->text(), f.pttButton()->text()};
+                                   label("lblChannelNo"),
+                                   label("lblSignal"),
+                                   label("lblCHRx"),
+                                   label("lblCHTx"),
+                                   f.wideButton()->text(),
+                                   f.narrowButton()->text(),
+                                   f.tuneButton()->text(),
+                                   f.closeButton()->text(),
+                                   f.printButton()->text(),
+                                   f.pttButton()->text()};
         EXPECT_EQ(captions, c.captions);
         EXPECT_EQ(label("lblSignalRx"), label("lblCHRx"));
         EXPECT_EQ(label("lblSignalTx"), label("lblCHTx"));

@@ -80,7 +80,10 @@ TEST_F(TuningFaultTest, SelectingAPointWithTheTransmitterOnSwitchesItOffFirst)
     keyTransmitter();
     points()->tabs()->setCurrentIndex(3); // Center
     idle();
-    EXPECT_EQ(sent(), hex("080e" "310d" "07" "06"));
+    EXPECT_EQ(sent(), hex("080e"
+                          "310d"
+                          "07"
+                          "06"));
     EXPECT_FALSE(radio.transmitting());
     EXPECT_FALSE(points()->pttActive());
     // A write does not switch it off: PTT on, then a value, then PTT off.
@@ -91,7 +94,9 @@ TEST_F(TuningFaultTest, SelectingAPointWithTheTransmitterOnSwitchesItOffFirst)
     EXPECT_TRUE(radio.transmitting());
     click(points()->pttButton());
     idle();
-    EXPECT_EQ(sent(), hex("080d" "312005" "080e"));
+    EXPECT_EQ(sent(), hex("080d"
+                          "312005"
+                          "080e"));
     EXPECT_FALSE(radio.transmitting());
 }
 
@@ -107,7 +112,8 @@ TEST_F(TuningFaultTest, CancelOnTheQuestionClosesWithOnlyTheTransmitterOffFrame)
     EXPECT_EQ(messages[0].buttons, MsgButtons::RetryCancel);
     ASSERT_TRUE(waitTuningClosed());
     // The write, then the transmitter-off frame once, its reply not awaited; no restore, no end.
-    EXPECT_EQ(sent(), hex("17204d" "080e"));
+    EXPECT_EQ(sent(), hex("17204d"
+                          "080e"));
     EXPECT_FALSE(radio.transmitting());
     EXPECT_TRUE(form->isEnabled());
     EXPECT_FALSE(TestMode().testLinkAborted);
@@ -145,7 +151,10 @@ TEST_F(TuningFaultTest, OnlyAMeasurementBecomesTheValueOkSendsAndRetrySendsItAga
     click(window->okButton());
     ASSERT_TRUE(waitTuningClosed());
     ASSERT_EQ(messages.size(), 1);
-    EXPECT_EQ(sent(), hex("232042" "230e" "232042" "230e"));
+    EXPECT_EQ(sent(), hex("232042"
+                          "230e"
+                          "232042"
+                          "230e"));
     EXPECT_EQ(radioByte(0x1AF), 0x42);
     EXPECT_TRUE(form->isEnabled());
 }
@@ -171,7 +180,8 @@ TEST_F(TuningFaultTest, RssiIsNeverSentBackUnlessItCameFromThisRadio)
     radio.clearTranscript();
     click(window->okButton());
     ASSERT_TRUE(waitTuningClosed());
-    EXPECT_EQ(sent(), hex("222037" "220e"));
+    EXPECT_EQ(sent(), hex("222037"
+                          "220e"));
 
     // Read from this radio: the image's value is the radio's, and Cancel gives it back.
     Model().imageFromRadio = true;
@@ -180,7 +190,8 @@ TEST_F(TuningFaultTest, RssiIsNeverSentBackUnlessItCameFromThisRadio)
     EXPECT_TRUE(window->okButton()->isEnabled());
     click(window->cancelButton());
     ASSERT_TRUE(waitTuningClosed());
-    EXPECT_EQ(sent(), hex("222037" "220e"));
+    EXPECT_EQ(sent(), hex("222037"
+                          "220e"));
     EXPECT_TRUE(messages.isEmpty());
 }
 

@@ -73,8 +73,8 @@ TEST_F(TuningPrintoutTest, TransmitterOffFirstThenOnePageOfTuningData)
     EXPECT_EQ(cell(27, 0), "RSSI");
     EXPECT_EQ(cell(27, 25), "255");
     EXPECT_EQ(cell(27, 35), "---");
-    EXPECT_TRUE(std::any_of(record->items.begin(), record->items.end(),
-                            [](const PrintItem &i) { return i.text == "- 1 -"; }));
+    EXPECT_TRUE(
+        std::any_of(record->items.begin(), record->items.end(), [](const PrintItem &i) { return i.text == "- 1 -"; }));
 }
 
 TEST_F(TuningPrintoutTest, CancelPrintsNothing)

@@ -111,14 +111,35 @@ TEST_F(TuningWindowTest, PointFrequenciesFollowTheBandAndAMissingBandShowsDashes
         std::vector<std::pair<QString, QString>> labels; // points after the test point
     };
     const Case cases[] = {
-        {0xF8, 0x33, 1, {{"400.05000MHz", "400.10000MHz"}, {"417.55000MHz", "417.60000MHz"}, {"435.05000MHz", "435.10000MHz"},
-                         {"452.55000MHz", "452.60000MHz"}, {"469.95000MHz", "469.90000MHz"}}},
-        {0xF8, 0x33, 3, {{"400.05000MHz", "400.10000MHz"}, {"435.05000MHz", "435.10000MHz"}, {"469.95000MHz", "469.90000MHz"}}},
-        {0xF9, 0x01, 4, {{"136.05000MHz", "136.10000MHz"}, {"143.05000MHz", "143.10000MHz"}, {"149.95000MHz", "149.90000MHz"}}},
+        {0xF8,
+         0x33,
+         1,
+         {{"400.05000MHz", "400.10000MHz"},
+          {"417.55000MHz", "417.60000MHz"},
+          {"435.05000MHz", "435.10000MHz"},
+          {"452.55000MHz", "452.60000MHz"},
+          {"469.95000MHz", "469.90000MHz"}}},
+        {0xF8,
+         0x33,
+         3,
+         {{"400.05000MHz", "400.10000MHz"}, {"435.05000MHz", "435.10000MHz"}, {"469.95000MHz", "469.90000MHz"}}},
+        {0xF9,
+         0x01,
+         4,
+         {{"136.05000MHz", "136.10000MHz"}, {"143.05000MHz", "143.10000MHz"}, {"149.95000MHz", "149.90000MHz"}}},
         // Pairs the window's band table does not hold: no values computed from nothing.
-        {0xF9, 0x73, 2, {{"---.-----MHz", "---.-----MHz"}, {"---.-----MHz", "---.-----MHz"}, {"---.-----MHz", "---.-----MHz"},
-                         {"---.-----MHz", "---.-----MHz"}, {"---.-----MHz", "---.-----MHz"}}},
-        {0xF8, 0x99, 5, {{"---.-----MHz", "---.-----MHz"}, {"---.-----MHz", "---.-----MHz"}, {"---.-----MHz", "---.-----MHz"}}},
+        {0xF9,
+         0x73,
+         2,
+         {{"---.-----MHz", "---.-----MHz"},
+          {"---.-----MHz", "---.-----MHz"},
+          {"---.-----MHz", "---.-----MHz"},
+          {"---.-----MHz", "---.-----MHz"},
+          {"---.-----MHz", "---.-----MHz"}}},
+        {0xF8,
+         0x99,
+         5,
+         {{"---.-----MHz", "---.-----MHz"}, {"---.-----MHz", "---.-----MHz"}, {"---.-----MHz", "---.-----MHz"}}},
     };
     for (const Case &c : cases) {
         Image().set(addr::ModelCode, uint8_t(c.model));
@@ -139,7 +160,9 @@ TEST_F(TuningWindowTest, EveryValueChangeReachesTheRadioAtOnceWithinItsRange)
     ASSERT_TRUE(openItem(1));
     // The Low' point: selected, read, acknowledged.
     selectPoint(2);
-    EXPECT_EQ(sent(), hex("330d" "07" "06"));
+    EXPECT_EQ(sent(), hex("330d"
+                          "07"
+                          "06"));
     EXPECT_EQ(radio.selectedCode(), 0x33);
     TuningValueBox *box = points()->valueBox(2);
     radio.clearTranscript();
@@ -298,7 +321,11 @@ TEST_F(TuningWindowTest, MeasurementsRepeatUntilStopAndOkKeepsTheLastMeasured)
     click(measured()->startButton());
     idle();
     const QByteArray cycle = sent();
-    EXPECT_TRUE(cycle.startsWith(hex("210a" "06" "210a" "06" "210a")));
+    EXPECT_TRUE(cycle.startsWith(hex("210a"
+                                     "06"
+                                     "210a"
+                                     "06"
+                                     "210a")));
     EXPECT_TRUE(cycle.endsWith(hex("06")));
     QTest::qWait(700);
     EXPECT_EQ(sent(), cycle) << "no measurement after Stop";
@@ -309,7 +336,8 @@ TEST_F(TuningWindowTest, MeasurementsRepeatUntilStopAndOkKeepsTheLastMeasured)
     radio.clearTranscript();
     click(window->okButton());
     ASSERT_TRUE(waitTuningClosed());
-    EXPECT_EQ(sent(), hex("212042" "210e"));
+    EXPECT_EQ(sent(), hex("212042"
+                          "210e"));
     EXPECT_EQ(radioByte(0x1AE), 0x42);
 
     // Cancel (and the close box) give back the opening value.
@@ -320,7 +348,8 @@ TEST_F(TuningWindowTest, MeasurementsRepeatUntilStopAndOkKeepsTheLastMeasured)
     radio.clearTranscript();
     window->close();
     ASSERT_TRUE(waitTuningClosed());
-    EXPECT_TRUE(sent().endsWith(hex("1c20") + QByteArray(1, char(battery)) + hex("1c0e"))) << sent().toHex().toStdString();
+    EXPECT_TRUE(sent().endsWith(hex("1c20") + QByteArray(1, char(battery)) + hex("1c0e")))
+        << sent().toHex().toStdString();
     EXPECT_FALSE(sent().contains(hex("1c0a"))) << "the cycle ends with the close";
     EXPECT_TRUE(form->isEnabled());
     EXPECT_TRUE(messages.isEmpty());

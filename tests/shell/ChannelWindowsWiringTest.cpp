@@ -6,16 +6,16 @@
 #include "channels/ChannelForm.h"
 #include "model/ChannelCodec.h"
 #include "model/DefaultImage.h"
-#include "shell/DataFile.h"
-#include "shell/LanguageForm.h"
 #include "platform/EditorFlags.h"
 #include "platform/Grid.h"
+#include "shell/DataFile.h"
+#include "shell/LanguageForm.h"
 
 #include <QComboBox>
 #include <QLineEdit>
 #include <QMdiArea>
-#include <QMenu>
 #include <QMdiSubWindow>
+#include <QMenu>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTest>
@@ -27,7 +27,6 @@ using E = EditorId;
 
 class ChannelWindowsWiringTest : public ShellTest {
 protected:
-
     void clickCell(int row, int col)
     {
         QTableWidget *table = ChannelWindow()->channelGrid()->table();
@@ -121,9 +120,9 @@ TEST_F(ChannelWindowsWiringTest, NewAndOpenStartTheGridAtChannelOne)
     struct Command {
         const char *name;
         std::function<void()> run;
-        const char *typed;   // then typed on the grid
-        const char *shown;   // the cell's text
-        const char *bcd;     // the receive frequency in the image
+        const char *typed; // then typed on the grid
+        const char *shown; // the cell's text
+        const char *bcd;   // the receive frequency in the image
     };
     const QString file = path(QStringLiteral("saved.dat"));
     const Command commands[] = {
@@ -181,7 +180,7 @@ TEST_F(ChannelWindowsWiringTest, LanguageChangeRecaptionsTheGridAndNamesChannelO
     MainWindow &w = startShown();
     Grid *grid = ChannelWindow()->channelGrid();
     EXPECT_EQ(headers(grid), (QStringList{"Channel No", "RX Frequency", "TX Frequency", "QT/DQT Dec", "QT/DQT Enc",
-                                      "TX Power", "W/N", "Scan Add", "BCL"}));
+                                          "TX Power", "W/N", "Scan Add", "BCL"}));
     clickCell(7, 2);
     QTest::keyClick(grid->table(), Qt::Key_Escape);
     settle();
@@ -195,7 +194,7 @@ TEST_F(ChannelWindowsWiringTest, LanguageChangeRecaptionsTheGridAndNamesChannelO
     action("MnuSetupLanguageFileSetup")->trigger();
     settle();
     EXPECT_EQ(headers(grid), (QStringList{"信道", "接收频率", "发射频率", "QT/DQT解码", "QT/DQT编码", "发射功率",
-                                      "宽带/窄带", "扫描添加", "繁忙锁定"}));
+                                          "宽带/窄带", "扫描添加", "繁忙锁定"}));
     EXPECT_EQ(ChannelWindow()->windowTitle(), QStringLiteral(" 信道信息 [ 信道 - 1 ]"));
     EXPECT_EQ(w.windowEntry(0)->text(), QStringLiteral(" 信道信息 [ 信道 - 1 ]"));
     EXPECT_EQ(ChannelWindow()->channelEditButton()->text(), QStringLiteral("信道编辑(&E)"));

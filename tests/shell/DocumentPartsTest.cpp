@@ -82,11 +82,9 @@ TEST(ChannelEntry, CaptionsInBothLanguages)
 TEST(StatusClock, TwelveHourClockAndDate)
 {
     const std::pair<QTime, const char *> times[] = {
-        {QTime(0, 5, 9), "12:05:09 AM"},   {QTime(0, 30, 15), "12:30:15 AM"},
-        {QTime(1, 0, 0), "01:00:00 AM"},   {QTime(11, 59, 59), "11:59:59 AM"},
-        {QTime(12, 0, 0), "12:00:00 PM"},  {QTime(12, 30, 0), "12:30:00 PM"},
-        {QTime(12, 59, 59), "12:59:59 PM"}, {QTime(13, 0, 0), "01:00:00 PM"},
-        {QTime(23, 59, 59), "11:59:59 PM"},
+        {QTime(0, 5, 9), "12:05:09 AM"},    {QTime(0, 30, 15), "12:30:15 AM"}, {QTime(1, 0, 0), "01:00:00 AM"},
+        {QTime(11, 59, 59), "11:59:59 AM"}, {QTime(12, 0, 0), "12:00:00 PM"},  {QTime(12, 30, 0), "12:30:00 PM"},
+        {QTime(12, 59, 59), "12:59:59 PM"}, {QTime(13, 0, 0), "01:00:00 PM"},  {QTime(23, 59, 59), "11:59:59 PM"},
     };
     for (const auto &[time, text] : times)
         EXPECT_EQ(FormatStatusTime(time), QLatin1String(text)) << text;
@@ -201,8 +199,7 @@ TEST_F(SettingsKeyTest, FirstStartCreatesTheSectionAndStartsInEnglish)
 TEST_F(SettingsKeyTest, LanguageValueChoosesTheLanguage)
 {
     const std::pair<const char *, bool> cases[] = {
-        {"1", true}, {"2", true}, {" 1", true}, {"-1", true},
-        {"0", false}, {"", false}, {"abc", false},
+        {"1", true}, {"2", true}, {" 1", true}, {"-1", true}, {"0", false}, {"", false}, {"abc", false},
     };
     for (const auto &[value, chinese] : cases) {
         SettingsFile::setValue(QStringLiteral("BackUp"), QStringLiteral("Language"), QLatin1String(value));

@@ -22,8 +22,10 @@ using E = EditorId;
 
 class FeatureWindowsWiringTest : public ShellTest {
 protected:
-
-    EmbedInfoForm *messages() const { return qobject_cast<EmbedInfoForm *>(window->registry().window(E::EmbedInfoForm)); }
+    EmbedInfoForm *messages() const
+    {
+        return qobject_cast<EmbedInfoForm *>(window->registry().window(E::EmbedInfoForm));
+    }
 };
 
 TEST_F(FeatureWindowsWiringTest, EditEmbeddedMessageOpensEntrySevenAndItsCloseButtonClosesIt)

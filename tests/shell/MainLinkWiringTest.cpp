@@ -13,8 +13,8 @@
 
 #include <QLineEdit>
 #include <QMdiArea>
-#include <QTableWidget>
 #include <QPushButton>
+#include <QTableWidget>
 #include <QTest>
 
 namespace kova::test {
@@ -84,7 +84,8 @@ TEST_F(MainLinkWiringTest, TestModeDisablesTheMainWindowUntilTheTestWindowCloses
     ASSERT_TRUE(QTest::qWaitFor([] { return shownWindow<TestForm>() == nullptr; }, 5000));
     EXPECT_TRUE(w.isEnabled());
     radio.waitQuiet(30, 2000);
-    EXPECT_EQ(radio.bytesFromPc(), QByteArray("\x11\x01" "E"));
+    EXPECT_EQ(radio.bytesFromPc(), QByteArray("\x11\x01"
+                                              "E"));
     EXPECT_EQ(radio.mode(), radiosim::RadioMode::Idle);
     radio.stop();
 }

@@ -113,8 +113,7 @@ struct MenuRow {
 
 const std::vector<MenuRow> &DesignedMenus()
 {
-    constexpr MenuRow::Kind M = MenuRow::Menu, C = MenuRow::Command, S = MenuRow::Separator,
-                            W = MenuRow::WindowEntries;
+    constexpr MenuRow::Kind M = MenuRow::Menu, C = MenuRow::Command, S = MenuRow::Separator, W = MenuRow::WindowEntries;
     static const std::vector<MenuRow> rows = {
         {M, "MnuFile", "&File", "文件(&F)", nullptr, false, false, 2},
         {C, "MnuFileNew", "&New", "新建(&N)", "Ctrl+N", false, false, 2100},
@@ -242,15 +241,14 @@ TEST_F(MainWindowTest, ShortcutsOfVisibleCommandsOnly)
     countCommands();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
     const std::pair<Qt::Key, Command> keys[] = {
-        {Qt::Key_N, Command::FileNew},       {Qt::Key_O, Command::FileOpen},
-        {Qt::Key_S, Command::FileSave},      {Qt::Key_R, Command::ProgramRead},
-        {Qt::Key_W, Command::ProgramWrite},  {Qt::Key_P, Command::FilePrint},
+        {Qt::Key_N, Command::FileNew},         {Qt::Key_O, Command::FileOpen},         {Qt::Key_S, Command::FileSave},
+        {Qt::Key_R, Command::ProgramRead},     {Qt::Key_W, Command::ProgramWrite},     {Qt::Key_P, Command::FilePrint},
         {Qt::Key_T, Command::ProgramTestMode}, {Qt::Key_M, Command::ProgramMemoryMap},
     };
     for (const auto &[key, command] : keys)
         QTest::keyClick(&w, key, Qt::ControlModifier);
     const std::map<Command, int> expected = {
-        {Command::FileNew, 1}, {Command::FileOpen, 1}, {Command::FileSave, 1},
+        {Command::FileNew, 1},     {Command::FileOpen, 1},     {Command::FileSave, 1},
         {Command::ProgramRead, 1}, {Command::ProgramWrite, 1},
     };
     EXPECT_EQ(runs, expected);
@@ -277,7 +275,7 @@ TEST_F(MainWindowTest, ToolbarButtonsTooltipsAndPrint)
     }
     // Print reaches the print dialog although its menu command is hidden.
     const std::map<Command, int> expected = {
-        {Command::FileNew, 1}, {Command::FileOpen, 1}, {Command::FileSave, 1}, {Command::FilePrint, 1},
+        {Command::FileNew, 1},     {Command::FileOpen, 1},     {Command::FileSave, 1},  {Command::FilePrint, 1},
         {Command::ProgramRead, 1}, {Command::ProgramWrite, 1}, {Command::HelpAbout, 1},
     };
     EXPECT_EQ(runs, expected);
@@ -352,13 +350,13 @@ TEST_F(MainWindowTest, MemoryMapGesture)
     ASSERT_GT(area->width(), 815);
     const Qt::KeyboardModifiers all = Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier;
     const GestureCase cases[] = {
-        {{807, 7}, Qt::RightButton, all, true},     // 12105, 105 twips
-        {{801, 3}, Qt::RightButton, all, true},     // 12015, 45
-        {{813, 13}, Qt::RightButton, all, true},    // 12195, 195
-        {{800, 7}, Qt::RightButton, all, false},    // X = 12000
-        {{814, 7}, Qt::RightButton, all, false},    // X = 12210
-        {{807, 2}, Qt::RightButton, all, false},    // Y = 30
-        {{807, 14}, Qt::RightButton, all, false},   // Y = 210
+        {{807, 7}, Qt::RightButton, all, true},   // 12105, 105 twips
+        {{801, 3}, Qt::RightButton, all, true},   // 12015, 45
+        {{813, 13}, Qt::RightButton, all, true},  // 12195, 195
+        {{800, 7}, Qt::RightButton, all, false},  // X = 12000
+        {{814, 7}, Qt::RightButton, all, false},  // X = 12210
+        {{807, 2}, Qt::RightButton, all, false},  // Y = 30
+        {{807, 14}, Qt::RightButton, all, false}, // Y = 210
         {{807, 7}, Qt::LeftButton, all, false},
         {{807, 7}, Qt::RightButton, Qt::ControlModifier | Qt::AltModifier, false},
         {{807, 7}, Qt::RightButton, Qt::NoModifier, false},
@@ -451,18 +449,28 @@ TEST_F(MainWindowTest, ModelAndLanguageDialogsInBothLanguages)
         int help;
     };
     const Case cases[] = {
-        {false, "MnuModelInformation",
-         {{"", "Model Information"}, {"lblModelType", "Model Type"}, {"lblFreq", "Frequency"}, {"cmdOK", "&OK"},
+        {false,
+         "MnuModelInformation",
+         {{"", "Model Information"},
+          {"lblModelType", "Model Type"},
+          {"lblFreq", "Frequency"},
+          {"cmdOK", "&OK"},
           {"cmdCancel", "&Cancel"}},
          3100},
-        {true, "MnuModelInformation",
-         {{"", "机型信息"}, {"lblModelType", "机型类型"}, {"lblFreq", "频率"}, {"cmdOK", "确定(&O)"},
+        {true,
+         "MnuModelInformation",
+         {{"", "机型信息"},
+          {"lblModelType", "机型类型"},
+          {"lblFreq", "频率"},
+          {"cmdOK", "确定(&O)"},
           {"cmdCancel", "取消(&C)"}},
          3100},
-        {false, "MnuSetupLanguageFileSetup",
+        {false,
+         "MnuSetupLanguageFileSetup",
          {{"", "Language File Setup"}, {"labLanguage", "Language Mode"}, {"cmdOK", "&OK"}, {"cmdCancel", "&Cancel"}},
          7200},
-        {true, "MnuSetupLanguageFileSetup",
+        {true,
+         "MnuSetupLanguageFileSetup",
          {{"", "语言文件设置"}, {"labLanguage", "语言模式"}, {"cmdOK", "确定(&O)"}, {"cmdCancel", "取消(&C)"}},
          7200},
     };
@@ -504,8 +512,8 @@ TEST_F(MainWindowTest, ModelAndLanguageDialogsInBothLanguages)
         action(c.command)->trigger();
         ASSERT_EQ(help.size(), 1u);
         EXPECT_EQ(help[0].contextId, c.help);
-        EXPECT_TRUE(help[0].file.endsWith(c.chinese ? QStringLiteral("/KOVA-215_c.chm")
-                                                    : QStringLiteral("/KOVA-215_e.chm")));
+        EXPECT_TRUE(
+            help[0].file.endsWith(c.chinese ? QStringLiteral("/KOVA-215_c.chm") : QStringLiteral("/KOVA-215_e.chm")));
     }
     HelpService::reset();
 }
@@ -545,8 +553,10 @@ TEST_F(MainWindowTest, AboutBoxStandsBesideTheMainWindow)
     action("MnuHelpAbout")->trigger();
     ASSERT_NE(w.aboutBox(), nullptr);
     EXPECT_EQ(w.aboutBox()->windowTitle(), QStringLiteral("关于 KOVA-215"));
-    EXPECT_TRUE(w.aboutBox()->findChild<QLabel *>(QStringLiteral("LblAbout"))->text().startsWith(
-        QStringLiteral("KOVA-215对讲机编程软件\n用于KOVA-215\n\n版本 v1.34\n发布 ")));
+    EXPECT_TRUE(w.aboutBox()
+                    ->findChild<QLabel *>(QStringLiteral("LblAbout"))
+                    ->text()
+                    .startsWith(QStringLiteral("KOVA-215对讲机编程软件\n用于KOVA-215\n\n版本 v1.34\n发布 ")));
 }
 
 } // namespace

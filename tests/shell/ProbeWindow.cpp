@@ -12,9 +12,8 @@ namespace kova::test {
 
 namespace {
 
-const char *const kNames[] = {"ChannelForm",     "OptionalForm",  "KeyAssign",       "ScanForm",
-                              "DTMFForm",        "FleetsigForm",  "TestChannelForm", "EmbedInfoForm",
-                              "ChannelEditForm", "TreeViewForm"};
+const char *const kNames[] = {"ChannelForm",  "OptionalForm",    "KeyAssign",     "ScanForm",        "DTMFForm",
+                              "FleetsigForm", "TestChannelForm", "EmbedInfoForm", "ChannelEditForm", "TreeViewForm"};
 
 const char *reasonName(UnloadReason reason)
 {

@@ -1,8 +1,8 @@
 // Program > Read from the main window against the simulated radio, then Save:
 // the file holds exactly what the radio holds.
 #include "ShellFixture.h"
-#include "support/ModalInput.h"
 #include "SimulatedRadio.h"
+#include "support/ModalInput.h"
 
 #include "channels/ChannelForm.h"
 #include "channels/ChannelWindows.h"

@@ -4,8 +4,8 @@
 // menu's entries bring them forward and arrange them, and the Window menu
 // stays while any of them is open.
 #include "ProbeWindow.h"
-#include "channels/ChannelWindows.h"
 #include "ShellFixture.h"
+#include "channels/ChannelWindows.h"
 
 #include "model/ChannelTable.h"
 #include "platform/HelpService.h"
@@ -199,14 +199,10 @@ TEST_F(RegistryTest, EntriesAreCaptionedInTheLanguageOfTheMomentTheyAreShown)
         const char *chinese;
     };
     const Row rows[] = {
-        {E::OptionalForm, " Optional Features", " 可选功能"},
-        {E::KeyAssign, " Key Assignment", " 键设定"},
-        {E::ScanForm, " Scan Information", " 扫描信息"},
-        {E::DTMFForm, " DTMF", " DTMF(双音多频)"},
-        {E::FleetsigForm, " FleetSig", " FleetSig(队列信令)"},
-        {E::TestChannelForm, " Test Frequency", " 测试频率"},
-        {E::EmbedInfoForm, " Embedded Message", " 嵌入信息"},
-        {E::ChannelEditForm, " Channel Edit", " 信道编辑"},
+        {E::OptionalForm, " Optional Features", " 可选功能"},  {E::KeyAssign, " Key Assignment", " 键设定"},
+        {E::ScanForm, " Scan Information", " 扫描信息"},       {E::DTMFForm, " DTMF", " DTMF(双音多频)"},
+        {E::FleetsigForm, " FleetSig", " FleetSig(队列信令)"}, {E::TestChannelForm, " Test Frequency", " 测试频率"},
+        {E::EmbedInfoForm, " Embedded Message", " 嵌入信息"},  {E::ChannelEditForm, " Channel Edit", " 信道编辑"},
     };
     MainWindow &w = startWithWindows();
     for (const bool chinese : {false, true}) {
@@ -321,7 +317,7 @@ TEST_F(RegistryTest, UnloadingFollowsTheFixedOrderAndLeavesTheChannelWindow)
 
     CallHook(Hooks().unloadEditorWindows);
     settle();
-    const Log order = {"OptionalForm", "KeyAssign", "ScanForm", "DTMFForm", "FleetsigForm",
+    const Log order = {"OptionalForm",    "KeyAssign",     "ScanForm",     "DTMFForm",       "FleetsigForm",
                        "TestChannelForm", "EmbedInfoForm", "TreeViewForm", "ChannelEditForm"};
     Log expected;
     for (const std::string &name : order)
@@ -418,8 +414,7 @@ TEST_F(RegistryTest, TheLanguageDialogsCloseBoxAfterAChangeRunsNothingAgain)
     EXPECT_TRUE(Language::flag());
     EXPECT_FALSE(Document().languageChanged);
     EXPECT_EQ(Document().helpFile, helpFile);
-    EXPECT_EQ(std::count_if(log.begin(), log.end(), [](const std::string &e) { return e.rfind("unload", 0) == 0; }),
-              0);
+    EXPECT_EQ(std::count_if(log.begin(), log.end(), [](const std::string &e) { return e.rfind("unload", 0) == 0; }), 0);
     EXPECT_TRUE(EditorOpen(E::KeyAssign));
     EXPECT_NE(probe(E::KeyAssign), nullptr);
     EXPECT_EQ(visibleEntries(), (Entries{0, 2}));
@@ -515,16 +510,15 @@ TEST_F(RegistryTest, WindowsAreTiledCascadedAndTheirIconsArranged)
     run("MnuWindowHorizontally");
     for (int i = 0; i < 3; ++i) {
         SCOPED_TRACE(i);
-        EXPECT_EQ(sub(three[i])->geometry(),
-                  QRect(0, client.height() * i / 3, client.width(),
-                        client.height() * (i + 1) / 3 - client.height() * i / 3));
+        EXPECT_EQ(sub(three[i])->geometry(), QRect(0, client.height() * i / 3, client.width(),
+                                                   client.height() * (i + 1) / 3 - client.height() * i / 3));
     }
     run("MnuWindowVertically");
     for (int i = 0; i < 3; ++i) {
         SCOPED_TRACE(i);
-        EXPECT_EQ(sub(three[i])->geometry(),
-                  QRect(client.width() * i / 3, 0, client.width() * (i + 1) / 3 - client.width() * i / 3,
-                        client.height()));
+        EXPECT_EQ(
+            sub(three[i])->geometry(),
+            QRect(client.width() * i / 3, 0, client.width() * (i + 1) / 3 - client.width() * i / 3, client.height()));
     }
 
     run("MnuWindowCascade");

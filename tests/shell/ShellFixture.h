@@ -164,9 +164,12 @@ private:
     {
         AppHooks &h = Hooks();
         const std::pair<std::function<void()> *, const char *> hooks[] = {
-            {&h.unloadEditorWindows, "unloadEditorWindows"}, {&h.resetChannelWindow, "resetChannelWindow"},
-            {&h.showAllChData, "showAllChData"},             {&h.layoutChannelGrid, "layoutChannelGrid"},
-            {&h.showChannelWindow, "showChannelWindow"},     {&h.layoutChannelRows, "layoutChannelRows"},
+            {&h.unloadEditorWindows, "unloadEditorWindows"},
+            {&h.resetChannelWindow, "resetChannelWindow"},
+            {&h.showAllChData, "showAllChData"},
+            {&h.layoutChannelGrid, "layoutChannelGrid"},
+            {&h.showChannelWindow, "showChannelWindow"},
+            {&h.layoutChannelRows, "layoutChannelRows"},
         };
         for (const auto &[hook, name] : hooks)
             *hook = [this, name = std::string(name), inner = *hook] {

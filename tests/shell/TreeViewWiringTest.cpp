@@ -65,8 +65,8 @@ protected:
 
     bool treeHasFocus() const
     {
-        return window->mdiArea()->activeSubWindow() == tree()->subWindow()
-               && QApplication::focusWidget() == tree()->tree();
+        return window->mdiArea()->activeSubWindow() == tree()->subWindow() &&
+               QApplication::focusWidget() == tree()->tree();
     }
 
     bool windowMenuVisible() const { return window->windowMenu()->menuAction()->isVisible(); }

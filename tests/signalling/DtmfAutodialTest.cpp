@@ -47,8 +47,11 @@ TEST_F(DtmfAutodialTest, TheGridShowsTheMemoriesAndOpeningWritesNothing)
 {
     Image().setRange(0x200, QByteArray("1 2 3 4 5 6 7 8 "));
     Image().setRange(0x210, QByteArray("*#AD") + QByteArray(12, ' '));
-    Image().setRange(0x220, QByteArray("\xFF" "123456789012345"));
-    Image().setRange(0x230, QByteArray("1x2a\x01" "3") + QByteArray(10, '\0'));
+    Image().setRange(0x220, QByteArray("\xFF"
+                                       "123456789012345"));
+    Image().setRange(0x230, QByteArray("1x2a\x01"
+                                       "3") +
+                                QByteArray(10, '\0'));
     const QByteArray before = Image().bytes();
     open();
     EXPECT_EQ(grid()->rows(), 9);

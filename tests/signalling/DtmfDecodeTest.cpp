@@ -89,7 +89,7 @@ TEST_F(DtmfDecodeTest, TheAutoResetTimerShowsStepsAndStoresItsSeconds)
         int written;
     } cases[] = {
         {0xFF, "10", nullptr, "10", 10}, {0x00, "Off", nullptr, "Off", 0}, {0x20, "32", nullptr, "15", 15},
-        {0x05, "5", "0", "Off", 0},      {0x05, "5", "20", "15", 15},       {0x05, "5", "07", "07", 7},
+        {0x05, "5", "0", "Off", 0},      {0x05, "5", "20", "15", 15},      {0x05, "5", "07", "07", 7},
         {0x05, "5", "", "Off", 0},
     };
     for (const auto &c : cases) {
@@ -138,11 +138,16 @@ TEST_F(DtmfDecodeTest, ListsAndTheClearBoxStoreTheirCodesWhenLeft)
         int picked; // -1: left as shown
         int written;
     } cases[] = {
-        {"cboGroupCode", 0x116, 0x00, 0, -1, 0x00},  {"cboGroupCode", 0x116, 0x41, 1, -1, 0x41},
-        {"cboGroupCode", 0x116, 0x23, 5, -1, 0x23},  {"cboGroupCode", 0x116, 0x00, 0, 6, 0x2A},
-        {"cboGroupCode", 0x116, 0x99, -1, -1, 0x99}, {"cboCallAlert", 0x118, 0x01, 2, -1, 0x01},
-        {"cboCallAlert", 0x118, 0x00, 1, 0, 0x02},   {"cboCallAlert", 0x118, 0x03, -1, -1, 0x03},
-        {"cboTranspond", 0x119, 0xFF, -1, -1, 0xFF}, {"cboTranspond", 0x119, 0x02, 2, 1, 0x01},
+        {"cboGroupCode", 0x116, 0x00, 0, -1, 0x00},
+        {"cboGroupCode", 0x116, 0x41, 1, -1, 0x41},
+        {"cboGroupCode", 0x116, 0x23, 5, -1, 0x23},
+        {"cboGroupCode", 0x116, 0x00, 0, 6, 0x2A},
+        {"cboGroupCode", 0x116, 0x99, -1, -1, 0x99},
+        {"cboCallAlert", 0x118, 0x01, 2, -1, 0x01},
+        {"cboCallAlert", 0x118, 0x00, 1, 0, 0x02},
+        {"cboCallAlert", 0x118, 0x03, -1, -1, 0x03},
+        {"cboTranspond", 0x119, 0xFF, -1, -1, 0xFF},
+        {"cboTranspond", 0x119, 0x02, 2, 1, 0x01},
         // A transpond byte beyond the list shows no item and stays.
         {"cboTranspond", 0x119, 0x07, -1, -1, 0x07},
     };

@@ -12,7 +12,7 @@ class DtmfEncodeTest : public DtmfFixture {};
 struct FieldCase {
     const char *field;
     int address;
-    int stored;     // the byte when the window opens
+    int stored; // the byte when the window opens
     const char *shown;
     const char *typed; // typed over the text before leaving; null: left as shown
     const char *left;  // the text after leaving

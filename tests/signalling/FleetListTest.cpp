@@ -34,13 +34,11 @@ TEST_F(FleetListTest, EntriesLoadIntoTheGridInBothLanguages)
         const char *fleet;
         const char *id;
     } rows[8] = {
-        {"00 00 00", "All", "All"},
-        {"33 DD 05", "150", "2500"},
-        {"FB FF FF", "350", ""},       // beyond the range the editor stores
-        {"FF 00 80", "", "33767"},     // above the signed 16-bit range: its value
-        {"01 A0 0F", "100", "4999"},   // entry 5 at 0x1D0
-        {"FA 01 00", "349", "1000"},
-        {"FF FF FF", "", ""},
+        {"00 00 00", "All", "All"},   {"33 DD 05", "150", "2500"},
+        {"FB FF FF", "350", ""},     // beyond the range the editor stores
+        {"FF 00 80", "", "33767"},   // above the signed 16-bit range: its value
+        {"01 A0 0F", "100", "4999"}, // entry 5 at 0x1D0
+        {"FA 01 00", "349", "1000"},  {"FF FF FF", "", ""},
         {"FE 12 FF", "353", "66297"},
     };
     markGaps();
@@ -87,11 +85,11 @@ struct EditCase {
     const char *name;
     const char *before; // the entry's bytes
     int col;
-    const char *keys;   // typed; "\b" is Backspace
+    const char *keys; // typed; "\b" is Backspace
     const char *whileTyping;
-    const char *fleet;  // the cells after Enter
+    const char *fleet; // the cells after Enter
     const char *id;
-    const char *after;  // the entry's bytes after Enter
+    const char *after; // the entry's bytes after Enter
 };
 
 const EditCase kEdits[] = {
@@ -173,12 +171,8 @@ TEST_F(FleetListTest, EscPutsTheEntryBackAsTheEditorFoundIt)
         const char *fleet;
         const char *id;
     } cases[] = {
-        {"33 DD 05", 1, "3", "150", "2500"},
-        {"33 DD 05", 2, "\b", "150", "2500"},
-        {"FF FF FF", 1, "2", "", ""},
-        {"FF FF FF", 2, "A", "", ""},
-        {"00 00 00", 2, "4999", "All", "All"},
-        {"FF 00 80", 2, "1", "", "33767"},
+        {"33 DD 05", 1, "3", "150", "2500"}, {"33 DD 05", 2, "\b", "150", "2500"},  {"FF FF FF", 1, "2", "", ""},
+        {"FF FF FF", 2, "A", "", ""},        {"00 00 00", 2, "4999", "All", "All"}, {"FF 00 80", 2, "1", "", "33767"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(std::string(c.before) + " " + c.keys);
@@ -233,12 +227,9 @@ TEST_F(FleetListTest, DigitsAndTheAKeyOnTheGridOpenTheEditorWithThatCharacter)
         Qt::KeyboardModifiers modifiers;
         const char *text; // nullptr: the editor stays closed
     } keys[] = {
-        {Qt::Key_2, Qt::NoModifier, "2"},
-        {Qt::Key_7, Qt::KeypadModifier, "7"},
-        {Qt::Key_A, Qt::NoModifier, "A"},
-        {Qt::Key_A, Qt::ControlModifier, "A"},
-        {Qt::Key_B, Qt::NoModifier, nullptr},
-        {Qt::Key_Minus, Qt::NoModifier, nullptr},
+        {Qt::Key_2, Qt::NoModifier, "2"},     {Qt::Key_7, Qt::KeypadModifier, "7"},
+        {Qt::Key_A, Qt::NoModifier, "A"},     {Qt::Key_A, Qt::ControlModifier, "A"},
+        {Qt::Key_B, Qt::NoModifier, nullptr}, {Qt::Key_Minus, Qt::NoModifier, nullptr},
     };
     open();
     showListPage();

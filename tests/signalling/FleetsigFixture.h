@@ -21,7 +21,10 @@
 
 // Readable values in test failures.
 inline void PrintTo(const QString &s, std::ostream *os) { *os << '"' << s.toStdString() << '"'; }
-inline void PrintTo(const QStringList &l, std::ostream *os) { *os << '[' << l.join(QLatin1Char('|')).toStdString() << ']'; }
+inline void PrintTo(const QStringList &l, std::ostream *os)
+{
+    *os << '[' << l.join(QLatin1Char('|')).toStdString() << ']';
+}
 
 namespace kova::test {
 
@@ -61,10 +64,7 @@ protected:
     }
 
     // The fleet list page and its cells.
-    void showListPage()
-    {
-        click(form->tabs()->tabBar(), form->tabs()->tabBar()->tabRect(1).center());
-    }
+    void showListPage() { click(form->tabs()->tabBar(), form->tabs()->tabBar()->tabRect(1).center()); }
     QPoint cellCentre(int row, int col) const
     {
         return grid->table()->visualRect(grid->table()->model()->index(row - 1, col - 1)).center();

@@ -57,7 +57,7 @@ TEST_F(FleetsigFormTest, CaptionsAndHelpNumbersInBothLanguages)
         EXPECT_EQ(form->baudRateList()->itemText(1), QStringLiteral("2400"));
 
         // F1 in each control.
-        QWidget *const page0[] = {form->fleetBox(), form->idBox(), form->baudRateList(), form->delayBox(),
+        QWidget *const page0[] = {form->fleetBox(),        form->idBox(),       form->baudRateList(), form->delayBox(),
                                   form->msgModeTimerBox(), form->sideToneBox(), form->closeButton()};
         for (QWidget *w : page0) {
             focus(w);
@@ -85,8 +85,8 @@ TEST_F(FleetsigFormTest, TabCyclesPageZeroAndReachesTheListOnlyOnItsPage)
         order << focused()->objectName();
         pressTab();
     }
-    EXPECT_EQ(order, QStringList({"txtFleet", "txtID", "cboBaudRate", "txtDelayTime", "txtMsgModeTimer",
-                                  "chkSideTone", "cmdClose", "qt_tabwidget_tabbar", "txtFleet"}));
+    EXPECT_EQ(order, QStringList({"txtFleet", "txtID", "cboBaudRate", "txtDelayTime", "txtMsgModeTimer", "chkSideTone",
+                                  "cmdClose", "qt_tabwidget_tabbar", "txtFleet"}));
     EXPECT_TRUE(qobject_cast<QTabBar *>(form->tabs()->focusProxy()));
 
     showListPage();
@@ -137,11 +137,10 @@ TEST_F(FleetsigFormTest, OwnValuesLoadFromTheirOwnBytes)
         const char *fleet;
         const char *id;
     } cases[] = {
-        {"33 DD 05", "150", "2500"},
-        {"00 00 00", "99", ""},     // a fleet of 0 shows 99; an ID of 00 00 is none
-        {"FB 12 FF", "350", ""},    // a high byte of 0xFF is none
-        {"FF 01 00", "", "1000"},   // an ID without a fleet
-        {"FF 00 80", "", "33767"},  // above the signed 16-bit range: its value
+        {"33 DD 05", "150", "2500"}, {"00 00 00", "99", ""}, // a fleet of 0 shows 99; an ID of 00 00 is none
+        {"FB 12 FF", "350", ""},                             // a high byte of 0xFF is none
+        {"FF 01 00", "", "1000"},                            // an ID without a fleet
+        {"FF 00 80", "", "33767"},                           // above the signed 16-bit range: its value
         {"FF FF FE", "", "66278"},
     };
     for (const auto &c : cases) {
@@ -165,14 +164,9 @@ TEST_F(FleetsigFormTest, TypedOwnValuesAreHeldToTheirRangesAndClearTheWriteCheck
         const char *stored; // 0x170-0x172
     } cases[] = {
         {true, "150", "150", "33 00 00"}, // the ID stays none
-        {true, "99", "100", "01 00 00"},
-        {true, "400", "349", "FA 00 00"},
-        {true, "100", "100", "01 00 00"},
-        {true, "349", "349", "FA 00 00"},
-        {false, "999", "1000", "FF 01 00"},
-        {false, "2500", "2500", "FF DD 05"},
-        {false, "5000", "4999", "FF A0 0F"},
-        {false, "0", "1000", "FF 01 00"},
+        {true, "99", "100", "01 00 00"},     {true, "400", "349", "FA 00 00"},   {true, "100", "100", "01 00 00"},
+        {true, "349", "349", "FA 00 00"},    {false, "999", "1000", "FF 01 00"}, {false, "2500", "2500", "FF DD 05"},
+        {false, "5000", "4999", "FF A0 0F"}, {false, "0", "1000", "FF 01 00"},
     };
     open();
     for (const auto &c : cases) {
@@ -251,14 +245,20 @@ TEST_F(FleetsigFormTest, OwnStepsWrapAtTheEndTexts)
         bool button;
         const char *shown;
     } cases[] = {
-        {true, "FA 01 00", Qt::Key_Up, false, "100"},   {true, "01 01 00", Qt::Key_Down, false, "349"},
-        {true, "FA 01 00", Qt::Key_Up, true, "100"},    {true, "01 01 00", Qt::Key_Down, true, "349"},
-        {true, "33 01 00", Qt::Key_Up, false, "151"},   {true, "33 01 00", Qt::Key_Down, true, "149"},
-        {false, "01 A0 0F", Qt::Key_Up, false, "1000"}, {false, "01 01 00", Qt::Key_Down, false, "4999"},
-        {false, "01 A0 0F", Qt::Key_Up, true, "1000"},  {false, "01 01 00", Qt::Key_Down, true, "4999"},
+        {true, "FA 01 00", Qt::Key_Up, false, "100"},
+        {true, "01 01 00", Qt::Key_Down, false, "349"},
+        {true, "FA 01 00", Qt::Key_Up, true, "100"},
+        {true, "01 01 00", Qt::Key_Down, true, "349"},
+        {true, "33 01 00", Qt::Key_Up, false, "151"},
+        {true, "33 01 00", Qt::Key_Down, true, "149"},
+        {false, "01 A0 0F", Qt::Key_Up, false, "1000"},
+        {false, "01 01 00", Qt::Key_Down, false, "4999"},
+        {false, "01 A0 0F", Qt::Key_Up, true, "1000"},
+        {false, "01 01 00", Qt::Key_Down, true, "4999"},
         // Stored beyond the range: a step comes back into it, and its text is never negative.
         {true, "FB 01 00", Qt::Key_Up, false, "349"},
-        {false, "01 00 80", Qt::Key_Up, false, "4999"}, {false, "01 00 80", Qt::Key_Down, false, "4999"},
+        {false, "01 00 80", Qt::Key_Up, false, "4999"},
+        {false, "01 00 80", Qt::Key_Down, false, "4999"},
         {false, "01 00 80", Qt::Key_Down, true, "33766"},
     };
     for (const auto &c : cases) {
@@ -334,8 +334,8 @@ TEST_F(FleetsigFormTest, BaudRateLoadsAndIsWrittenOnlyWhenTheListIsLeft)
 struct SpinCase {
     const char *stored; // two bytes, low first
     const char *shown;
-    const char *typed;  // nullptr: leave the loaded text
-    const char *after;  // the text after leaving
+    const char *typed; // nullptr: leave the loaded text
+    const char *after; // the text after leaving
     const char *written;
 };
 
@@ -384,14 +384,10 @@ TEST_F(FleetsigSpinTest, DelayLoadsAndIsHeldToItsRangeWhenLeft)
 TEST_F(FleetsigSpinTest, MessageModeTimerLoadsAndIsHeldToItsRangeWhenLeft)
 {
     const SpinCase cases[] = {
-        {"00 00", "Off", nullptr, "Off", "00 00"},
-        {"0A 00", "10", nullptr, "10", "0A 00"},
-        {"2C FF", "300", nullptr, "300", "2C 01"},
-        {"00 80", "32768", nullptr, "300", "2C 01"},
-        {"0A 00", "10", "500", "300", "2C 01"},
-        {"0A 00", "10", "0", "Off", "00 00"},
-        {"0A 00", "10", "007", "007", "07 00"},
-        {"0A 00", "10", "", "Off", "00 00"},
+        {"00 00", "Off", nullptr, "Off", "00 00"}, {"0A 00", "10", nullptr, "10", "0A 00"},
+        {"2C FF", "300", nullptr, "300", "2C 01"}, {"00 80", "32768", nullptr, "300", "2C 01"},
+        {"0A 00", "10", "500", "300", "2C 01"},    {"0A 00", "10", "0", "Off", "00 00"},
+        {"0A 00", "10", "007", "007", "07 00"},    {"0A 00", "10", "", "Off", "00 00"},
         {"0A 00", "10", "2999", "299", "2B 01"}, // a fourth digit is dropped
     };
     expectSpinCases(0x176, &FleetsigForm::msgModeTimerBox, cases);
@@ -406,11 +402,11 @@ TEST_F(FleetsigFormTest, DelayAndTimerStepAndWrapOnTheirEndTexts)
         bool button;
         const char *shown;
     } cases[] = {
-        {true, "70 17", Qt::Key_Up, false, "0"},   {true, "00 00", Qt::Key_Down, false, "6000"},
-        {true, "70 17", Qt::Key_Up, true, "0"},    {true, "00 00", Qt::Key_Down, true, "6000"},
-        {true, "90 01", Qt::Key_Up, false, "401"}, {true, "90 01", Qt::Key_Down, true, "399"},
-        {false, "2C 01", Qt::Key_Up, false, "Off"}, {false, "00 00", Qt::Key_Down, false, "300"},
-        {false, "2C 01", Qt::Key_Up, true, "Off"},  {false, "00 00", Qt::Key_Down, true, "300"},
+        {true, "70 17", Qt::Key_Up, false, "0"},      {true, "00 00", Qt::Key_Down, false, "6000"},
+        {true, "70 17", Qt::Key_Up, true, "0"},       {true, "00 00", Qt::Key_Down, true, "6000"},
+        {true, "90 01", Qt::Key_Up, false, "401"},    {true, "90 01", Qt::Key_Down, true, "399"},
+        {false, "2C 01", Qt::Key_Up, false, "Off"},   {false, "00 00", Qt::Key_Down, false, "300"},
+        {false, "2C 01", Qt::Key_Up, true, "Off"},    {false, "00 00", Qt::Key_Down, true, "300"},
         {false, "01 00", Qt::Key_Down, false, "Off"}, {false, "0A 00", Qt::Key_Up, true, "11"},
     };
     for (const auto &c : cases) {
@@ -457,10 +453,15 @@ TEST_F(FleetsigFormTest, SideToneShowsItsThreeStatesAndIsWrittenWhenLeft)
         int clicks;
         int written;
     } cases[] = {
-        {0xFF, Qt::Unchecked, 0, 0}, {0x00, Qt::Unchecked, 1, 1}, {0x01, Qt::Checked, 0, 1},
-        {0x01, Qt::Checked, 1, 0},   {0x02, Qt::PartiallyChecked, 0, 2},
+        {0xFF, Qt::Unchecked, 0, 0},
+        {0x00, Qt::Unchecked, 1, 1},
+        {0x01, Qt::Checked, 0, 1},
+        {0x01, Qt::Checked, 1, 0},
+        {0x02, Qt::PartiallyChecked, 0, 2},
         // From grey a click ticks the box, and it never turns grey again.
-        {0x02, Qt::PartiallyChecked, 1, 1}, {0x02, Qt::PartiallyChecked, 2, 0}, {0x02, Qt::PartiallyChecked, 3, 1},
+        {0x02, Qt::PartiallyChecked, 1, 1},
+        {0x02, Qt::PartiallyChecked, 2, 0},
+        {0x02, Qt::PartiallyChecked, 3, 1},
         {0x09, Qt::Unchecked, 0, 0},
     };
     for (const auto &c : cases) {

@@ -63,7 +63,9 @@ MsgAnswer MessageScript::respond(const MsgRequest &request)
     case MsgButtons::OkCancel: return request.defaultButton == 2 ? MsgAnswer::Cancel : MsgAnswer::Ok;
     case MsgButtons::YesNo:
     case MsgButtons::YesNoCancel:
-        return request.defaultButton == 1 ? MsgAnswer::Yes : request.defaultButton == 2 ? MsgAnswer::No : MsgAnswer::Cancel;
+        return request.defaultButton == 1   ? MsgAnswer::Yes
+               : request.defaultButton == 2 ? MsgAnswer::No
+                                            : MsgAnswer::Cancel;
     case MsgButtons::RetryCancel: return request.defaultButton == 2 ? MsgAnswer::Cancel : MsgAnswer::Retry;
     case MsgButtons::AbortRetryIgnore: return MsgAnswer::Abort;
     }

@@ -29,7 +29,7 @@ namespace kova {
 class EditorWindow;
 class Grid;
 class UpDown;
-}
+} // namespace kova
 
 namespace kova::test {
 

@@ -7,17 +7,14 @@ namespace kova::radiosim {
 std::optional<Request> ParseRequest(const QString &name)
 {
     static const std::pair<const char *, Request> kNames[] = {
-        {"prog", Request::ProgWord},        {"info", Request::InfoWord},
-        {"test", Request::TestWord},        {"ident", Request::Ident},
-        {"ack", Request::Ack},              {"end", Request::End},
-        {"read", Request::ReadBlock},       {"write", Request::WriteBlock},
-        {"radioinfo", Request::RadioInfo},  {"extra", Request::InfoExtra},
-        {"tuning", Request::TuningData},    {"testchannel", Request::TestChannel},
-        {"signal", Request::TestSignal},    {"ptton", Request::PttOn},
-        {"pttoff", Request::PttOff},        {"wide", Request::Wide},
-        {"narrow", Request::Narrow},        {"select", Request::TuneSelect},
-        {"tunewrite", Request::TuneWrite},  {"tuneend", Request::TuneEnd},
-        {"tuneread", Request::TuneRead},    {"measure", Request::TuneMeasure},
+        {"prog", Request::ProgWord},       {"info", Request::InfoWord},     {"test", Request::TestWord},
+        {"ident", Request::Ident},         {"ack", Request::Ack},           {"end", Request::End},
+        {"read", Request::ReadBlock},      {"write", Request::WriteBlock},  {"radioinfo", Request::RadioInfo},
+        {"extra", Request::InfoExtra},     {"tuning", Request::TuningData}, {"testchannel", Request::TestChannel},
+        {"signal", Request::TestSignal},   {"ptton", Request::PttOn},       {"pttoff", Request::PttOff},
+        {"wide", Request::Wide},           {"narrow", Request::Narrow},     {"select", Request::TuneSelect},
+        {"tunewrite", Request::TuneWrite}, {"tuneend", Request::TuneEnd},   {"tuneread", Request::TuneRead},
+        {"measure", Request::TuneMeasure},
     };
     for (const auto &[n, r] : kNames)
         if (name.compare(QLatin1String(n), Qt::CaseInsensitive) == 0)
@@ -33,9 +30,8 @@ std::optional<Fault> ParseFault(const QString &text, QString *error)
         return std::nullopt;
     };
     static const std::pair<const char *, FaultKind> kKinds[] = {
-        {"noreply", FaultKind::NoReply}, {"wrongbyte", FaultKind::WrongFirstByte},
-        {"short", FaultKind::ShortReply}, {"split", FaultKind::SplitReply},
-        {"late", FaultKind::LateReply},   {"close", FaultKind::ClosePort},
+        {"noreply", FaultKind::NoReply},    {"wrongbyte", FaultKind::WrongFirstByte}, {"short", FaultKind::ShortReply},
+        {"split", FaultKind::SplitReply},   {"late", FaultKind::LateReply},           {"close", FaultKind::ClosePort},
         {"double", FaultKind::DoubleReply}, {"stray", FaultKind::StrayByte},
     };
     const QStringList parts = text.split(QLatin1Char(','), Qt::SkipEmptyParts);

@@ -39,8 +39,8 @@ struct LeastTime {
 
 // Read: handshake 7 + ack 1, identity request 1 + reply 8, ack 1 + 1, then
 // 17 times a request 4 + block reply 68 and an ack 1 + 1.
-const LeastTime kRead{7 + 1 + 1 + 8 + 1 + 1 + 17 * (4 + 68 + 1 + 1),
-                      10 + 2 + 1 + 10 + 17 * 40 + 16 * 15 + 250, 50 + 20};
+const LeastTime kRead{7 + 1 + 1 + 8 + 1 + 1 + 17 * (4 + 68 + 1 + 1), 10 + 2 + 1 + 10 + 17 * 40 + 16 * 15 + 250,
+                      50 + 20};
 // Write: the same opening, then 48 frames of 20 bytes and one of 12, each
 // acknowledged with 1.
 const LeastTime kWrite{7 + 1 + 1 + 8 + 1 + 1 + 48 * (20 + 1) + (12 + 1), 10 + 2 + 1 + 10 + 48 * 5 + 10, 50 + 20};
@@ -80,8 +80,7 @@ void Report(const char *what, double ms, const LeastTime &least)
     }
     std::printf("%-5s %7.1f ms   least %6.1f ms (%d bytes on the line, %d ms send-timer waits, "
                 "%d ms completion waits)   ratio %.3f\n",
-                what, ms, least.ms(), least.bytes, least.sendWaitsMs, least.completionWaitsMs,
-                ms / least.ms());
+                what, ms, least.ms(), least.bytes, least.sendWaitsMs, least.completionWaitsMs, ms / least.ms());
 }
 
 } // namespace

@@ -164,8 +164,8 @@ struct InByte {
 QString LineSettingsText(const termios &t, int *baudOut)
 {
     static const std::pair<speed_t, int> kSpeeds[] = {
-        {B300, 300},     {B600, 600},     {B1200, 1200},   {B2400, 2400},     {B4800, 4800},
-        {B9600, 9600},   {B19200, 19200}, {B38400, 38400}, {B57600, 57600},   {B115200, 115200},
+        {B300, 300},   {B600, 600},     {B1200, 1200},   {B2400, 2400},   {B4800, 4800},
+        {B9600, 9600}, {B19200, 19200}, {B38400, 38400}, {B57600, 57600}, {B115200, 115200},
     };
     const speed_t speed = cfgetospeed(&t);
     int baud = 0;
@@ -224,9 +224,9 @@ struct SimulatedRadio::Private {
     QByteArray extra = QByteArray(fr::InfoExtraReplyLength, char(0x00));
     std::array<uint8_t, 9> testPoints{{0x80, 0x40, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80}};
     Mode mode = Mode::Idle;
-    QByteArray frame;           // the request being received
+    QByteArray frame; // the request being received
     const Command *command = nullptr;
-    QByteArray window;          // the last bytes outside write data, for the mode words
+    QByteArray window; // the last bytes outside write data, for the mode words
     qint64 lastIn = 0;
     int counts[RequestKinds] = {};
     // test mode
@@ -257,10 +257,7 @@ struct SimulatedRadio::Private {
     QString lineSettings; // as last read from the line
     int lineBaud = LineBaud;
 
-    qint64 now() const
-    {
-        return std::chrono::duration_cast<std::chrono::nanoseconds>(Clock::now() - t0).count();
-    }
+    qint64 now() const { return std::chrono::duration_cast<std::chrono::nanoseconds>(Clock::now() - t0).count(); }
 
     // ---- the port -------------------------------------------------------
 
@@ -368,14 +365,12 @@ struct SimulatedRadio::Private {
         case Request::ProgWord:
         case Request::InfoWord:
         case Request::TestWord:
-        case Request::Ack:
-            return QByteArray(1, char(fr::AckByte));
+        case Request::Ack: return QByteArray(1, char(fr::AckByte));
         case Request::End:
             setMode(Mode::Idle);
             sessionEnded = true;
             return QByteArray(1, char(fr::AckByte));
-        case Request::Ident:
-            return identReply();
+        case Request::Ident: return identReply();
         case Request::ReadBlock: {
             const int address = u(1) * 256 + u(2);
             QByteArray reply = f.left(4);
@@ -394,10 +389,8 @@ struct SimulatedRadio::Private {
             if (f != QByteArray(reinterpret_cast<const char *>(fr::RadioInfoRequest), 3))
                 return QByteArray();
             return info;
-        case Request::InfoExtra:
-            return extra;
-        case Request::TuningData:
-            return tuningBlock();
+        case Request::InfoExtra: return extra;
+        case Request::TuningData: return tuningBlock();
         case Request::TestChannel: {
             const int n = u(1);
             if (n < 1 || n > 16)
@@ -405,28 +398,18 @@ struct SimulatedRadio::Private {
             testChannel = n;
             return memory.mid(0x280 + 8 * (n - 1), 8);
         }
-        case Request::TestSignal:
-            testSignal = u(1);
-            return QByteArray(1, char(fr::AckByte));
+        case Request::TestSignal: testSignal = u(1); return QByteArray(1, char(fr::AckByte));
         case Request::PttOn:
-        case Request::PttOff:
-            setKeyed(r == Request::PttOn);
-            return QByteArray(1, char(fr::AckByte));
+        case Request::PttOff: setKeyed(r == Request::PttOn); return QByteArray(1, char(fr::AckByte));
         case Request::Wide:
-        case Request::Narrow:
-            narrow = r == Request::Narrow;
-            return QByteArray(1, char(fr::AckByte));
-        case Request::TuneSelect:
-            selected = u(0);
-            return QByteArray(1, char(fr::AckByte));
+        case Request::Narrow: narrow = r == Request::Narrow; return QByteArray(1, char(fr::AckByte));
+        case Request::TuneSelect: selected = u(0); return QByteArray(1, char(fr::AckByte));
         case Request::TuneEnd:
             if (u(1) != fr::TuneEnd && u(1) != fr::TuneRestoreEnd)
                 return QByteArray();
             selected = -1;
             return QByteArray(1, char(fr::AckByte));
-        case Request::TuneWrite:
-            setAlignment(u(0), u(2));
-            return QByteArray(1, char(fr::AckByte));
+        case Request::TuneWrite: setAlignment(u(0), u(2)); return QByteArray(1, char(fr::AckByte));
         case Request::TuneRead: {
             QByteArray values;
             if (selected >= 0)
@@ -434,8 +417,7 @@ struct SimulatedRadio::Private {
                     values.append(char(alignment(c)));
             return values;
         }
-        case Request::TuneMeasure:
-            return QByteArray(1, char(measured >= 0 ? measured : alignment(u(0))));
+        case Request::TuneMeasure: return QByteArray(1, char(measured >= 0 ? measured : alignment(u(0))));
         }
         return QByteArray();
     }
@@ -517,13 +499,9 @@ struct SimulatedRadio::Private {
                 armed->spent = true;
             const Fault &fault = armed->fault;
             switch (fault.kind) {
-            case FaultKind::NoReply:
-                return;
-            case FaultKind::ClosePort:
-                pullCable(fault.delayMs, t);
-                return;
-            default:
-                break;
+            case FaultKind::NoReply: return;
+            case FaultKind::ClosePort: pullCable(fault.delayMs, t); return;
+            default: break;
             }
         }
         QByteArray reply = answer(r, f);
@@ -556,9 +534,7 @@ struct SimulatedRadio::Private {
             queueReply(reply.mid(first), lastOut + delay);
             break;
         }
-        case FaultKind::LateReply:
-            queueReply(reply, t + delay);
-            break;
+        case FaultKind::LateReply: queueReply(reply, t + delay); break;
         case FaultKind::StrayByte:
             queueReply(QByteArray(1, char(fault.bytes ? fault.bytes : 0x15)), t + delay);
             queueReply(reply, t + 2 * delay);
@@ -569,8 +545,7 @@ struct SimulatedRadio::Private {
             queueReply(reply, lastOut + delay);
             break;
         }
-        default:
-            break;
+        default: break;
         }
     }
 
@@ -920,8 +895,7 @@ bool SimulatedRadio::loadDataFile(const QString &path, QString *error)
 bool SimulatedRadio::saveDataFile(const QString &path, QString *error) const
 {
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(DataFileBytes(memory())) != kDataFileSize ||
-        !file.commit()) {
+    if (!file.open(QIODevice::WriteOnly) || file.write(DataFileBytes(memory())) != kDataFileSize || !file.commit()) {
         if (error)
             *error = file.errorString();
         return false;

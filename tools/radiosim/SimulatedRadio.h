@@ -5,9 +5,9 @@
 // the radio's side of every exchange of the programming cable: the memory
 // read and write, radio information, and test mode with its tuning frames.
 // Written frames go into its memory; alignment values written in test mode go
-// to the memory bytes and test-point values that the tuning block carries. It can pace its output at the line's speed (9600 baud, 8
-// data and 2 stop bits: 1.1458 ms a byte, both ways), inject faults on request
-// and keeps a transcript of every byte with its time.
+// to the memory bytes and test-point values that the tuning block carries. It can pace its output at the line's speed
+// (9600 baud, 8 data and 2 stop bits: 1.1458 ms a byte, both ways), inject faults on request and keeps a transcript of
+// every byte with its time.
 //
 // It reads the line settings the program gave its end of the line whenever
 // bytes arrive, and understands only bytes sent at its own 9600 baud; bytes
@@ -37,13 +37,28 @@ namespace kova::radiosim {
 
 // What the radio was asked, as it tells its requests apart.
 enum class Request {
-    ProgWord, InfoWord, TestWord, // the three mode-entry words
-    Ident, Ack, End,
-    ReadBlock, WriteBlock,        // programming mode
-    RadioInfo, InfoExtra,         // information mode
-    TuningData, TestChannel,      // test mode
-    TestSignal, PttOn, PttOff, Wide, Narrow,
-    TuneSelect, TuneWrite, TuneEnd, TuneRead, TuneMeasure, // tuning, by item or point code
+    ProgWord,
+    InfoWord,
+    TestWord, // the three mode-entry words
+    Ident,
+    Ack,
+    End,
+    ReadBlock,
+    WriteBlock, // programming mode
+    RadioInfo,
+    InfoExtra, // information mode
+    TuningData,
+    TestChannel, // test mode
+    TestSignal,
+    PttOn,
+    PttOff,
+    Wide,
+    Narrow,
+    TuneSelect,
+    TuneWrite,
+    TuneEnd,
+    TuneRead,
+    TuneMeasure, // tuning, by item or point code
 };
 inline constexpr int RequestKinds = int(Request::TuneMeasure) + 1;
 QString RequestName(Request r);
@@ -69,7 +84,7 @@ struct Fault {
     int occurrence = 1; // the n-th such request after the fault was added (block k: ReadBlock k)
     int bytes = 0;
     int delayMs = 0;
-    bool once = true;   // spent after it struck once
+    bool once = true; // spent after it struck once
 };
 
 struct WireByte {

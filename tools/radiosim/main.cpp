@@ -31,25 +31,29 @@ int main(int argc, char **argv)
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral("A simulated KOVA-215 radio on a pseudo-terminal."));
     parser.addHelpOption();
-    const QCommandLineOption linkOpt(QStringLiteral("link"),
-                                     QStringLiteral("Symbolic link kept pointing at the port (default /tmp/kova-radio)."),
-                                     QStringLiteral("path"), QStringLiteral("/tmp/kova-radio"));
-    const QCommandLineOption bandOpt(QStringLiteral("band"), QStringLiteral("Band code of the default memory (default 0x33)."),
+    const QCommandLineOption linkOpt(
+        QStringLiteral("link"), QStringLiteral("Symbolic link kept pointing at the port (default /tmp/kova-radio)."),
+        QStringLiteral("path"), QStringLiteral("/tmp/kova-radio"));
+    const QCommandLineOption bandOpt(QStringLiteral("band"),
+                                     QStringLiteral("Band code of the default memory (default 0x33)."),
                                      QStringLiteral("code"), QStringLiteral("0x33"));
-    const QCommandLineOption modelOpt(QStringLiteral("model"), QStringLiteral("Model code of the default memory (default 0xF8)."),
+    const QCommandLineOption modelOpt(QStringLiteral("model"),
+                                      QStringLiteral("Model code of the default memory (default 0xF8)."),
                                       QStringLiteral("code"), QStringLiteral("0xF8"));
     const QCommandLineOption loadOpt(QStringLiteral("load"), QStringLiteral("Memory from a data file (.dat)."),
                                      QStringLiteral("file"));
     const QCommandLineOption saveOpt(QStringLiteral("save"),
                                      QStringLiteral("Save the memory to a data file after every exchange and at exit."),
                                      QStringLiteral("file"));
-    const QCommandLineOption pacedOpt(QStringLiteral("paced"), QStringLiteral("Send at the line's speed (1.1458 ms a byte)."));
-    const QCommandLineOption faultOpt(QStringLiteral("fault"),
-                                      QStringLiteral("Inject a fault: KIND[,on=REQUEST][,at=N][,bytes=B][,delay=MS][,repeat]; "
-                                                     "KIND noreply|wrongbyte|short|split|late|close|double|stray; REQUEST prog|ident|ack|"
-                                                     "read|write|end|info|test|radioinfo|extra|tuning|testchannel|signal|ptton|pttoff|wide|narrow|"
-                                                     "select|tunewrite|tuneend|tuneread|measure."),
-                                      QStringLiteral("fault"));
+    const QCommandLineOption pacedOpt(QStringLiteral("paced"),
+                                      QStringLiteral("Send at the line's speed (1.1458 ms a byte)."));
+    const QCommandLineOption faultOpt(
+        QStringLiteral("fault"),
+        QStringLiteral("Inject a fault: KIND[,on=REQUEST][,at=N][,bytes=B][,delay=MS][,repeat]; "
+                       "KIND noreply|wrongbyte|short|split|late|close|double|stray; REQUEST prog|ident|ack|"
+                       "read|write|end|info|test|radioinfo|extra|tuning|testchannel|signal|ptton|pttoff|wide|narrow|"
+                       "select|tunewrite|tuneend|tuneread|measure."),
+        QStringLiteral("fault"));
     const QCommandLineOption transcriptOpt(QStringLiteral("transcript"),
                                            QStringLiteral("Write every byte with its time to this file at exit."),
                                            QStringLiteral("file"));

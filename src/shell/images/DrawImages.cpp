@@ -40,11 +40,11 @@ void radio(QPainter &p, double scale)
     const QColor body(0x2f, 0x3b, 0x4c), edge(0x16, 0x1d, 0x27);
     p.setPen(QPen(edge, 1.2));
     p.setBrush(edge);
-    p.drawRoundedRect(QRectF(29, 2, 5, 14), 2, 2);  // antenna
+    p.drawRoundedRect(QRectF(29, 2, 5, 14), 2, 2); // antenna
     p.setBrush(QColor(0xd9, 0x4f, 0x2b));
     p.drawRoundedRect(QRectF(17, 6, 5, 6), 1.5, 1.5); // channel knob
     p.setBrush(body);
-    p.drawRoundedRect(QRectF(11, 11, 26, 35), 5, 5);  // body
+    p.drawRoundedRect(QRectF(11, 11, 26, 35), 5, 5); // body
     p.setPen(QPen(edge, 0.8));
     p.setBrush(QColor(0x9f, 0xe0, 0xa8));
     p.drawRoundedRect(QRectF(15, 15, 18, 9), 1.5, 1.5); // display
@@ -108,8 +108,8 @@ void iconOpen(QPainter &p)
 {
     p.setPen(QPen(QColor(0x8a, 0x64, 0x12), 1));
     p.setBrush(QColor(0xf2, 0xc9, 0x4c));
-    p.drawPolygon(QPolygonF({QPointF(1.5, 3.5), QPointF(6, 3.5), QPointF(7.5, 5), QPointF(13.5, 5),
-                             QPointF(13.5, 13.5), QPointF(1.5, 13.5)}));
+    p.drawPolygon(QPolygonF({QPointF(1.5, 3.5), QPointF(6, 3.5), QPointF(7.5, 5), QPointF(13.5, 5), QPointF(13.5, 13.5),
+                             QPointF(1.5, 13.5)}));
     p.setBrush(QColor(0xf8, 0xdc, 0x80));
     p.drawPolygon(QPolygonF({QPointF(3.5, 7.5), QPointF(15, 7.5), QPointF(13.5, 13.5), QPointF(1.5, 13.5)}));
 }
