@@ -403,6 +403,7 @@ void ProgrammingSession::completeTransfer(bool read)
     if (read) {
         // The document changes now, all at once.
         ReplaceImage(staging_);
+        Model().imageFromRadio = true;
         CallHook(Hooks().showAllChData);
         CallHook(Hooks().setDataFileName, QStringLiteral("PELK-470.dat"));
         CallHook(Hooks().refreshMainTitle);

@@ -43,6 +43,7 @@ void DerivePriorityChecks()
 void ReplaceImage(const FrameData &image)
 {
     Image() = image;
+    Model().imageFromRadio = false;
     DerivePriorityChecks();
     Checks().fleetOwnInvalid = false; // a new image's own fleet and ID are taken as they stand
     DerivePttChecks();

@@ -39,6 +39,8 @@ struct ModelState {
     bool eightChannelModel = false;  // EightChannelModel
     ChannelTableData channelTable{}; // ChannelTable
     ChannelStrings cur;              // CurRxFreq ... CurAutoDial
+    bool imageFromRadio = false;     // the image is as last read from the connected radio;
+                                     // replacing it any other way clears this
 
     // Row n (1-16) of the channel grid takes the texts of channel n; the
     // channel window installs it, the codec calls it whenever it encodes.

@@ -1,15 +1,9 @@
 #include "service/TuningItems.h"
 
-#include "link/LinkPort.h"
 #include "link/TestModeState.h"
-#include "platform/Controls.h"
 #include "resources/StringTable.h"
-
-#include <QApplication>
-#include <QCloseEvent>
-#include <QLabel>
-#include <QPushButton>
-#include <QVBoxLayout>
+#include "service/MeasuredTuningForm.h"
+#include "service/PointTuningForm.h"
 
 namespace kova {
 
@@ -36,8 +30,6 @@ const TuningItem kItems[TuningItemCount] = {
     {1905, 0x22, K::Measured, K::Measured},      // RSSI
 };
 
-constexpr int kEnableDelayMs = 30;
-
 } // namespace
 
 const TuningItem &TuningItemAt(int n) { return kItems[qBound(1, n, TuningItemCount) - 1]; }
@@ -54,32 +46,21 @@ TuningWindowKind TuningWindowFor(int item, bool narrow)
     return narrow ? t.narrow : t.wide;
 }
 
-TuningStandIn::TuningStandIn(int item, TuningWindowKind kind, QWidget *testForm)
-    : QWidget(nullptr, Qt::Window), item_(item), kind_(kind), testForm_(testForm)
-{
-    setAttribute(Qt::WA_DeleteOnClose);
-    setObjectName(QStringLiteral("TuningWindow"));
-    setWindowIcon(QApplication::windowIcon());
-    setWindowTitle(TuningItemName(item));
-    auto *layout = new QVBoxLayout;
-    layout->addWidget(new QLabel(TuningItemName(item), this));
-    QPushButton *close = LayOutAboveCloseButton(this, layout);
-    connect(close, &QPushButton::clicked, this, &QWidget::close);
-}
-
-void TuningStandIn::closeEvent(QCloseEvent *event)
-{
-    TestMode().testLinkAborted = false;
-    PauseBlocking(kEnableDelayMs);
-    if (testForm_)
-        testForm_->setEnabled(true);
-    event->accept();
-}
-
 QWidget *OpenTuningWindow(QWidget *testForm)
 {
     const int item = TestMode().tuneItemNo;
-    auto *window = new TuningStandIn(item, TuningWindowFor(item, TestMode().narrowBand), testForm);
+    const TuningWindowKind kind = TuningWindowFor(item, TestMode().narrowBand);
+    QWidget *window = nullptr;
+    if (kind == TuningWindowKind::Measured) {
+        window = new MeasuredTuningForm(item, testForm);
+    } else if (const auto layout = TuningLayoutOf(item, kind, TestMode().narrowBand)) {
+        window = new PointTuningForm(item, kind, *layout, testForm);
+    } else {
+        // The test-mode window offers no other item; it stays usable.
+        if (testForm)
+            testForm->setEnabled(true);
+        return nullptr;
+    }
     window->show();
     return window;
 }

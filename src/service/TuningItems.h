@@ -2,7 +2,6 @@
 // The fifteen tuning items of the test-mode window: each item's name, the
 // code that selects it in the radio, and the tuning window it opens in the
 // wide and in the narrow band. And the window a tuning command opens.
-#include <QPointer>
 #include <QString>
 #include <QWidget>
 
@@ -23,25 +22,6 @@ inline constexpr int TuningItemCount = 15;
 const TuningItem &TuningItemAt(int n);
 QString TuningItemName(int n);
 TuningWindowKind TuningWindowFor(int item, bool narrow);
-
-// A tuning window for the item, in place of the tuning windows to come: it
-// shows the item and, when it closes, clears TestLinkAborted and enables the
-// test-mode window again after 30 ms. A top-level window without a parent.
-class TuningStandIn : public QWidget {
-    Q_OBJECT
-public:
-    TuningStandIn(int item, TuningWindowKind kind, QWidget *testForm);
-    int item() const { return item_; }
-    TuningWindowKind kind() const { return kind_; }
-
-protected:
-    void closeEvent(QCloseEvent *event) override;
-
-private:
-    int item_;
-    TuningWindowKind kind_;
-    QPointer<QWidget> testForm_;
-};
 
 // Opens the tuning window of TuneItemNo and NarrowBand, modeless, over the
 // (already disabled) test-mode window.

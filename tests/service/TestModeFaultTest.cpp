@@ -119,7 +119,7 @@ TEST_P(TestModeFaultCase, CancelClosesWithNoFrameButTheTransmitterOff)
         << radio.transcriptText().toStdString();
     EXPECT_TRUE(TestMode().testLinkAborted);
     EXPECT_EQ(calls.last(), "setMainWindowEnabled:true");
-    EXPECT_FALSE(shownWindow<TuningStandIn>());
+    EXPECT_FALSE(shownWindow<TuningWindow>());
     // The radio, answering again, stays in test mode and does not transmit.
     if (c.fault.kind != FaultKind::ClosePort) {
         EXPECT_EQ(radio.mode(), RadioMode::Test);
@@ -181,7 +181,7 @@ TEST_F(TestModeFaultTest, PortThatCannotBeOpenedBringsTheQuestion)
         ASSERT_TRUE(enterTestMode());
         ChooseItem(form, 1);
         ASSERT_TRUE(QTest::qWaitFor([this] { return form->tuningWindow() != nullptr; }, 5000));
-        form->tuningWindow()->close();
+        ASSERT_TRUE(closeTuning());
         settle();
         radio.clearTranscript();
         pointComAt(1, dir_.path() + QStringLiteral("/no-such-port"));
@@ -241,7 +241,7 @@ TEST_F(TestModeFaultTest, NoFrameFollowsTheRadiosReplySoonerThanItsStepAllows)
     settle();
     ChooseItem(form, 1);
     ASSERT_TRUE(QTest::qWaitFor([this] { return form->tuningWindow() != nullptr; }, 5000));
-    form->tuningWindow()->close();
+    ASSERT_TRUE(closeTuning());
     click(form->pttButton());
     settle();
     form->close();

@@ -9,6 +9,7 @@
 #include "link/TestModeState.h"
 #include "service/TestForm.h"
 #include "service/TuningItems.h"
+#include "service/TuningWindow.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -43,9 +44,13 @@ protected:
     void TearDown() override
     {
         for (QWidget *w : QApplication::topLevelWidgets())
-            if (qobject_cast<TestForm *>(w) || qobject_cast<TuningStandIn *>(w)) {
-                if (qobject_cast<TestForm *>(w))
-                    TestMode().testLinkAborted = true; // no exit exchange after the test
+            if (qobject_cast<TuningWindow *>(w)) {
+                TestMode().testLinkAborted = true; // no closing exchange after the test
+                w->close();
+            }
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (qobject_cast<TestForm *>(w)) {
+                TestMode().testLinkAborted = true; // no exit exchange after the test
                 w->close();
             }
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -84,6 +89,18 @@ protected:
     bool waitClosed()
     {
         const bool closed = QTest::qWaitFor([] { return shownWindow<TestForm>() == nullptr; }, 5000);
+        radio.waitQuiet(30, 2000);
+        return closed;
+    }
+
+    // Closes the open tuning window as its close box does and waits until
+    // its closing exchange has ended and it has gone.
+    bool closeTuning()
+    {
+        QPointer<QWidget> w = form ? form->tuningWindow() : nullptr;
+        if (w)
+            w->close();
+        const bool closed = QTest::qWaitFor([w] { return !w || !w->isVisible(); }, 5000);
         radio.waitQuiet(30, 2000);
         return closed;
     }

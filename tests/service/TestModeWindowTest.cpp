@@ -6,6 +6,11 @@
 
 #include "link/LinkState.h"
 #include "platform/SerialPort.h"
+#include "service/PointTuningForm.h"
+#include "service/TuningValueBox.h"
+
+#include <QSlider>
+#include <QTabWidget>
 
 #include <QGroupBox>
 #include <QWindow>
@@ -168,32 +173,27 @@ TEST_F(TestModeWindowTest, TuningModeReadsTheTuningBlockAndOpensTheItemsWindow)
     EXPECT_EQ(Image().at(0x185), 0x5A);
     EXPECT_FALSE(form->isEnabled());
     EXPECT_FALSE(form->link().port().isOpen());
-    auto *tuning = qobject_cast<TuningStandIn *>(form->tuningWindow());
+    auto *tuning = qobject_cast<TuningWindow *>(form->tuningWindow());
     ASSERT_TRUE(tuning);
     EXPECT_EQ(tuning->kind(), TuningWindowKind::PointsSix);
     EXPECT_EQ(tuning->windowTitle(), "RF High Power");
     EXPECT_FALSE(tuning->parent());
 
-    // A value written to the radio in the tuning window comes back in the next tuning block.
-    {
-        SerialPort port;
-        port.setCommPort(1);
-        port.setSettings(QStringLiteral("9600,N,8,2"));
-        ASSERT_TRUE(port.open());
-        port.output(hex("302077"));
-        ASSERT_TRUE(QTest::qWaitFor([&port] { return port.inBufferCount() >= 1; }, 2000));
-        port.setInputLen(1);
-        EXPECT_EQ(port.input(), hex("06"));
-        port.close();
-    }
-    tuning->close();
+    // A value written to the radio in the tuning window and kept with OK
+    // comes back in the next tuning block.
+    auto *points = qobject_cast<PointTuningForm *>(tuning);
+    ASSERT_TRUE(points);
+    points->tabs()->setCurrentIndex(1); // Low
+    points->valueBox(1)->slider()->setValue(0x77);
+    click(points->okButton());
+    ASSERT_TRUE(QTest::qWaitFor([this] { return form->tuningWindow() == nullptr; }, 5000));
     EXPECT_TRUE(form->isEnabled());
     radio.clearTranscript();
     click(form->tuneButton());
     ASSERT_TRUE(QTest::qWaitFor([this] { return form->tuningWindow() != nullptr; }, 5000));
     EXPECT_EQ(Image().at(0x185), 0x77);
     EXPECT_EQ(sent(), hex("0506120d"));
-    form->tuningWindow()->close();
+    ASSERT_TRUE(closeTuning());
     EXPECT_TRUE(messages.isEmpty());
 }
 
@@ -224,13 +224,13 @@ TEST_F(TestModeWindowTest, TheBandChoosesTheTuningWindow)
         QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(item).center());
         Q_UNUSED(at);
         ASSERT_TRUE(QTest::qWaitFor([this] { return form->tuningWindow() != nullptr; }, 5000)) << c.item;
-        auto *tuning = qobject_cast<TuningStandIn *>(form->tuningWindow());
+        auto *tuning = qobject_cast<TuningWindow *>(form->tuningWindow());
         ASSERT_TRUE(tuning);
         EXPECT_EQ(tuning->kind(), c.kind) << c.item << (c.narrow ? " narrow" : " wide");
         EXPECT_EQ(radio.selectedCode(), c.code) << c.item;
         radio.waitQuiet(30, 2000);
         EXPECT_EQ(sent(), hex("0506") + QByteArray(1, char(c.code)) + hex("0d")) << c.item;
-        tuning->close();
+        ASSERT_TRUE(closeTuning());
         ASSERT_TRUE(form->isEnabled());
     }
 }
