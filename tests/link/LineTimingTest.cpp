@@ -109,18 +109,7 @@ protected:
     qint64 checkWaits(qint64 startNs, int startMs)
     {
         const QList<radiosim::WireFrame> requests = radio.requests();
-        // Each frame of the program: when its first byte came, and when the
-        // radio's reply before it went out.
-        QList<std::pair<qint64, qint64>> frames;
-        qint64 lastReplyNs = -1;
-        bool inFrame = false;
-        for (const radiosim::WireByte &b : radio.transcript()) {
-            if (b.fromPc && !inFrame)
-                frames.append({b.ns, lastReplyNs});
-            if (!b.fromPc)
-                lastReplyNs = b.ns;
-            inFrame = b.fromPc;
-        }
+        const QList<std::pair<qint64, qint64>> frames = radio.frameTimes();
         EXPECT_EQ(frames.size(), requests.size()) << radio.transcriptText().toStdString();
         if (frames.isEmpty() || frames.size() != requests.size())
             return -1;

@@ -248,16 +248,7 @@ TEST_F(TestModeFaultTest, NoFrameFollowsTheRadiosReplySoonerThanItsStepAllows)
     ASSERT_TRUE(waitClosed());
 
     const QList<radiosim::WireFrame> requests = radio.requests();
-    QList<std::pair<qint64, qint64>> frames; // first byte of each frame, the radio's last byte before it
-    qint64 lastReplyNs = -1;
-    bool inFrame = false;
-    for (const radiosim::WireByte &b : radio.transcript()) {
-        if (b.fromPc && !inFrame)
-            frames.append({b.ns, lastReplyNs});
-        if (!b.fromPc)
-            lastReplyNs = b.ns;
-        inFrame = b.fromPc;
-    }
+    const QList<std::pair<qint64, qint64>> frames = radio.frameTimes();
     ASSERT_EQ(frames.size(), requests.size()) << radio.transcriptText().toStdString();
     int checked = 0;
     for (int i = 1; i < requests.size(); ++i) {

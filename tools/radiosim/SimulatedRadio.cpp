@@ -1016,6 +1016,21 @@ QList<WireByte> SimulatedRadio::transcript() const
 
 qint64 SimulatedRadio::elapsedNs() const { return d->now(); }
 
+QList<std::pair<qint64, qint64>> SimulatedRadio::frameTimes() const
+{
+    QList<std::pair<qint64, qint64>> frames;
+    qint64 lastReplyNs = -1;
+    bool inFrame = false;
+    for (const WireByte &b : transcript()) {
+        if (b.fromPc && !inFrame)
+            frames.append({b.ns, lastReplyNs});
+        if (!b.fromPc)
+            lastReplyNs = b.ns;
+        inFrame = b.fromPc;
+    }
+    return frames;
+}
+
 QList<WireFrame> SimulatedRadio::requests() const
 {
     std::lock_guard<std::mutex> lock(d->mutex);

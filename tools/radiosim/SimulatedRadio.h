@@ -32,6 +32,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <utility>
 
 namespace kova::radiosim {
 
@@ -172,6 +173,9 @@ public:
     QList<WireByte> transcript() const;
     qint64 elapsedNs() const; // now, on the transcript's clock
     QList<WireFrame> requests() const;
+    // For each frame of the program, in order: when its first byte came, and
+    // when the radio's last byte before it went out (-1 before any).
+    QList<std::pair<qint64, qint64>> frameTimes() const;
     QByteArray bytesFromPc() const;
     QByteArray bytesToPc() const;
     void clearTranscript();
