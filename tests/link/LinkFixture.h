@@ -2,6 +2,7 @@
 // A simulated radio on a pseudo-terminal, COM1 pointed at it, a stand-in main
 // window whose hooks record what they are asked, and scripted message boxes.
 #include "SimulatedRadio.h"
+#include "support/ModalInput.h"
 #include "support/TestBytes.h"
 
 #include "link/ConnectForm.h"

@@ -22,15 +22,6 @@ using radiosim::RadioMode;
 const QString kMismatchText =
     QStringLiteral("Test Frequency mismatch.\r\nExecute read data from radio\r\nor write to radio.");
 
-template <typename W>
-W *shownWindow()
-{
-    for (QWidget *w : QApplication::topLevelWidgets())
-        if (auto *found = qobject_cast<W *>(w); found && found->isVisible())
-            return found;
-    return nullptr;
-}
-
 class MainLinkTest : public LinkFixture {
 protected:
     void SetUp() override

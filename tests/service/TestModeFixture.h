@@ -19,15 +19,6 @@ namespace kova::test {
 
 using radiosim::RadioMode;
 
-template <typename W>
-W *shownWindow()
-{
-    for (QWidget *w : QApplication::topLevelWidgets())
-        if (auto *found = qobject_cast<W *>(w); found && found->isVisible())
-            return found;
-    return nullptr;
-}
-
 class TestModeFixture : public LinkFixture {
 protected:
     void SetUp() override

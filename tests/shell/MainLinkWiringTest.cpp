@@ -4,6 +4,7 @@
 // document.
 #include "ShellFixture.h"
 #include "SimulatedRadio.h"
+#include "support/ModalInput.h"
 
 #include "link/CPUForm.h"
 #include "link/DJJInfoForm.h"
@@ -21,15 +22,6 @@ namespace kova::test {
 
 class MainLinkWiringTest : public ShellTest {
 protected:
-    template <typename W>
-    static W *shownWindow()
-    {
-        for (QWidget *w : QApplication::topLevelWidgets())
-            if (auto *found = qobject_cast<W *>(w); found && found->isVisible())
-                return found;
-        return nullptr;
-    }
-
     void startRadio()
     {
         radio.setMemory(radiosim::SimulatedRadio::DefaultMemory(0x33, 0xF8));

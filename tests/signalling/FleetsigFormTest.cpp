@@ -269,10 +269,7 @@ TEST_F(FleetsigFormTest, OwnStepsWrapAtTheEndTexts)
         QLineEdit *box = c.fleet ? form->fleetBox() : form->idBox();
         UpDown *upDown = c.fleet ? form->fleetUpDown() : form->idUpDown();
         focus(box);
-        if (c.button)
-            c.key == Qt::Key_Up ? clickUp(upDown) : clickDown(upDown);
-        else
-            key(c.key);
+        step(upDown, c.key, c.button);
         EXPECT_EQ(box->text(), c.shown);
         EXPECT_EQ(box->selectedText(), c.shown);
         EXPECT_EQ(bytes(0x170, 3), c.stored); // a step on a set value writes nothing
@@ -417,10 +414,7 @@ TEST_F(FleetsigFormTest, DelayAndTimerStepAndWrapOnTheirEndTexts)
         QLineEdit *box = c.delay ? form->delayBox() : form->msgModeTimerBox();
         UpDown *upDown = c.delay ? form->delayUpDown() : form->msgModeTimerUpDown();
         focus(box);
-        if (c.button)
-            c.key == Qt::Key_Up ? clickUp(upDown) : clickDown(upDown);
-        else
-            key(c.key);
+        step(upDown, c.key, c.button);
         EXPECT_EQ(box->text(), c.shown);
         EXPECT_EQ(box->selectedText(), c.shown);
         EXPECT_EQ(focused(), box);

@@ -230,6 +230,16 @@ void WidgetFixture::enterCell(const Grid *grid, int row, int col, const QString 
     pressEnter();
 }
 
+void WidgetFixture::step(UpDown *upDown, Qt::Key direction, bool button)
+{
+    if (!button)
+        key(direction);
+    else if (direction == Qt::Key_Up)
+        clickUp(upDown);
+    else
+        clickDown(upDown);
+}
+
 void WidgetFixture::settle()
 {
     for (int i = 0; i < 3; ++i) {

@@ -85,6 +85,9 @@ protected:
     static bool contextMenuAppears(QWidget *box, Qt::MouseButton button);
     static void clickUp(UpDown *upDown);
     static void clickDown(UpDown *upDown);
+    // One step up or down (Qt::Key_Up or Qt::Key_Down): the arrow key on the
+    // focused box, or with `button` a click on the up-down's arrow.
+    static void step(UpDown *upDown, Qt::Key direction, bool button);
     static QWidget *focused();
     // What a screen reader calls a widget (a label's buddy text included).
     static QString accessibleName(QWidget *widget);
