@@ -18,17 +18,13 @@ struct Section {
     SectionBody body;
 };
 
-// In the order the report prints them; the DTMF and FleetSig pages are not
-// offered by the print list and print their title only.
+// In the order the report prints them. The print list offers no box for the
+// DTMF, FleetSig and test frequency pages; the job prints them when asked.
 const Section kSections[kReportSections] = {
-    {41, PrintOptionalFeatures},
-    {141, PrintKeyAssignment},
-    {142, PrintScanInformation},
-    {123, nullptr},
-    {124, nullptr},
-    {185, PrintTestFrequency},
-    {47, PrintEmbeddedMessage},
-    {195, nullptr}, // channel information: pages of its own
+    {41, PrintOptionalFeatures}, {141, PrintKeyAssignment},
+    {142, PrintScanInformation}, {123, PrintDtmf},
+    {124, PrintFleetSig},        {185, PrintTestFrequency},
+    {47, PrintEmbeddedMessage},  {195, nullptr}, // channel information: pages of its own
 };
 
 } // namespace

@@ -5,6 +5,8 @@
 #include "model/CodePage.h"
 #include "model/PttCode.h"
 #include "resources/StringTable.h"
+#include "signalling/DtmfMemory.h"
+#include "signalling/FleetSigArea.h"
 
 #include <QVector>
 #include <utility>
@@ -31,8 +33,30 @@ QString lookup(std::initializer_list<CodeText> table, int code)
     return kUnknown;
 }
 
+// A stored code and the text it prints in both languages.
+struct CodeLiteral {
+    int code;
+    const char *text;
+};
+
+QString lookupLiteral(std::initializer_list<CodeLiteral> table, int code)
+{
+    for (const CodeLiteral &c : table) {
+        if (c.code == code)
+            return QString::fromLatin1(c.text);
+    }
+    return kUnknown;
+}
+
 QString enabled(bool on) { return LoadLangString(on ? 250 : 249); }
 QString decimal(int v) { return QString::number(v); }
+
+// A two-byte value, low byte first, whose high byte 0xFF is read as 0.
+int wordHighFfAsZero(const FrameData &image, int low)
+{
+    const int high = image.at(low + 1) == 0xFF ? 0 : image.at(low + 1);
+    return high * 256 + image.at(low);
+}
 
 // The characters of a run of bytes up to the first 0xFF.
 QString codeText(const FrameData &image, int address, int length)
@@ -73,13 +97,28 @@ QString ruleVoxDelay(const FrameData &im, int a)
     return code < 6 ? QString::fromLatin1(kDelays[code]) : kUnknown;
 }
 
-struct OptionRow {
+// One row of a block: a label and the value the rule makes of the bytes at
+// an address.
+struct FieldRow {
     int label; // string number; 0: the literal "PTT ID"
     int address;
     ValueRule rule;
 };
 
-const OptionRow kOptionRows[] = {
+// Prints rows one below the other from `firstRow`.
+template <size_t N>
+void printRows(ReportPage &page, const FrameData &image, const FieldRow (&rows)[N], int firstRow, int labelColumn,
+               int valueColumn)
+{
+    int row = firstRow;
+    for (const FieldRow &r : rows) {
+        page.cell(row, labelColumn, r.label ? LoadLangString(r.label) : QStringLiteral("PTT ID"));
+        page.cell(row, valueColumn, r.rule(image, r.address));
+        ++row;
+    }
+}
+
+const FieldRow kOptionRows[] = {
     {99, 0x130, ruleTot},
     {100, 0x131, ruleOffOrNumber},
     {101, 0x134, ruleNumber},
@@ -100,6 +139,97 @@ const OptionRow kOptionRows[] = {
     {116, 0x13C, ruleEnabled},
     {117, 0x138, ruleEnabled},
     {119, 0x13E, ruleEnabled},
+};
+
+// ---- DTMF: encode rows on the left, decode rows on the right
+
+QString ruleDtmfSpeed(const FrameData &im, int a)
+{
+    return lookupLiteral({{0, "6"}, {0xFF, "6"}, {1, "8"}, {2, "10"}, {3, "15"}}, im.at(a));
+}
+QString ruleDigitTime(const FrameData &im, int a)
+{
+    return lookupLiteral({{0, "0"}, {0xFF, "0"}, {1, "100"}, {2, "500"}, {3, "1000"}}, im.at(a));
+}
+QString ruleTenfold(const FrameData &im, int a) { return decimal(im.at(a) * 10); }
+QString ruleDCode(const FrameData &im, int a) { return im.at(a) == 0 ? LoadLangString(175) : decimal(im.at(a)) + "s"; }
+QString ruleIdCode(const FrameData &im, int) { return ReadIdCode(im); }
+QString ruleGroupCode(const FrameData &im, int a)
+{
+    return im.at(a) == 0 ? LoadLangString(85) : CodePageChar(im.at(a));
+}
+QString ruleCallAlert(const FrameData &im, int a)
+{
+    return lookup({{0, 120}, {0xFF, 120}, {1, 173}, {2, 85}}, im.at(a));
+}
+QString ruleTranspond(const FrameData &im, int a)
+{
+    return lookup({{0, 85}, {0xFF, 85}, {1, 174}, {2, 164}}, im.at(a));
+}
+QString ruleStunCode(const FrameData &im, int) { return ReadStunCode(im); }
+QString ruleStunType(const FrameData &im, int a)
+{
+    return im.at(a) == 0 ? QStringLiteral("TX Inhibit") : QStringLiteral("TX/RX Inhibit");
+}
+
+const FieldRow kDtmfEncodeRows[] = {
+    {158, dtmf::kDtmfSpeed, ruleDtmfSpeed},     {159, dtmf::kFirstDigitTime, ruleDigitTime},
+    {160, dtmf::kFirstDigitDelay, ruleTenfold}, {161, dtmf::kToneTime, ruleDigitTime},
+    {162, dtmf::kDCodeAssign, ruleDCode},       {163, dtmf::kSideTone, ruleEnabled},
+};
+
+const FieldRow kDtmfDecodeRows[] = {
+    {164, dtmf::kIdCode, ruleIdCode},
+    {165, dtmf::kGroupCode, ruleGroupCode},
+    {166, dtmf::kAutoResetTimer, ruleOffOrNumber},
+    {167, dtmf::kCallAlert, ruleCallAlert},
+    {168, dtmf::kTranspond, ruleTranspond},
+    {169, dtmf::kClearToTranspond, ruleEnabled},
+    {170, dtmf::kStunCode, ruleStunCode},
+    {171, dtmf::kStunType, ruleStunType},
+};
+
+// An autodial memory as printed: six dashes when empty, else every byte but
+// the blanks, wherever they stand.
+QString autodialText(const FrameData &image, int k)
+{
+    const int a = AutodialAddress(k);
+    if (image.at(a) == 0xFF)
+        return QStringLiteral("------");
+    QString text;
+    for (int i = 0; i < dtmf::kAutodialLength; ++i) {
+        if (image.at(a + i) != 0x20)
+            text += CodePageChar(image.at(a + i));
+    }
+    return text;
+}
+
+// ---- FleetSig: the radio's own settings and the fleet list
+
+QString ruleOwnFleet(const FrameData &im, int a)
+{
+    return im.at(a) == 0xFF ? kUnknown : decimal(im.at(a) + fleetsig::FleetOffset);
+}
+QString ruleOwnId(const FrameData &im, int a)
+{
+    const int w = wordHighFfAsZero(im, a);
+    return w == 0 ? QStringLiteral("----") : decimal(w + fleetsig::IdOffset);
+}
+QString ruleBaudRate(const FrameData &im, int a)
+{
+    return im.at(a) == 0 ? QStringLiteral("1200") : QStringLiteral("2400");
+}
+QString ruleWord(const FrameData &im, int a) { return decimal(wordHighFfAsZero(im, a)); }
+QString ruleOffOrWord(const FrameData &im, int a)
+{
+    const int w = wordHighFfAsZero(im, a);
+    return w == 0 ? LoadLangString(85) : decimal(w);
+}
+
+const FieldRow kFleetOwnRows[] = {
+    {178, fleetsig::OwnFleet, ruleOwnFleet},      {179, fleetsig::OwnId, ruleOwnId},
+    {180, fleetsig::BaudRate, ruleBaudRate},      {181, fleetsig::DelayTime, ruleWord},
+    {182, fleetsig::MsgModeTimer, ruleOffOrWord}, {183, fleetsig::SideTone, ruleEnabled},
 };
 
 // ---- channel blocks
@@ -131,15 +261,7 @@ bool hasDecodeTone(const FrameData &image, int record)
 
 } // namespace
 
-void PrintOptionalFeatures(ReportPage &page, const FrameData &image)
-{
-    int row = 12;
-    for (const OptionRow &r : kOptionRows) {
-        page.cell(row, 4, r.label ? LoadLangString(r.label) : QStringLiteral("PTT ID"));
-        page.cell(row, 40, r.rule(image, r.address));
-        ++row;
-    }
-}
+void PrintOptionalFeatures(ReportPage &page, const FrameData &image) { printRows(page, image, kOptionRows, 12, 4, 40); }
 
 void PrintKeyAssignment(ReportPage &page, const FrameData &image)
 {
@@ -155,11 +277,7 @@ void PrintKeyAssignment(ReportPage &page, const FrameData &image)
 
 void PrintScanInformation(ReportPage &page, const FrameData &image)
 {
-    // A 16-bit value: a high byte of 0xFF is read as 0.
-    const auto word = [&image](int low) {
-        const int high = image.at(low + 1) == 0xFF ? 0 : image.at(low + 1);
-        return decimal(high * 256 + image.at(low));
-    };
+    const auto word = [&image](int low) { return decimal(wordHighFfAsZero(image, low)); };
     const auto lookBack = [&image](int a) { return QString::number(0.45 + 0.05 * image.at(a), 'f', 2); };
     const uint8_t channel = image.at(addr::PriorityChannel);
     const std::pair<int, QString> rows[] = {
@@ -176,6 +294,44 @@ void PrintScanInformation(ReportPage &page, const FrameData &image)
         page.cell(row, 4, LoadLangString(label));
         page.cell(row, 40, value);
         ++row;
+    }
+}
+
+void PrintDtmf(ReportPage &page, const FrameData &image)
+{
+    page.cell(12, 4, LoadLangString(155));
+    page.cell(12, 70, LoadLangString(156));
+    printRows(page, image, kDtmfEncodeRows, 14, 4, 40);
+    printRows(page, image, kDtmfDecodeRows, 14, 70, 100);
+    page.cell(23, 4, LoadLangString(157));
+    for (int k = 1; k <= dtmf::kAutodialCount; ++k) {
+        page.cell(24 + k, 4, decimal(k));
+        page.cell(24 + k, 8, autodialText(image, k));
+    }
+}
+
+void PrintFleetSig(ReportPage &page, const FrameData &image)
+{
+    printRows(page, image, kFleetOwnRows, 12, 4, 40);
+    page.cell(19, 4, LoadLangString(177));
+    page.cell(20, 30, Language::flag() ? QStringLiteral("队列") : QStringLiteral("Fleet"));
+    page.cell(20, 50, QStringLiteral("ID"));
+    for (int h = 1; h <= fleetsig::FleetListEntries; ++h) {
+        const int a = FleetListAddress(h);
+        const uint8_t fleet = image.at(a);
+        const uint8_t low = image.at(a + 1);
+        const uint8_t high = image.at(a + 2);
+        page.cell(20 + h, 4, decimal(h));
+        page.cell(20 + h, 30,
+                  fleet == 0xFF ? kUnknown
+                  : fleet == 0  ? LoadLangString(184)
+                                : decimal(fleet + fleetsig::FleetOffset));
+        QString id = decimal(high * 256 + low + fleetsig::IdOffset);
+        if (low == 0xFF && high == 0xFF)
+            id = QStringLiteral("----");
+        else if (low == 0 && high == 0)
+            id = LoadLangString(184);
+        page.cell(20 + h, 50, id);
     }
 }
 

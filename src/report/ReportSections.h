@@ -14,6 +14,8 @@ namespace kova {
 void PrintOptionalFeatures(ReportPage &page, const FrameData &image);
 void PrintKeyAssignment(ReportPage &page, const FrameData &image);
 void PrintScanInformation(ReportPage &page, const FrameData &image);
+void PrintDtmf(ReportPage &page, const FrameData &image);
+void PrintFleetSig(ReportPage &page, const FrameData &image);
 void PrintTestFrequency(ReportPage &page, const FrameData &image);
 void PrintEmbeddedMessage(ReportPage &page, const FrameData &image);
 

@@ -57,6 +57,13 @@ protected:
             out << m.value({r, col});
         return out;
     }
+    // Puts bytes given in hex into the image from `address` on.
+    static void put(int address, const char *hex)
+    {
+        const QByteArray b = QByteArray::fromHex(hex);
+        for (int i = 0; i < b.size(); ++i)
+            Image().set(address + i, uint8_t(b[i]));
+    }
     int count(PrintItem::Kind kind) const
     {
         return int(
@@ -245,6 +252,125 @@ TEST_F(ReportTest, EmbeddedMessagesAndAnEmptyChannelList)
     const auto page2 = cells(2);
     EXPECT_EQ(page2.value({10, 0}), " Channel Information");
     EXPECT_FALSE(page2.contains({13, 0}));
+}
+
+TEST_F(ReportTest, DtmfPageFromItsBytes)
+{
+    struct Case {
+        const char *settings, *idCode, *stunCode, *stunType;
+        QStringList encode, decode;
+    } cases[] = {
+        // The unprogrammed stun code and memories of a fresh radio.
+        {"00000A000001000A000000",
+         "303030FF",
+         "FFFFFFFFFFFFFFFFFFFF",
+         "00",
+         {"6", "0", "100", "0", "D Code", "Enabled"},
+         {"000", "Off", "10", "Normal", "Off", "Disabled", "", "TX Inhibit"}},
+        // 0xFF where the tables read it like 0, and where they do not.
+        {"0302FF0105FF41FFFFFF01",
+         "30313233343536373839",
+         "3132414223232A2A4344",
+         "01",
+         {"15", "500", "2550", "100", "5s", "Enabled"},
+         {"0123456789", "A", "255", "Normal", "Off", "Enabled", "12AB##**CD", "TX/RX Inhibit"}},
+        // Codes the DTMF window never stores print "---".
+        {"0409000010002300030700",
+         "313241",
+         "2A234344FF",
+         "FF",
+         {"---", "---", "0", "0", "16s", "Disabled"},
+         {"12", "#", "Off", "---", "---", "Disabled", "*#CD", "TX/RX Inhibit"}},
+    };
+    for (const Case &c : cases) {
+        Image().fill(0xFF);
+        put(0x110, c.settings);
+        put(0x120, c.idCode);
+        put(0x1F0, c.stunCode);
+        put(0x1FA, c.stunType);
+        record->items.clear();
+        ASSERT_TRUE(print({3}));
+        EXPECT_EQ(column(1, 40, 14, 19), c.encode) << c.settings;
+        EXPECT_EQ(column(1, 100, 14, 21), c.decode) << c.settings;
+        EXPECT_EQ(column(1, 8, 25, 32), QStringList(8, "------"));
+    }
+    EXPECT_EQ(cells(1).value({10, 0}), "DTMF");
+    EXPECT_EQ(column(1, 4, 12, 19),
+              QStringList({"Encode", "", "DTMF Speed [digit/s]", "First Digit Time [ms]", "First Digit Delay [ms]",
+                           "* and # Tone [ms]", "D Code Assignment", "DTMF Side Tone"}));
+    EXPECT_EQ(column(1, 70, 12, 21),
+              QStringList({"Decode", "", "ID Code", "Group Code", "Auto Reset Timer [s]", "Call Alert", "Transpond",
+                           "Clear to Transpond", "Stun Code", "Stun Type"}));
+
+    // Memories: blanks left out wherever they stand; all blanks is no empty memory.
+    put(0x200, "3120322033202020202020202020202020202020202020202020202020202020");
+    put(0x220, "4142432A233039303030303030303030");
+    put(0x118, "0102");
+    Language::setFlag(true);
+    record->items.clear();
+    ASSERT_TRUE(print({3}));
+    EXPECT_EQ(column(1, 8, 25, 28), QStringList({"123", "", "ABC*#09000000000", "------"}));
+    EXPECT_EQ(column(1, 4, 23, 32), QStringList({LoadResString(1157), "", "1", "2", "3", "4", "5", "6", "7", "8"}));
+    EXPECT_EQ(cells(1).value({10, 0}), LoadResString(1123));
+    EXPECT_EQ(column(1, 4, 12, 14), QStringList({LoadResString(1155), "", LoadResString(1158)}));
+    EXPECT_EQ(column(1, 100, 17, 21),
+              QStringList({LoadResString(1173), LoadResString(1164), LoadResString(1249), "*#CD", "TX/RX Inhibit"}));
+}
+
+TEST_F(ReportTest, FleetSigPageFromItsBytes)
+{
+    struct Case {
+        const char *own, *list;
+        QStringList ownTexts, fleets, ids;
+    } cases[] = {
+        {"FF0000900100 0A0001",
+         "FFFFFFFFFFFFFFFFFFFFFFFF FFFFFFFFFFFFFFFFFFFFFFFF",
+         {"---", "----", "1200", "400", "10", "Enabled"},
+         QStringList(8, "---"),
+         QStringList(8, "----")},
+        {"010100FFFF01000000",
+         "000000010100FF010005FF00 FFFFFFFAA00F02FFFEFFFFFF",
+         {"100", "1000", "2400", "255", "Off", "Disabled"},
+         {"All", "100", "---", "104", "---", "349", "101", "---"},
+         {"All", "1000", "1000", "1254", "----", "4999", "66278", "----"}},
+        {"FAFFFF0000FF2C0102",
+         "FFFFFFFFFFFFFFFFFFFFFFFF FFFFFFFFFFFFFFFFFFFFFFFF",
+         {"349", "1254", "2400", "0", "300", "Enabled"},
+         QStringList(8, "---"),
+         QStringList(8, "----")},
+    };
+    for (const Case &c : cases) {
+        Image().fill(0xFF);
+        put(0x170, QByteArray(c.own).replace(' ', "").constData());
+        const QList<QByteArray> halves = QByteArray(c.list).split(' ');
+        put(0x1C0, halves[0].constData());
+        put(0x1D0, halves[1].constData());
+        record->items.clear();
+        ASSERT_TRUE(print({4}));
+        EXPECT_EQ(column(1, 40, 12, 17), c.ownTexts) << c.own;
+        EXPECT_EQ(column(1, 30, 21, 28), c.fleets) << c.list;
+        EXPECT_EQ(column(1, 50, 21, 28), c.ids) << c.list;
+    }
+    EXPECT_EQ(cells(1).value({10, 0}), "FleetSig");
+    EXPECT_EQ(column(1, 4, 12, 17),
+              QStringList({"Fleet(own)", "ID(own)", "FleetSig Baud Rate [bps]", "Data TX Modulation Delay Timer [ms]",
+                           "Message Mode Timer [s]", "PTT ID Side Tone"}));
+    EXPECT_EQ(column(1, 4, 19, 21), QStringList({"Fleet List", "", "1"}));
+    EXPECT_EQ(cells(1).value({20, 30}), "Fleet");
+    EXPECT_EQ(cells(1).value({20, 50}), "ID");
+
+    Language::setFlag(true);
+    put(0x1C0, "000000");
+    put(0x176, "0000");
+    record->items.clear();
+    ASSERT_TRUE(print({4}));
+    EXPECT_EQ(cells(1).value({20, 30}), "队列");
+    EXPECT_EQ(cells(1).value({20, 50}), "ID");
+    EXPECT_EQ(column(1, 30, 21, 21), QStringList(LoadResString(1184)));
+    EXPECT_EQ(column(1, 50, 21, 21), QStringList(LoadResString(1184)));
+    EXPECT_EQ(cells(1).value({16, 40}), LoadResString(1085));
+    EXPECT_EQ(column(1, 4, 19, 19), QStringList(LoadResString(1177)));
+    EXPECT_EQ(cells(1).value({10, 0}), LoadResString(1124));
 }
 
 TEST_F(ReportTest, TestFrequenciesOfAllSixteenTestChannels)
