@@ -7,7 +7,11 @@
 #include "report/ReportJob.h"
 #include "support/WidgetFixture.h"
 
+#include "support/ModalInput.h"
+
 #include <QCheckBox>
+#include <QPrintDialog>
+#include <QPrinterInfo>
 #include <QPushButton>
 #include <QTest>
 
@@ -118,6 +122,30 @@ TEST_F(PrintListTest, EscPrintsNothingAndNoPrinterShowsTheMessage)
     EXPECT_TRUE(record->items.isEmpty());
     ASSERT_EQ(messages().asked().size(), 1u);
     EXPECT_EQ(messages().asked()[0].text, PrintFailureText());
+}
+
+TEST_F(PrintListTest, PrintSetupIsTheSystemsPrintDialogAndLeavesTheListUsable)
+{
+    if (QPrinterInfo::defaultPrinter().isNull())
+        GTEST_SKIP() << "no print service with a default printer (scripts/start-print-service.sh starts one)";
+    ResetPrinterSource(); // the system's printer, as the program has it
+    form = std::make_unique<PrintListForm>(nullptr, mainWindow());
+    form->show();
+    QWidget *parent = nullptr;
+    bool seen = false;
+    WhenModalShows<QPrintDialog>(
+        [&parent](QPrintDialog *d) {
+            parent = d->parentWidget();
+            d->reject();
+        },
+        &seen);
+    click(form->printSetupButton());
+    EXPECT_TRUE(seen);
+    EXPECT_EQ(parent, form.get());
+    EXPECT_TRUE(form->isVisible());
+    EXPECT_TRUE(messages().asked().empty());
+    click(form->item(0));
+    EXPECT_TRUE(form->okButton()->isEnabled());
 }
 
 } // namespace

@@ -77,6 +77,43 @@ TEST_F(TuningPrintoutTest, TransmitterOffFirstThenOnePageOfTuningData)
         std::any_of(record->items.begin(), record->items.end(), [](const PrintItem &i) { return i.text == "- 1 -"; }));
 }
 
+TEST_F(TuningPrintoutTest, AFailingPrinterAbortsThePageAndSaysWhy)
+{
+    ASSERT_TRUE(enterTestMode());
+    record->failAt = 12;
+    answers = {MsgAnswer::Ok, MsgAnswer::Ok};
+    click(form->printButton());
+    settle();
+    ASSERT_EQ(messages.size(), 2);
+    EXPECT_EQ(messages[1].text, "the printer reported an error");
+    EXPECT_EQ(messages[1].title, "KOVA-215");
+    EXPECT_EQ(messages[1].icon, MsgIcon::Exclamation);
+    EXPECT_EQ(messages[1].buttons, MsgButtons::Ok);
+    ASSERT_EQ(record->items.size(), 13);
+    EXPECT_EQ(record->items.back().kind, PrintItem::Abort);
+    EXPECT_TRUE(form->isVisible());
+
+    // No printer at all: nothing printed, and the next print starts afresh.
+    record->items.clear();
+    record->failAt = -1;
+    record->failAtBegin = true;
+    messages.clear();
+    answers = {MsgAnswer::Ok, MsgAnswer::Ok};
+    click(form->printButton());
+    settle();
+    ASSERT_EQ(messages.size(), 2);
+    EXPECT_EQ(messages[1].text, "no printer installed");
+    EXPECT_TRUE(std::none_of(record->items.begin(), record->items.end(),
+                             [](const PrintItem &i) { return i.kind == PrintItem::Text; }));
+    record->failAtBegin = false;
+    messages.clear();
+    answers = {MsgAnswer::Ok};
+    click(form->printButton());
+    settle();
+    EXPECT_EQ(messages.size(), 1);
+    EXPECT_EQ(record->items.back().kind, PrintItem::EndDoc);
+}
+
 TEST_F(TuningPrintoutTest, CancelPrintsNothing)
 {
     ASSERT_TRUE(enterTestMode());
