@@ -199,6 +199,20 @@ TEST_F(ReportTest, ScanInformationFromItsBytes)
     record->items.clear();
     ASSERT_TRUE(print({2}));
     EXPECT_EQ(column(1, 40, 12, 17), QStringList({"---", "16", "2.00", "3.00", "---", "37119"}));
+
+    // Chinese: every label and mapped text from its Chinese string, the numbers as they are.
+    Image().set(0x160, 2);
+    Image().set(0x162, 91);
+    Image().set(0x164, 0xFF);
+    Language::setFlag(true);
+    record->items.clear();
+    ASSERT_TRUE(print({2}));
+    QStringList labels;
+    for (int n = 1143; n <= 1149; ++n)
+        labels << LoadResString(n);
+    EXPECT_EQ(column(1, 4, 12, 18), labels);
+    EXPECT_EQ(column(1, 40, 12, 16), QStringList({LoadResString(1150), "16", "5.00", "3.00", LoadResString(1150)}));
+    EXPECT_EQ(cells(1).value({10, 0}), LoadResString(1142));
 }
 
 TEST_F(ReportTest, ChannelBlocksDecodeIntoTheReportsOwnTexts)
