@@ -1,11 +1,10 @@
 #include "report/ReportPage.h"
 
 #include "model/ModelState.h"
+#include "platform/WallClock.h"
 #include "resources/StringTable.h"
 
-#include <QDate>
 #include <QLocale>
-#include <QTime>
 #include <cmath>
 #include <limits>
 #include <stdexcept>
@@ -97,9 +96,9 @@ void ReportPage::header()
     printAt(RoundToLong(float(width_ / 2.0f - float(p.textWidth(title)) / 2.0f)), g.y0, title);
 
     p.setFontSize(11);
-    const QLocale locale;
-    const QString when = locale.toString(QDate::currentDate(), QLocale::ShortFormat) + "  " +
-                         QTime::currentTime().toString(QStringLiteral("HH:mm:ss"));
+    const QDateTime now = WallClock::now();
+    const QString when =
+        QLocale().toString(now.date(), QLocale::ShortFormat) + "  " + now.time().toString(QStringLiteral("HH:mm:ss"));
     printAt(RoundToLong(0.9 * width_ - p.textWidth(when)), g.y(2), when);
 
     const FrameData &image = Model().frameData;

@@ -2,12 +2,11 @@
 
 #include "model/ModelState.h"
 #include "platform/MessageBox.h"
+#include "platform/WallClock.h"
 #include "report/ReportPage.h"
 #include "resources/StringTable.h"
 
-#include <QDate>
 #include <QLocale>
-#include <QTime>
 #include <stdexcept>
 
 namespace kova {
@@ -58,8 +57,9 @@ void printPage(Printer &p, const QString &dataFileName, const FrameData &image)
                                            : QStringLiteral("KOVA-215 Radio Programming Information");
     page.printAt(RoundToLong(float(w / 2.0f - float(p.textWidth(title)) / 2.0f)), g.y0, title);
     p.setFontSize(11);
-    const QString when = QLocale().toString(QDate::currentDate(), QLocale::ShortFormat) + "  " +
-                         QTime::currentTime().toString(QStringLiteral("HH:mm:ss"));
+    const QDateTime now = WallClock::now();
+    const QString when =
+        QLocale().toString(now.date(), QLocale::ShortFormat) + "  " + now.time().toString(QStringLiteral("HH:mm:ss"));
     page.printAt(RoundToLong(w * 0.9 - p.textWidth(when)), g.y(2), when);
     const double rule1 = g.y0 + 3.5 * g.dy;
     p.line(g.x0, rule1, 9.0 * g.x0, rule1);

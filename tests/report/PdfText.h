@@ -1,5 +1,6 @@
 #pragma once
-// Reads a PDF file with poppler's tools: its page count and one page's text.
+// Reads a PDF file with poppler's tools: its information (page count,
+// title) and one page's text.
 #include <QProcess>
 #include <QStandardPaths>
 #include <QString>
@@ -21,14 +22,23 @@ inline QString RunTool(const QString &program, const QStringList &args)
     return QString::fromUtf8(p.readAllStandardOutput());
 }
 
-inline int PdfPageCount(const QString &file)
+// One field of the file's information ("Pages", "Title"); empty where the
+// file has none or cannot be read.
+inline QString PdfInfo(const QString &file, const QString &field)
 {
     const QString info = RunTool("pdfinfo", {file});
     for (const QString &line : info.split('\n')) {
-        if (line.startsWith("Pages:"))
-            return line.mid(6).trimmed().toInt();
+        if (line.startsWith(field + ':'))
+            return line.mid(field.size() + 1).trimmed();
     }
-    return -1;
+    return {};
+}
+
+inline int PdfPageCount(const QString &file)
+{
+    bool ok = false;
+    const int pages = PdfInfo(file, "Pages").toInt(&ok);
+    return ok ? pages : -1;
 }
 
 // Page n (from 1) as text, every run of blanks made one blank.
