@@ -207,47 +207,25 @@ void RecordingPrintDevice::record(PrintItem item)
 
 void RecordingPrintDevice::text(double x, double y, const QString &text, const PrintFont &font)
 {
-    PrintItem item;
-    item.kind = PrintItem::Text;
-    item.x = x;
-    item.y = y;
-    item.text = text;
-    item.font = font;
-    record(item);
+    record({PrintItem::Text, 0, x, y, 0, 0, text, font});
 }
 
 void RecordingPrintDevice::line(double x1, double y1, double x2, double y2)
 {
-    PrintItem item;
-    item.kind = PrintItem::Line;
-    item.x = x1;
-    item.y = y1;
-    item.x2 = x2;
-    item.y2 = y2;
-    record(item);
+    record({PrintItem::Line, 0, x1, y1, x2, y2, {}, {}});
 }
 
 void RecordingPrintDevice::newPage()
 {
-    PrintItem item;
-    item.kind = PrintItem::NewPage;
-    record(item);
+    record({PrintItem::NewPage, 0, 0, 0, 0, 0, {}, {}});
     ++page_;
 }
 
-void RecordingPrintDevice::endDoc()
-{
-    PrintItem item;
-    item.kind = PrintItem::EndDoc;
-    record(item);
-}
+void RecordingPrintDevice::endDoc() { record({PrintItem::EndDoc, 0, 0, 0, 0, 0, {}, {}}); }
 
 void RecordingPrintDevice::abort()
 {
-    PrintItem item;
-    item.kind = PrintItem::Abort;
-    item.page = page_;
-    rec_->items.append(item); // an abort is always recorded
+    rec_->items.append({PrintItem::Abort, page_, 0, 0, 0, 0, {}, {}}); // an abort is always recorded
 }
 
 // ---- The source of the program's printer

@@ -85,15 +85,18 @@ void ReportPage::printAt(int32_t x, int32_t y, const QString &text)
     printer_.print(text);
 }
 
-void ReportPage::header()
+void ReportPage::centred(int32_t y, const QString &text)
+{
+    printAt(RoundToLong(float(width_ / 2.0f - float(printer_.textWidth(text)) / 2.0f)), y, text);
+}
+
+void ReportPage::header(const QString &title, const QString (&values)[4])
 {
     Printer &p = printer_;
     const PageGrid &g = grid_;
     p.setFontBold(true);
     p.setFontSize(16);
-    const QString title = Language::flag() ? QStringLiteral("岚川 PELK-470 对讲机编程信息")
-                                           : QStringLiteral("Z8 PELK-470 Radio Programming Information");
-    printAt(RoundToLong(float(width_ / 2.0f - float(p.textWidth(title)) / 2.0f)), g.y0, title);
+    centred(g.y0, title);
 
     p.setFontSize(11);
     const QDateTime now = WallClock::now();
@@ -101,19 +104,12 @@ void ReportPage::header()
         QLocale().toString(now.date(), QLocale::ShortFormat) + "  " + now.time().toString(QStringLiteral("HH:mm:ss"));
     printAt(RoundToLong(0.9 * width_ - p.textWidth(when)), g.y(2), when);
 
-    const FrameData &image = Model().frameData;
-    const HeaderModel model = HeaderModelOf(image.at(addr::ModelCode), image.at(addr::BandCode));
     const double rule1 = g.y0 + 3.5 * g.dy;
     p.line(g.x0, rule1, 9.0 * g.x0, rule1);
-    const struct {
-        int label;
-        QString value;
-    } rows[] = {{94, model.model}, {246, model.radioType}, {191, model.frequency}, {247, dataFileName_}};
-    int row = 4;
-    for (const auto &r : rows) {
-        cell(row, 4, LoadLangString(r.label));
-        cell(row, 30, r.value);
-        ++row;
+    const int labels[4] = {94, 246, 191, 247};
+    for (int i = 0; i < 4; ++i) {
+        cell(4 + i, 4, LoadLangString(labels[i]));
+        cell(4 + i, 30, values[i]);
     }
     const double rule2 = g.y0 + 8.0 * g.dy;
     p.line(g.x0, rule2, 9.0 * g.x0, rule2);
@@ -121,11 +117,15 @@ void ReportPage::header()
     p.setFontSize(10);
 }
 
-void ReportPage::footer()
+void ReportPage::header()
 {
-    const QString text = QStringLiteral("- %1 -").arg(printer_.page());
-    printAt(RoundToLong(float(width_ / 2.0f - float(printer_.textWidth(text)) / 2.0f)), RoundToLong(0.95 * height_),
-            text);
+    const FrameData &image = Model().frameData;
+    const HeaderModel model = HeaderModelOf(image.at(addr::ModelCode), image.at(addr::BandCode));
+    header(Language::flag() ? QStringLiteral("岚川 PELK-470 对讲机编程信息")
+                            : QStringLiteral("Z8 PELK-470 Radio Programming Information"),
+           {model.model, model.radioType, model.frequency, dataFileName_});
 }
+
+void ReportPage::footer(const QString &text) { centred(RoundToLong(0.95 * height_), text); }
 
 } // namespace kova

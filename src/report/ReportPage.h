@@ -43,13 +43,18 @@ public:
     const PageGrid &grid() const { return grid_; }
     void printAt(int32_t x, int32_t y, const QString &text);
     void cell(int row, int column, const QString &text) { printAt(grid_.x(column), grid_.y(row), text); }
-    // The header: title, date and time, the model rows between two rules;
-    // it leaves the 10 pt body font.
+    // The header: the title centred, date and time, four rows (Model Type,
+    // Radio Type, Frequency, File Name) with `values` between two rules; it
+    // leaves the 10 pt body font.
+    void header(const QString &title, const QString (&values)[4]);
+    // The report's header: its title and the model of the image.
     void header();
     void sectionTitle(const QString &title) { cell(10, 0, title); }
-    void footer(); // "- n -", centred near the foot of the page
+    void footer(const QString &text); // centred near the foot of the page
+    void footer() { footer(QStringLiteral("- %1 -").arg(printer_.page())); }
 
 private:
+    void centred(int32_t y, const QString &text);
     Printer &printer_;
     QString dataFileName_;
     PageGrid grid_;

@@ -2,11 +2,9 @@
 
 #include "model/ModelState.h"
 #include "platform/MessageBox.h"
-#include "platform/WallClock.h"
 #include "report/ReportPage.h"
 #include "resources/StringTable.h"
 
-#include <QLocale>
 #include <stdexcept>
 
 namespace kova {
@@ -46,41 +44,16 @@ QString label(int n) { return n > 1000 ? LoadResString(n) : LoadLangString(n); }
 
 void printPage(Printer &p, const QString &dataFileName, const FrameData &image)
 {
-    const int w = p.scaleWidth();
-    const int h = p.scaleHeight();
     ReportPage page(p, dataFileName);
-    const PageGrid &g = page.grid();
-
-    p.setFontBold(true);
-    p.setFontSize(16);
-    const QString title = Language::flag() ? QStringLiteral("KOVA-215 对讲机编程信息")
-                                           : QStringLiteral("KOVA-215 Radio Programming Information");
-    page.printAt(RoundToLong(float(w / 2.0f - float(p.textWidth(title)) / 2.0f)), g.y0, title);
-    p.setFontSize(11);
-    const QDateTime now = WallClock::now();
-    const QString when =
-        QLocale().toString(now.date(), QLocale::ShortFormat) + "  " + now.time().toString(QStringLiteral("HH:mm:ss"));
-    page.printAt(RoundToLong(w * 0.9 - p.textWidth(when)), g.y(2), when);
-    const double rule1 = g.y0 + 3.5 * g.dy;
-    p.line(g.x0, rule1, 9.0 * g.x0, rule1);
     const TuningModelLines lines = TuningModelLinesOf(image.at(addr::ModelCode), image.at(addr::BandCode));
-    const std::pair<int, QString> heads[] = {
-        {94, lines.model}, {246, lines.band}, {191, QString()}, {247, dataFileName}};
-    int row = 4;
-    for (const auto &[labelNo, value] : heads) {
-        page.cell(row, 4, LoadLangString(labelNo));
-        page.cell(row, 30, value);
-        ++row;
-    }
-    const double rule2 = g.y0 + 8.0 * g.dy;
-    p.line(g.x0, rule2, 9.0 * g.x0, rule2);
-    p.setFontBold(false);
-    p.setFontSize(10);
+    page.header(Language::flag() ? QStringLiteral("KOVA-215 对讲机编程信息")
+                                 : QStringLiteral("KOVA-215 Radio Programming Information"),
+                {lines.model, lines.band, QString(), dataFileName});
 
     page.cell(10, 0, LoadLangString(248));
     for (int c = 0; c < 7; ++c)
         page.cell(12, kColumns[c], LoadLangString(kHeads[c]));
-    row = 13;
+    int row = 13;
     for (const TuningRow &r : kRows) {
         page.cell(row, 0, label(r.label));
         for (int c = 0; c < 7; ++c)
@@ -88,8 +61,7 @@ void printPage(Printer &p, const QString &dataFileName, const FrameData &image)
                       r.cells[c] == kNone ? QStringLiteral("---") : QString::number(image.at(r.cells[c])));
         ++row;
     }
-    const QString footer = QStringLiteral("- 1 -");
-    page.printAt(RoundToLong(float(w / 2.0f - float(p.textWidth(footer)) / 2.0f)), RoundToLong(h * 0.95), footer);
+    page.footer(QStringLiteral("- 1 -"));
     p.endDoc();
 }
 
