@@ -68,8 +68,8 @@ void Printer::newPage()
 void Printer::endDoc()
 {
     ensureBegun();
+    device_->endDoc(); // a job whose end fails is still open, and is aborted
     open_ = false;
-    device_->endDoc();
     page_ = 1;
 }
 

@@ -62,6 +62,17 @@ TEST(Printer, AFailedJobIsAbortedWhenThePrinterGoes)
     ASSERT_EQ(r.record->items.size(), 2);
     EXPECT_EQ(r.record->items.back().kind, PrintItem::Abort);
 
+    // A job whose end fails is aborted too.
+    Recorded ending;
+    ending.record->failAt = 1;
+    {
+        auto p = ending.printer();
+        p->print("only");
+        EXPECT_THROW(p->endDoc(), PrintError);
+    }
+    ASSERT_EQ(ending.record->items.size(), 2);
+    EXPECT_EQ(ending.record->items.back().kind, PrintItem::Abort);
+
     Recorded none;
     none.record->failAtBegin = true;
     auto p = none.printer();
