@@ -21,10 +21,8 @@ struct Section {
 // In the order the report prints them. The print list offers no box for the
 // DTMF, FleetSig and test frequency pages; the job prints them when asked.
 const Section kSections[kReportSections] = {
-    {41, PrintOptionalFeatures}, {141, PrintKeyAssignment},
-    {142, PrintScanInformation}, {123, PrintDtmf},
-    {124, PrintFleetSig},        {185, PrintTestFrequency},
-    {47, PrintEmbeddedMessage},  {195, nullptr}, // channel information: pages of its own
+    {41, PrintOptionalFeatures}, {141, PrintKeyAssignment}, {142, PrintScanInformation}, {123, PrintDtmf},
+    {124, PrintFleetSig},        {185, PrintTestFrequency}, {47, PrintEmbeddedMessage},  {195, PrintChannelInformation},
 };
 
 } // namespace
@@ -45,13 +43,9 @@ bool PrintReport(Printer &printer, const SectionTicks &ticked, const QString &da
         for (int k = 0; k < kReportSections; ++k) {
             if (!ticked[k])
                 continue;
-            const QString title = LoadLangString(kSections[k].title);
             page.header();
-            page.sectionTitle(title);
-            if (k == 7)
-                PrintChannelInformation(page, image, title);
-            else if (kSections[k].body)
-                kSections[k].body(page, image);
+            page.sectionTitle(LoadLangString(kSections[k].title));
+            kSections[k].body(page, image);
             page.footer();
             for (int later = k + 1; later < kReportSections; ++later) {
                 if (ticked[later]) {

@@ -126,6 +126,14 @@ void ReportPage::header()
            {model.model, model.radioType, model.frequency, dataFileName_});
 }
 
+void ReportPage::nextPage()
+{
+    footer();
+    printer_.newPage();
+    header();
+    sectionTitle(title_);
+}
+
 void ReportPage::footer(const QString &text) { centred(RoundToLong(0.95 * height_), text); }
 
 } // namespace kova

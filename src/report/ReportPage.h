@@ -39,8 +39,6 @@ class ReportPage {
 public:
     ReportPage(Printer &printer, const QString &dataFileName);
 
-    Printer &printer() { return printer_; }
-    const PageGrid &grid() const { return grid_; }
     void printAt(int32_t x, int32_t y, const QString &text);
     void cell(int row, int column, const QString &text) { printAt(grid_.x(column), grid_.y(row), text); }
     // The header: the title centred, date and time, four rows (Model Type,
@@ -49,7 +47,14 @@ public:
     void header(const QString &title, const QString (&values)[4]);
     // The report's header: its title and the model of the image.
     void header();
-    void sectionTitle(const QString &title) { cell(10, 0, title); }
+    void sectionTitle(const QString &title)
+    {
+        title_ = title;
+        cell(10, 0, title);
+    }
+    // Ends the page with its footer and starts the next with the header and
+    // the same section title.
+    void nextPage();
     void footer(const QString &text); // centred near the foot of the page
     void footer() { footer(QStringLiteral("- %1 -").arg(printer_.page())); }
 
@@ -57,6 +62,7 @@ private:
     void centred(int32_t y, const QString &text);
     Printer &printer_;
     QString dataFileName_;
+    QString title_; // of the section being printed
     PageGrid grid_;
     int width_ = 0;
     int height_ = 0;

@@ -415,7 +415,7 @@ ChannelBlock DecodeChannelBlock(const FrameData &image, int n)
     return b;
 }
 
-void PrintChannelInformation(ReportPage &page, const FrameData &image, const QString &title)
+void PrintChannelInformation(ReportPage &page, const FrameData &image)
 {
     QVector<int> channels;
     for (int n = 1; n <= 16; ++n) {
@@ -424,12 +424,8 @@ void PrintChannelInformation(ReportPage &page, const FrameData &image, const QSt
     }
     for (int i = 0; i < channels.size(); ++i) {
         const int slot = i % 4;
-        if (i > 0 && slot == 0) {
-            page.footer();
-            page.printer().newPage();
-            page.header();
-            page.sectionTitle(title);
-        }
+        if (i > 0 && slot == 0)
+            page.nextPage();
         const int n = channels[i];
         const ChannelBlock b = DecodeChannelBlock(image, n);
         const int top = 13 + 11 * slot;

@@ -19,10 +19,9 @@ void PrintFleetSig(ReportPage &page, const FrameData &image);
 void PrintTestFrequency(ReportPage &page, const FrameData &image);
 void PrintEmbeddedMessage(ReportPage &page, const FrameData &image);
 
-// Four channels a page; pages after the first start with the header and the
-// title, pages before the last end with the footer and a page break. The
+// Four channels a page; a fifth goes on the next page of the section. The
 // job prints the first header and the last footer.
-void PrintChannelInformation(ReportPage &page, const FrameData &image, const QString &title);
+void PrintChannelInformation(ReportPage &page, const FrameData &image);
 
 // The texts of one channel's block, in the report's own words.
 struct ChannelBlock {
