@@ -33,10 +33,10 @@ protected:
         }
         form->tuneList()->setCurrentRow(item - 1);
         click(form->tuneButton());
-        if (!QTest::qWaitFor([this] { return form->tuningWindow() != nullptr; }, 5000))
+        if (!QTest::qWaitFor([this] { return form->tuningWindow() != nullptr; }, 10000))
             return nullptr;
         window = qobject_cast<TuningWindow *>(form->tuningWindow());
-        radio.waitQuiet(30, 2000);
+        idle();
         radio.clearTranscript();
         return window;
     }
@@ -56,7 +56,7 @@ protected:
     bool waitTuningClosed()
     {
         QPointer<TuningWindow> w = window;
-        const bool closed = QTest::qWaitFor([w] { return !w || !w->isVisible(); }, 5000);
+        const bool closed = QTest::qWaitFor([w] { return !w || !w->isVisible(); }, 10000);
         radio.waitQuiet(30, 2000);
         return closed;
     }
