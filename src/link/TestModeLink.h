@@ -69,6 +69,14 @@ struct TestNext {
     int delayMs = 0;
 };
 
+// The three ways a table of steps goes on: the command ends, its step
+// `step` follows, or the command `command` follows from its first step.
+namespace next {
+constexpr TestNext End{TestNext::End, 0, 0};
+constexpr TestNext Step(int step, int delayMs) { return {TestNext::Step, step, delayMs}; }
+constexpr TestNext Then(int command, int delayMs) { return {TestNext::Command, command, delayMs}; }
+} // namespace next
+
 class TestLinkHost {
 public:
     virtual ~TestLinkHost() = default;

@@ -1,5 +1,6 @@
 #include "model/BandLimits.h"
 
+#include "model/ModelBandTable.h"
 #include "model/ModelState.h"
 #include "model/Numbers.h"
 
@@ -7,12 +8,10 @@ namespace kova {
 
 namespace {
 
-constexpr int kAnyBand = -1;
-
 // Rows in table order; edges in 10 Hz units.
 struct LimitRow {
-    uint8_t modelCode;
-    int bandCode; // kAnyBand: any other band of this model
+    uint8_t model;
+    int band; // kAnyBand: any other band of this model
     int64_t lower;
     int64_t upper;
 };
@@ -30,14 +29,9 @@ const LimitRow kLimitRows[] = {
 
 BandLimits BandLimitTable(uint8_t modelCode, uint8_t bandCode)
 {
-    int64_t lower = 0, upper = 0;
-    for (const LimitRow &row : kLimitRows) {
-        if (row.modelCode == modelCode && (row.bandCode == kAnyBand || row.bandCode == bandCode)) {
-            lower = row.lower;
-            upper = row.upper;
-            break;
-        }
-    }
+    const LimitRow *row = FindModelBandRow(kLimitRows, modelCode, bandCode);
+    const int64_t lower = row ? row->lower : 0;
+    const int64_t upper = row ? row->upper : 0;
     BandLimits limits{static_cast<int>(RoundHalfEven(lower / 100000.0)),
                       static_cast<int>(RoundHalfEven(upper / 100000.0))};
     if (modelCode == 0x00 || modelCode == 0xFF)

@@ -1,5 +1,6 @@
 #include "report/ReportPage.h"
 
+#include "model/ModelBandTable.h"
 #include "model/ModelState.h"
 #include "platform/WallClock.h"
 #include "resources/StringTable.h"
@@ -45,30 +46,27 @@ HeaderModel HeaderModelOf(uint8_t modelCode, uint8_t bandCode)
 {
     struct Row {
         uint8_t model;
-        int band; // -1: any band code not listed before for this model
+        int band; // kAnyBand: any band code not listed before for this model
         const char *modelText;
         const char *radioType;
         const char *frequency;
     };
     static const Row kRows[] = {
-        {0xF8, 0x01, "KOVA-215(VHF2)", "M", "136-174MHz"},  {0xF8, 0x21, "KOVA-215(VHF2)", "M", "450-490MHz"},
-        {0xF8, 0x43, "KOVA-215(VHF2)", "C2", "400-430MHz"}, {0xF8, 0x63, "KOVA-215(VHF2)", "C5", "370-390MHz"},
-        {0xF8, 0x53, "KOVA-215(VHF2)", "C6", "350-370MHz"}, {0xF8, 0x83, "KOVA-215(VHF2)", "", "490-512MHz"},
-        {0xF8, -1, "KOVA-215(VHF2)", "", "400-470MHz"},     {0xF9, 0x02, "KOVA-215(VHF3)", "", "136-150MHz"},
-        {0xF9, 0x03, "KOVA-215(VHF3)", "", "150-174MHz"},   {0xF9, 0x21, "KOVA-215(UHF1)", "M", "450-490MHz"},
-        {0xF9, 0x33, "KOVA-215(UHF1)", "C", "440-480MHz"},  {0xF9, 0x43, "KOVA-215(UHF1)", "C2", "400-430MHz"},
-        {0xF9, 0x63, "KOVA-215(UHF1)", "C5", "370-390MHz"}, {0xF9, 0x53, "KOVA-215(UHF1)", "C6", "350-370MHz"},
-        {0xF9, 0x83, "KOVA-215(UHF1)", "", "490-512MHz"},   {0xFC, 0x01, "KOVA-215(UHF2)", "M", "136-174MHz"},
-        {0xFC, 0x21, "KOVA-215(UHF3)", "M", "450-490MHz"},  {0xFC, 0x33, "KOVA-215(UHF3)", "C", "440-480MHz"},
-        {0xFC, 0x43, "KOVA-215(UHF3)", "C2", "400-430MHz"}, {0xFC, 0x63, "KOVA-215(UHF3)", "C5", "370-390MHz"},
-        {0xFC, 0x53, "KOVA-215(UHF3)", "C6", "350-370MHz"}, {0xFC, 0x73, "KOVA-215(UHF3)", "C7", "400-470MHz"},
+        {0xF8, 0x01, "KOVA-215(VHF2)", "M", "136-174MHz"},    {0xF8, 0x21, "KOVA-215(VHF2)", "M", "450-490MHz"},
+        {0xF8, 0x43, "KOVA-215(VHF2)", "C2", "400-430MHz"},   {0xF8, 0x63, "KOVA-215(VHF2)", "C5", "370-390MHz"},
+        {0xF8, 0x53, "KOVA-215(VHF2)", "C6", "350-370MHz"},   {0xF8, 0x83, "KOVA-215(VHF2)", "", "490-512MHz"},
+        {0xF8, kAnyBand, "KOVA-215(VHF2)", "", "400-470MHz"}, {0xF9, 0x02, "KOVA-215(VHF3)", "", "136-150MHz"},
+        {0xF9, 0x03, "KOVA-215(VHF3)", "", "150-174MHz"},     {0xF9, 0x21, "KOVA-215(UHF1)", "M", "450-490MHz"},
+        {0xF9, 0x33, "KOVA-215(UHF1)", "C", "440-480MHz"},    {0xF9, 0x43, "KOVA-215(UHF1)", "C2", "400-430MHz"},
+        {0xF9, 0x63, "KOVA-215(UHF1)", "C5", "370-390MHz"},   {0xF9, 0x53, "KOVA-215(UHF1)", "C6", "350-370MHz"},
+        {0xF9, 0x83, "KOVA-215(UHF1)", "", "490-512MHz"},     {0xFC, 0x01, "KOVA-215(UHF2)", "M", "136-174MHz"},
+        {0xFC, 0x21, "KOVA-215(UHF3)", "M", "450-490MHz"},    {0xFC, 0x33, "KOVA-215(UHF3)", "C", "440-480MHz"},
+        {0xFC, 0x43, "KOVA-215(UHF3)", "C2", "400-430MHz"},   {0xFC, 0x63, "KOVA-215(UHF3)", "C5", "370-390MHz"},
+        {0xFC, 0x53, "KOVA-215(UHF3)", "C6", "350-370MHz"},   {0xFC, 0x73, "KOVA-215(UHF3)", "C7", "400-470MHz"},
         {0xFC, 0x83, "KOVA-215(UHF3)", "", "490-512MHz"},
     };
-    for (const Row &r : kRows) {
-        if (r.model == modelCode && (r.band == bandCode || r.band == -1))
-            return {r.modelText, r.radioType, r.frequency};
-    }
-    return {};
+    const Row *r = FindModelBandRow(kRows, modelCode, bandCode);
+    return r ? HeaderModel{r->modelText, r->radioType, r->frequency} : HeaderModel{};
 }
 
 ReportPage::ReportPage(Printer &printer, const QString &dataFileName) : printer_(printer), dataFileName_(dataFileName)

@@ -9,7 +9,6 @@
 #include "signalling/FleetSigArea.h"
 
 #include <QVector>
-#include <utility>
 
 namespace kova {
 
@@ -232,6 +231,26 @@ const FieldRow kFleetOwnRows[] = {
     {182, fleetsig::MsgModeTimer, ruleOffOrWord}, {183, fleetsig::SideTone, ruleEnabled},
 };
 
+// ---- scan
+
+QString ruleScanMode(const FrameData &im, int a) { return lookup({{0, 77}, {0xFF, 77}, {1, 151}, {2, 150}}, im.at(a)); }
+QString ruleChannelNumber(const FrameData &im, int a) { return im.at(a) == 0xFF ? kUnknown : decimal(im.at(a)); }
+QString ruleLookBack(const FrameData &im, int a) { return QString::number(0.45 + 0.05 * im.at(a), 'f', 2); }
+QString ruleResume(const FrameData &im, int a)
+{
+    return lookup({{0, 150}, {0xFF, 150}, {1, 154}, {2, 152}, {3, 153}}, im.at(a));
+}
+
+const FieldRow kScanRows[] = {
+    {143, addr::PriorityMode, ruleScanMode},
+    {144, addr::PriorityChannel, ruleChannelNumber},
+    {145, 0x162, ruleLookBack},
+    {146, 0x163, ruleLookBack},
+    {147, 0x164, ruleResume},
+    {148, 0x165, ruleWord},
+    {149, 0x167, ruleWord},
+};
+
 // ---- channel blocks
 
 QString freqText(const FrameData &image, int address)
@@ -275,27 +294,7 @@ void PrintKeyAssignment(ReportPage &page, const FrameData &image)
     }
 }
 
-void PrintScanInformation(ReportPage &page, const FrameData &image)
-{
-    const auto word = [&image](int low) { return decimal(wordHighFfAsZero(image, low)); };
-    const auto lookBack = [&image](int a) { return QString::number(0.45 + 0.05 * image.at(a), 'f', 2); };
-    const uint8_t channel = image.at(addr::PriorityChannel);
-    const std::pair<int, QString> rows[] = {
-        {143, lookup({{0, 77}, {0xFF, 77}, {1, 151}, {2, 150}}, image.at(addr::PriorityMode))},
-        {144, channel == 0xFF ? kUnknown : decimal(channel)},
-        {145, lookBack(0x162)},
-        {146, lookBack(0x163)},
-        {147, lookup({{0, 150}, {0xFF, 150}, {1, 154}, {2, 152}, {3, 153}}, image.at(0x164))},
-        {148, word(0x165)},
-        {149, word(0x167)},
-    };
-    int row = 12;
-    for (const auto &[label, value] : rows) {
-        page.cell(row, 4, LoadLangString(label));
-        page.cell(row, 40, value);
-        ++row;
-    }
-}
+void PrintScanInformation(ReportPage &page, const FrameData &image) { printRows(page, image, kScanRows, 12, 4, 40); }
 
 void PrintDtmf(ReportPage &page, const FrameData &image)
 {

@@ -1,5 +1,6 @@
 #include "report/TuningPrintout.h"
 
+#include "model/ModelBandTable.h"
 #include "model/ModelState.h"
 #include "platform/MessageBox.h"
 #include "report/ReportPage.h"
@@ -15,7 +16,7 @@ constexpr int kNone = -1; // a cell the item has no point for: "---"
 
 // One tuning item: its label and the image address at each column.
 struct TuningRow {
-    int label;    // LoadLangString number; above 1000 a shared id
+    int label;    // LoadLangOrResString number
     int cells[7]; // Test, Low, Low', Center, High', High, Narrow
 };
 constexpr int kColumns[7] = {25, 35, 45, 55, 65, 75, 95};
@@ -40,8 +41,6 @@ const TuningRow kRows[15] = {
     {1905, {0x1B2, kNone, kNone, kNone, kNone, kNone, kNone}},
 };
 
-QString label(int n) { return n > 1000 ? LoadResString(n) : LoadLangString(n); }
-
 void printPage(Printer &p, const QString &dataFileName, const FrameData &image)
 {
     ReportPage page(p, dataFileName);
@@ -55,7 +54,7 @@ void printPage(Printer &p, const QString &dataFileName, const FrameData &image)
         page.cell(12, kColumns[c], LoadLangString(kHeads[c]));
     int row = 13;
     for (const TuningRow &r : kRows) {
-        page.cell(row, 0, label(r.label));
+        page.cell(row, 0, LoadLangOrResString(r.label));
         for (int c = 0; c < 7; ++c)
             page.cell(row, kColumns[c],
                       r.cells[c] == kNone ? QStringLiteral("---") : QString::number(image.at(r.cells[c])));
@@ -71,14 +70,14 @@ TuningModelLines TuningModelLinesOf(uint8_t modelCode, uint8_t bandCode)
 {
     struct Row {
         uint8_t model;
-        int band; // -1: any band code not listed before for this model
+        int band; // kAnyBand: any band code not listed before for this model
         const char *band_text;
     };
     static const Row kLines[] = {
         {0xF8, 0x01, "VHF: 136-174 MHz(M)"},  {0xF8, 0x21, "UHF: 450-490 MHz(M)"},
         {0xF8, 0x43, "UHF: 400-430 MHz(C2)"}, {0xF8, 0x63, "UHF: 370-390 MHz(C5)"},
         {0xF8, 0x53, "UHF: 350-370 MHz(C6)"}, {0xF8, 0x83, "UHF: 490-512 MHz)"},
-        {0xF8, -1, "UHF: 400-470 MHz"},       {0xF9, 0x02, "VHF: 136-150 MHz"},
+        {0xF8, kAnyBand, "UHF: 400-470 MHz"}, {0xF9, 0x02, "VHF: 136-150 MHz"},
         {0xF9, 0x03, "VHF: 150-174 MHz"},     {0xF9, 0x21, "UHF: 450-490 MHz(M)"},
         {0xF9, 0x33, "UHF: 440-480 MHz(C)"},  {0xF9, 0x43, "UHF: 400-430 MHz(C2)"},
         {0xF9, 0x63, "UHF: 370-390 MHz(C5)"}, {0xF9, 0x53, "UHF: 350-370 MHz(C6)"},
@@ -88,11 +87,8 @@ TuningModelLines TuningModelLinesOf(uint8_t modelCode, uint8_t bandCode)
         {0xFC, 0x53, "UHF: 350-370 MHz(C6)"}, {0xFC, 0x73, "UHF: 400-470 MHz(C7)"},
         {0xFC, 0x83, "UHF: 490-512 MHz"},
     };
-    for (const Row &r : kLines) {
-        if (r.model == modelCode && (r.band == bandCode || r.band == -1))
-            return {QStringLiteral("KOVA-215"), QString::fromLatin1(r.band_text)};
-    }
-    return {};
+    const Row *r = FindModelBandRow(kLines, modelCode, bandCode);
+    return r ? TuningModelLines{QStringLiteral("KOVA-215"), QString::fromLatin1(r->band_text)} : TuningModelLines{};
 }
 
 bool PrintTuningData(Printer &printer, const QString &dataFileName, QWidget *parent)

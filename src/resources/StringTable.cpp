@@ -70,6 +70,8 @@ QString LoadLangString(int n) { return LoadResString((Language::flag() ? 1000 : 
 
 QString LoadResString(int id) { return table().value(id); }
 
+QString LoadLangOrResString(int number) { return number < 1000 ? LoadLangString(number) : LoadResString(number); }
+
 bool HasResString(int id) { return table().contains(id); }
 
 QString LangText(const char *chinese, const char *english)

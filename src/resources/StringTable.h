@@ -24,6 +24,11 @@ QString LoadLangString(int n);
 
 // The text of one table id as it stands; empty when the table has no such id.
 QString LoadResString(int id);
+
+// A text number of a table that mixes both kinds: a number below 1000 is
+// taken in the current language (LoadLangString), a larger one is a table id
+// as it stands (LoadResString), for the few texts the two languages share.
+QString LoadLangOrResString(int number);
 bool HasResString(int id);
 
 // A message text given as a Chinese and an English literal.

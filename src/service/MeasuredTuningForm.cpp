@@ -17,6 +17,8 @@ namespace kova {
 
 namespace {
 
+using namespace next;
+
 constexpr int kReplyTimeoutMs = 200;
 constexpr int kStartMs = 5;
 constexpr int kClosingMs = 1;
@@ -25,8 +27,6 @@ constexpr int kNextMeasureMs = 550 + 10; // the radio's rest between measurement
 constexpr int kRssiItem = 15;
 
 using A = MeasuredTuningForm::Action;
-constexpr TestNext End{TestNext::End, 0, 0};
-constexpr TestNext Step(int step, int ms) { return {TestNext::Step, step, ms}; }
 
 struct MeasuredItem {
     int item;

@@ -18,6 +18,8 @@ namespace kova {
 
 namespace {
 
+using namespace next;
+
 constexpr int kReplyTimeoutMs = 100;
 constexpr int kWriteMs = 1;
 constexpr int kSelectMs = 3;
@@ -31,9 +33,6 @@ enum class When { Always, PttOffPending };
 enum class Carries { Nothing, CurrentCode, CurrentValue, PttState };
 enum class Reply { Ack, PointBytes };
 enum class Does { Nothing, PttOffDone, PttSwitched, ShowRead, SelectDone, Closed };
-
-constexpr TestNext End{TestNext::End, 0, 0};
-constexpr TestNext Step(int step, int ms) { return {TestNext::Step, step, ms}; }
 
 struct Row {
     int action;

@@ -15,7 +15,6 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QEventLoop>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -38,8 +37,8 @@ constexpr int kPrintWaitMs = 200; // the transmitter-off exchange before the pri
 constexpr int kExitMs = 30;
 constexpr int kPortRestMs = 30; // after the port is closed for a tuning window
 
-// The test signallings: the texts of their receive and transmit parts.
-// Numbers below 1900 are taken in the current language.
+// The test signallings: the text numbers (LoadLangOrResString) of their
+// receive and transmit parts.
 struct Signalling {
     int rx;
     int tx;
@@ -47,8 +46,6 @@ struct Signalling {
 const Signalling kSignallings[] = {
     {77, 77}, {77, 1906}, {1907, 1907}, {1908, 1908}, {1909, 1909}, {1910, 1910}, {1911, 1911}, {1912, 1913}, {77, 220},
 };
-
-QString Text(int id) { return id >= 1900 ? LoadResString(id) : LoadLangString(id); }
 
 // A test channel is listed when its receive frequency lies above 0 and below
 // 600 MHz; an empty one holds "0".
@@ -279,8 +276,8 @@ void TestForm::ComSignal_Click()
     const int s = chosenSignalling();
     if (s < 1 || s > int(std::size(kSignallings)))
         return;
-    LabRxSignal_->setText(Text(kSignallings[s - 1].rx));
-    LabTxSignal_->setText(Text(kSignallings[s - 1].tx));
+    LabRxSignal_->setText(LoadLangOrResString(kSignallings[s - 1].rx));
+    LabTxSignal_->setText(LoadLangOrResString(kSignallings[s - 1].tx));
 }
 
 void TestForm::LvwTuneSel_Click()
@@ -314,9 +311,7 @@ void TestForm::CmdPrint_Click()
 {
     TestMode().pttActive = false;
     link_.startCommand(PttCmd, kPttMs);
-    QEventLoop wait;
-    QTimer::singleShot(kPrintWaitMs, &wait, &QEventLoop::quit);
-    wait.exec();
+    WaitProcessingEvents(kPrintWaitMs);
     const QString fileName = Hooks().dataFileName ? Hooks().dataFileName() : QString();
     PrintTuningData(*MakePrinter(), fileName, this);
 }

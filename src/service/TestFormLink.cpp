@@ -10,6 +10,8 @@ namespace kova {
 
 namespace {
 
+using namespace next;
+
 constexpr int kReplyTimeoutMs = 200;
 constexpr int kWaitBeforeEndMs = 50;
 
@@ -20,9 +22,6 @@ enum class Does { Nothing, PttOffDone, PttSwitched, Unpack, ChannelOnlyDone, Ope
 
 using F = TestFrame;
 using C = ReplyCheck;
-constexpr TestNext End{TestNext::End, 0, 0};
-constexpr TestNext Step(int step, int ms) { return {TestNext::Step, step, ms}; }
-constexpr TestNext Then(int command, int ms) { return {TestNext::Command, command, ms}; }
 
 } // namespace
 

@@ -34,11 +34,7 @@ const TuningItem kItems[TuningItemCount] = {
 
 const TuningItem &TuningItemAt(int n) { return kItems[qBound(1, n, TuningItemCount) - 1]; }
 
-QString TuningItemName(int n)
-{
-    const int id = TuningItemAt(n).nameId;
-    return id >= 1900 ? LoadResString(id) : LoadLangString(id);
-}
+QString TuningItemName(int n) { return LoadLangOrResString(TuningItemAt(n).nameId); }
 
 TuningWindowKind TuningWindowFor(int item, bool narrow)
 {

@@ -1,6 +1,7 @@
 #include "service/TuningTables.h"
 
 #include "link/LinkState.h"
+#include "model/ModelBandTable.h"
 #include "resources/StringTable.h"
 
 namespace kova {
@@ -51,7 +52,7 @@ const int kFourCaptions[] = {238, 91, 241, 90};
 
 struct BandRow {
     int model;
-    int band; // -1: any other band of the model
+    int band; // kAnyBand: any other band of the model
     int six;  // MHz edges of the six-point window, 0 for none
     int sixHi;
     int four;
@@ -61,7 +62,7 @@ struct BandRow {
 const BandRow kBands[] = {
     {0xF8, 0x01, 136, 174, 136, 174}, {0xF8, 0x21, 450, 490, 450, 490}, {0xF8, 0x43, 400, 430, 400, 430},
     {0xF8, 0x63, 370, 390, 370, 390}, {0xF8, 0x53, 350, 370, 350, 370}, {0xF8, 0x83, 490, 512, 490, 512},
-    {0xF8, 0x33, 400, 470, 400, 470}, {0xF8, -1, 400, 470, 0, 0},       {0xF9, 0x01, 136, 150, 136, 150},
+    {0xF8, 0x33, 400, 470, 400, 470}, {0xF8, kAnyBand, 400, 470, 0, 0}, {0xF9, 0x01, 136, 150, 136, 150},
     {0xF9, 0x02, 150, 174, 150, 174}, {0xF9, 0x21, 450, 490, 450, 490}, {0xF9, 0x33, 440, 480, 440, 480},
     {0xF9, 0x43, 400, 430, 400, 430}, {0xF9, 0x63, 370, 390, 370, 390}, {0xF9, 0x53, 350, 370, 350, 370},
     {0xF9, 0x73, 0, 0, 400, 470},     {0xF9, 0x83, 490, 512, 490, 512}, {0xFC, 0x01, 136, 174, 136, 174},
@@ -103,14 +104,7 @@ QString TuningPointCaption(int points, int point)
 
 std::optional<BandEdges> TuningBandEdges(int modelCode, int bandCode, bool sixPoints)
 {
-    const BandRow *found = nullptr;
-    for (const BandRow &r : kBands) {
-        if (r.model == modelCode && (r.band == bandCode || (r.band == -1 && !found))) {
-            found = &r;
-            if (r.band == bandCode)
-                break;
-        }
-    }
+    const BandRow *found = FindModelBandRow(kBands, modelCode, bandCode);
     if (!found)
         return std::nullopt;
     const int lo = sixPoints ? found->six : found->four;
