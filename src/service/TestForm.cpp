@@ -78,6 +78,39 @@ QLabel *Named(QLabel *label, const char *name)
     return label;
 }
 
+// The object names of a choice frame's controls.
+struct ChoiceNames {
+    const char *caption, *list, *rxCaption, *rxText, *rxIndicator, *txCaption, *txText, *txIndicator;
+};
+
+// A choice frame: its caption and list on the first row, the receive and
+// transmit texts with their indicators below.
+TestChoiceFrame MakeChoiceFrame(QWidget *parent, const ChoiceNames &names)
+{
+    TestChoiceFrame f;
+    f.box = new QGroupBox(parent);
+    f.caption = Named(new QLabel(f.box), names.caption);
+    f.list = new QComboBox(f.box);
+    f.list->setObjectName(QLatin1String(names.list));
+    f.caption->setBuddy(f.list);
+    f.rxCaption = Named(new QLabel(f.box), names.rxCaption);
+    f.rxText = Named(new QLabel(f.box), names.rxText);
+    f.rxIndicator = Indicator(f.box, names.rxIndicator, Qt::red);
+    f.txCaption = Named(new QLabel(f.box), names.txCaption);
+    f.txText = Named(new QLabel(f.box), names.txText);
+    f.txIndicator = Indicator(f.box, names.txIndicator, Qt::red);
+    auto *grid = new QGridLayout(f.box);
+    grid->addWidget(f.caption, 0, 0);
+    grid->addWidget(f.list, 0, 1, 1, 2);
+    grid->addWidget(f.rxCaption, 1, 0);
+    grid->addWidget(f.rxText, 1, 1);
+    grid->addWidget(f.rxIndicator, 1, 2);
+    grid->addWidget(f.txCaption, 2, 0);
+    grid->addWidget(f.txText, 2, 1);
+    grid->addWidget(f.txIndicator, 2, 2);
+    return f;
+}
+
 } // namespace
 
 TestForm::TestForm() : QWidget(nullptr, Qt::Window), link_(this, this)
@@ -112,50 +145,10 @@ TestForm::~TestForm() { finish(); }
 
 void TestForm::buildControls()
 {
-    const QColor red(Qt::red);
-    const QColor blue(Qt::blue);
-
-    frmTestChannel_ = new QGroupBox(this);
-    lblChannelNo_ = Named(new QLabel(frmTestChannel_), "lblChannelNo");
-    ComChannel_ = new QComboBox(frmTestChannel_);
-    ComChannel_->setObjectName(QStringLiteral("ComChannel"));
-    lblChannelNo_->setBuddy(ComChannel_);
-    lblCHRx_ = Named(new QLabel(frmTestChannel_), "lblCHRx");
-    LabRxFreq_ = Named(new QLabel(frmTestChannel_), "LabRxFreq");
-    lblCHTx_ = Named(new QLabel(frmTestChannel_), "lblCHTx");
-    LabTxFreq_ = Named(new QLabel(frmTestChannel_), "LabTxFreq");
-    PicChannelRx_ = Indicator(frmTestChannel_, "PicChannelRx", red);
-    PicChannelTx_ = Indicator(frmTestChannel_, "PicChannelTx", red);
-    auto *channelGrid = new QGridLayout(frmTestChannel_);
-    channelGrid->addWidget(lblChannelNo_, 0, 0);
-    channelGrid->addWidget(ComChannel_, 0, 1, 1, 2);
-    channelGrid->addWidget(lblCHRx_, 1, 0);
-    channelGrid->addWidget(LabRxFreq_, 1, 1);
-    channelGrid->addWidget(PicChannelRx_, 1, 2);
-    channelGrid->addWidget(lblCHTx_, 2, 0);
-    channelGrid->addWidget(LabTxFreq_, 2, 1);
-    channelGrid->addWidget(PicChannelTx_, 2, 2);
-
-    frmTestSignal_ = new QGroupBox(this);
-    lblSignal_ = Named(new QLabel(frmTestSignal_), "lblSignal");
-    ComSignal_ = new QComboBox(frmTestSignal_);
-    ComSignal_->setObjectName(QStringLiteral("ComSignal"));
-    lblSignal_->setBuddy(ComSignal_);
-    lblSignalRx_ = Named(new QLabel(frmTestSignal_), "lblSignalRx");
-    LabRxSignal_ = Named(new QLabel(frmTestSignal_), "LabRxSignal");
-    lblSignalTx_ = Named(new QLabel(frmTestSignal_), "lblSignalTx");
-    LabTxSignal_ = Named(new QLabel(frmTestSignal_), "LabTxSignal");
-    PicSignalRx_ = Indicator(frmTestSignal_, "PicSignalRx", red);
-    PicSignalTx_ = Indicator(frmTestSignal_, "PicSignalTx", red);
-    auto *signalGrid = new QGridLayout(frmTestSignal_);
-    signalGrid->addWidget(lblSignal_, 0, 0);
-    signalGrid->addWidget(ComSignal_, 0, 1, 1, 2);
-    signalGrid->addWidget(lblSignalRx_, 1, 0);
-    signalGrid->addWidget(LabRxSignal_, 1, 1);
-    signalGrid->addWidget(PicSignalRx_, 1, 2);
-    signalGrid->addWidget(lblSignalTx_, 2, 0);
-    signalGrid->addWidget(LabTxSignal_, 2, 1);
-    signalGrid->addWidget(PicSignalTx_, 2, 2);
+    channel_ = MakeChoiceFrame(this, {"lblChannelNo", "ComChannel", "lblCHRx", "LabRxFreq", "PicChannelRx", "lblCHTx",
+                                      "LabTxFreq", "PicChannelTx"});
+    signalling_ = MakeChoiceFrame(this, {"lblSignal", "ComSignal", "lblSignalRx", "LabRxSignal", "PicSignalRx",
+                                         "lblSignalTx", "LabTxSignal", "PicSignalTx"});
 
     LvwTuneSel_ = new QListWidget(this);
     LvwTuneSel_->setObjectName(QStringLiteral("LvwTuneSel"));
@@ -163,23 +156,23 @@ void TestForm::buildControls()
     CmdTune_->setObjectName(QStringLiteral("CmdTune"));
     CmdPtt_ = new QPushButton(QStringLiteral("PTT"), this);
     CmdPtt_->setObjectName(QStringLiteral("CmdPtt"));
-    PicPtt_ = Indicator(this, "PicPtt", red);
+    PicPtt_ = Indicator(this, "PicPtt", Qt::red);
     cmdWide_ = new QPushButton(this);
     cmdWide_->setObjectName(QStringLiteral("cmdWide"));
-    PicWide_ = Indicator(this, "PicWide", blue);
+    PicWide_ = Indicator(this, "PicWide", Qt::blue);
     CmdNarrow_ = new QPushButton(this);
     CmdNarrow_->setObjectName(QStringLiteral("CmdNarrow"));
-    PicNarrow_ = Indicator(this, "PicNarrow", blue);
+    PicNarrow_ = Indicator(this, "PicNarrow", Qt::blue);
     CmdPrint_ = new QPushButton(this);
     CmdPrint_->setObjectName(QStringLiteral("CmdPrint"));
     cmdClose_ = new QPushButton(this);
     cmdClose_->setObjectName(QStringLiteral("cmdClose"));
-    SetHelpId(ComChannel_, 5301);
+    SetHelpId(channel_.list, 5301);
     SetHelpId(cmdClose_, 5302);
 
     auto *left = new QVBoxLayout;
-    left->addWidget(frmTestChannel_);
-    left->addWidget(frmTestSignal_);
+    left->addWidget(channel_.box);
+    left->addWidget(signalling_.box);
     auto *buttons = new QGridLayout;
     buttons->addWidget(CmdPtt_, 0, 0);
     buttons->addWidget(PicPtt_, 0, 1);
@@ -197,8 +190,8 @@ void TestForm::buildControls()
     layout->addLayout(middle);
     layout->addLayout(buttons);
 
-    connect(ComChannel_, &QComboBox::currentIndexChanged, this, &TestForm::ComChannel_Click);
-    connect(ComSignal_, &QComboBox::currentIndexChanged, this, &TestForm::ComSignal_Click);
+    connect(channel_.list, &QComboBox::currentIndexChanged, this, &TestForm::ComChannel_Click);
+    connect(signalling_.list, &QComboBox::currentIndexChanged, this, &TestForm::ComSignal_Click);
     connect(LvwTuneSel_, &QListWidget::currentRowChanged, this, &TestForm::LvwTuneSel_Click);
     connect(LvwTuneSel_, &QListWidget::itemDoubleClicked, this, &TestForm::CmdTune_Click);
     connect(CmdTune_, &QPushButton::clicked, this, &TestForm::CmdTune_Click);
@@ -212,14 +205,14 @@ void TestForm::buildControls()
 void TestForm::SetTestCaptions()
 {
     setWindowTitle(LoadLangString(197));
-    frmTestChannel_->setTitle(LoadLangString(198));
-    frmTestSignal_->setTitle(LoadLangString(199));
-    lblChannelNo_->setText(LoadLangString(200));
-    lblSignal_->setText(LoadLangString(201));
-    lblCHRx_->setText(LoadLangString(202));
-    lblSignalRx_->setText(LoadLangString(202));
-    lblCHTx_->setText(LoadLangString(203));
-    lblSignalTx_->setText(LoadLangString(203));
+    channel_.box->setTitle(LoadLangString(198));
+    signalling_.box->setTitle(LoadLangString(199));
+    channel_.caption->setText(LoadLangString(200));
+    signalling_.caption->setText(LoadLangString(201));
+    channel_.rxCaption->setText(LoadLangString(202));
+    signalling_.rxCaption->setText(LoadLangString(202));
+    channel_.txCaption->setText(LoadLangString(203));
+    signalling_.txCaption->setText(LoadLangString(203));
     cmdWide_->setText(LoadLangString(204));
     CmdNarrow_->setText(LoadLangString(205));
     CmdTune_->setText(LoadLangString(206));
@@ -239,17 +232,17 @@ void TestForm::fillLists()
         if (Listed(table[n - 1]))
             numbers << QString::number(n);
     const bool none = numbers.isEmpty();
-    FillList(ComChannel_, none ? QStringList{QStringLiteral("1")} : numbers);
-    ComChannel_->setCurrentIndex(0);
+    FillList(channel_.list, none ? QStringList{QStringLiteral("1")} : numbers);
+    channel_.list->setCurrentIndex(0);
     if (none) {
-        LabRxFreq_->setText(QStringLiteral("FFF.FFFFFMHz"));
-        LabTxFreq_->setText(LoadLangString(77));
+        channel_.rxText->setText(QStringLiteral("FFF.FFFFFMHz"));
+        channel_.txText->setText(LoadLangString(77));
     }
     QStringList signallings;
     for (int s = 1; s <= int(std::size(kSignallings)); ++s)
         signallings << QString::number(s);
-    FillList(ComSignal_, signallings);
-    ComSignal_->setCurrentIndex(0);
+    FillList(signalling_.list, signallings);
+    signalling_.list->setCurrentIndex(0);
 }
 
 QLabel *TestForm::indicator(const char *name) const { return findChild<QLabel *>(QLatin1String(name)); }
@@ -263,8 +256,8 @@ void TestForm::ComChannel_Click()
     if (n < 1 || n > int(Link().testFreqTable.size()))
         return;
     const TestFreqEntry &entry = Link().testFreqTable[n - 1];
-    LabRxFreq_->setText(entry.rxMHz + QStringLiteral("MHz"));
-    LabTxFreq_->setText(entry.txMHz + QStringLiteral("MHz"));
+    channel_.rxText->setText(entry.rxMHz + QStringLiteral("MHz"));
+    channel_.txText->setText(entry.txMHz + QStringLiteral("MHz"));
 }
 
 void TestForm::ComSignal_Click()
@@ -276,8 +269,8 @@ void TestForm::ComSignal_Click()
     const int s = chosenSignalling();
     if (s < 1 || s > int(std::size(kSignallings)))
         return;
-    LabRxSignal_->setText(LoadLangOrResString(kSignallings[s - 1].rx));
-    LabTxSignal_->setText(LoadLangOrResString(kSignallings[s - 1].tx));
+    signalling_.rxText->setText(LoadLangOrResString(kSignallings[s - 1].rx));
+    signalling_.txText->setText(LoadLangOrResString(kSignallings[s - 1].tx));
 }
 
 void TestForm::LvwTuneSel_Click()
@@ -334,16 +327,16 @@ void TestForm::showBand(bool narrow)
     PicNarrow_->setVisible(narrow);
 }
 
-int TestForm::chosenChannel() const { return ComChannel_->currentText().toInt(); }
+int TestForm::chosenChannel() const { return channel_.list->currentText().toInt(); }
 
-int TestForm::chosenSignalling() const { return ComSignal_->currentText().toInt(); }
+int TestForm::chosenSignalling() const { return signalling_.list->currentText().toInt(); }
 
 void TestForm::showTransmitting(bool on)
 {
-    PicChannelRx_->setVisible(!on);
-    PicSignalRx_->setVisible(!on);
-    PicChannelTx_->setVisible(on);
-    PicSignalTx_->setVisible(on);
+    channel_.rxIndicator->setVisible(!on);
+    signalling_.rxIndicator->setVisible(!on);
+    channel_.txIndicator->setVisible(on);
+    signalling_.txIndicator->setVisible(on);
 }
 
 // The radio has selected the tuning item: the tuning window takes the port.

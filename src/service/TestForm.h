@@ -21,18 +21,28 @@ class QPushButton;
 
 namespace kova {
 
+// One of the window's two choice frames: a list, and the receive and
+// transmit texts with their indicators.
+struct TestChoiceFrame {
+    QGroupBox *box = nullptr;
+    QLabel *caption = nullptr;
+    QComboBox *list = nullptr;
+    QLabel *rxCaption = nullptr, *rxText = nullptr, *rxIndicator = nullptr;
+    QLabel *txCaption = nullptr, *txText = nullptr, *txIndicator = nullptr;
+};
+
 class TestForm : public QWidget, private TestFormView {
     Q_OBJECT
 public:
     TestForm();
     ~TestForm() override;
 
-    QComboBox *channelList() const { return ComChannel_; }
-    QComboBox *signalList() const { return ComSignal_; }
-    QLabel *rxFreqLabel() const { return LabRxFreq_; }
-    QLabel *txFreqLabel() const { return LabTxFreq_; }
-    QLabel *rxSignalLabel() const { return LabRxSignal_; }
-    QLabel *txSignalLabel() const { return LabTxSignal_; }
+    QComboBox *channelList() const { return channel_.list; }
+    QComboBox *signalList() const { return signalling_.list; }
+    QLabel *rxFreqLabel() const { return channel_.rxText; }
+    QLabel *txFreqLabel() const { return channel_.txText; }
+    QLabel *rxSignalLabel() const { return signalling_.rxText; }
+    QLabel *txSignalLabel() const { return signalling_.txText; }
     QListWidget *tuneList() const { return LvwTuneSel_; }
     QPushButton *tuneButton() const { return CmdTune_; }
     QPushButton *pttButton() const { return CmdPtt_; }
@@ -73,13 +83,9 @@ private:
     void exitReached() override;
     void linkAborted() override;
 
-    QGroupBox *frmTestChannel_;
-    QGroupBox *frmTestSignal_;
-    QLabel *lblChannelNo_, *lblCHRx_, *lblCHTx_, *lblSignal_, *lblSignalRx_, *lblSignalTx_;
-    QComboBox *ComChannel_;
-    QComboBox *ComSignal_;
-    QLabel *LabRxFreq_, *LabTxFreq_, *LabRxSignal_, *LabTxSignal_;
-    QLabel *PicChannelRx_, *PicChannelTx_, *PicSignalRx_, *PicSignalTx_, *PicPtt_, *PicWide_, *PicNarrow_;
+    TestChoiceFrame channel_;    // the test channel
+    TestChoiceFrame signalling_; // the test signalling
+    QLabel *PicPtt_, *PicWide_, *PicNarrow_;
     QListWidget *LvwTuneSel_;
     QPushButton *CmdTune_, *CmdPtt_, *cmdWide_, *CmdNarrow_, *CmdPrint_, *cmdClose_;
     TestFormLink link_;
