@@ -167,4 +167,11 @@ QPushButton *LayOutAboveCloseButton(QWidget *window, QLayout *content)
     return close;
 }
 
+void DisableControls(QWidget *window)
+{
+    for (QWidget *w : window->findChildren<QWidget *>())
+        if (!w->isWindow())
+            w->setEnabled(false);
+}
+
 } // namespace kova

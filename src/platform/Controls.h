@@ -39,6 +39,10 @@ int SetListText(QComboBox *list, const QString &text);
 void SetCheckValue(QCheckBox *box, int value);
 int CheckValue(const QCheckBox *box);
 
+// Disables every control of a window (its own windows keep their state), so
+// that nothing the user does there starts anything more.
+void DisableControls(QWidget *window);
+
 // Whether Tab stops at a control (it can still be clicked).
 void SetTabStop(QWidget *control, bool tabStop);
 bool TabStop(const QWidget *control);

@@ -25,6 +25,8 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <utility>
+
 namespace kova {
 
 namespace {
@@ -294,19 +296,34 @@ void TestForm::CmdTune_Click()
 
 void TestForm::CmdPtt_Click()
 {
+    if (link_.exiting())
+        return;
     TestMode().pttActive = !TestMode().pttActive;
     link_.startCommand(PttCmd, kPttMs);
 }
 
 // The tuning data printout: the transmitter goes off first, and the exchange
-// runs for 200 ms before the user is asked to confirm.
+// runs for 200 ms before the user is asked to confirm. A close asked for
+// meanwhile takes effect once the printout is done.
 void TestForm::CmdPrint_Click()
 {
+    if (link_.exiting() || printing_)
+        return;
+    printing_ = true;
     TestMode().pttActive = false;
     link_.startCommand(PttCmd, kPttMs);
+    QPointer<TestForm> self(this);
     WaitProcessingEvents(kPrintWaitMs);
+    if (!self)
+        return;
     const QString fileName = Hooks().dataFileName ? Hooks().dataFileName() : QString();
-    PrintTuningData(*MakePrinter(), fileName, this);
+    if (!finished_)
+        PrintTuningData(*MakePrinter(), fileName, this);
+    if (!self)
+        return;
+    printing_ = false;
+    if (std::exchange(closeAfterPrint_, false))
+        close();
 }
 
 void TestForm::cmdWide_Click()
@@ -364,7 +381,10 @@ void TestForm::changeEvent(QEvent *event)
 }
 
 // Every way of closing runs the exit: the window closes once the radio has
-// been taken out of test mode, or at once when the link was aborted.
+// been taken out of test mode, or at once when the link was aborted. Once the
+// exit has begun no control starts anything more; a close asked for while it
+// runs is met when it ends, and one asked for after anything stopped it
+// starts it again.
 void TestForm::closeEvent(QCloseEvent *event)
 {
     const TestModeState &t = TestMode();
@@ -374,9 +394,15 @@ void TestForm::closeEvent(QCloseEvent *event)
         return;
     }
     event->ignore();
-    if (tuningWindow() || exiting_)
-        return; // a tuning window holds the port, or the exit runs already
-    exiting_ = true;
+    if (tuningWindow())
+        return; // the tuning window holds the port; this window is disabled meanwhile
+    if (printing_) {
+        closeAfterPrint_ = true;
+        return;
+    }
+    if (link_.exiting() && link().busy())
+        return;
+    DisableControls(this);
     TestMode().exitDone = false;
     link_.startCommand(ExitCmd, kExitMs);
 }

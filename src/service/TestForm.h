@@ -90,8 +90,9 @@ private:
     QPushButton *CmdTune_, *CmdPtt_, *cmdWide_, *CmdNarrow_, *CmdPrint_, *cmdClose_;
     TestFormLink link_;
     QPointer<QWidget> tuning_;
-    bool exiting_ = false;  // the exit exchange has been started
-    bool finished_ = false; // the port is closed and the main window enabled
+    bool printing_ = false;        // the tuning data printout is under way
+    bool closeAfterPrint_ = false; // and a close was asked for meanwhile
+    bool finished_ = false;        // the port is closed and the main window enabled
 };
 
 // Shows the test-mode window, modeless; the radio is in test mode.

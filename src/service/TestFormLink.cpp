@@ -79,6 +79,9 @@ TestFormLink::TestFormLink(TestFormView *view, QWidget *window)
 
 void TestFormLink::startCommand(int command, int delayMs)
 {
+    if (exiting_ && command != ExitCmd)
+        return;
+    exiting_ = command == ExitCmd;
     if (command != PttCmd && TestMode().pttActive)
         TestMode().pttOffPending = true;
     link_.start(command, delayMs);
@@ -139,7 +142,11 @@ TestNext TestFormLink::goodReply(int, int, const QByteArray &reply)
         break;
     case Does::Unpack: UnpackTuningBlock(reply); break;
     case Does::ChannelOnlyDone: t.channelOnly = false; break;
-    case Does::OpenTuning: view_->openTuningWindow(); break;
+    case Does::OpenTuning:
+        // Asked to close meanwhile: the exit follows instead of the tuning window.
+        if (!exiting_)
+            view_->openTuningWindow();
+        break;
     case Does::ExitReached:
         t.exitDone = true;
         view_->exitReached();

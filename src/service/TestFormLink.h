@@ -29,8 +29,12 @@ public:
 
     // Starts a command as the window's buttons and lists do: PTT-off first
     // when the transmitter is on (every command but PTT), then the command's
-    // first step after `delayMs`.
+    // first step after `delayMs`. Once the exit has been started no other
+    // command replaces it: they are refused, and the exit runs to its end
+    // command or to the time-out question.
     void startCommand(int command, int delayMs);
+    // The exit has been started (it may have ended).
+    bool exiting() const { return exiting_; }
 
     TestSend frameToSend(int command, int step) override;
     TestNext goodReply(int command, int step, const QByteArray &reply) override;
@@ -41,6 +45,7 @@ private:
     TestFormView *view_;
     TestModeLink link_;
     const Row *sentRow_ = nullptr;
+    bool exiting_ = false;
 };
 
 } // namespace kova

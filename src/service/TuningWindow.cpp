@@ -2,6 +2,7 @@
 
 #include "link/LinkPort.h"
 #include "link/TestModeState.h"
+#include "platform/Controls.h"
 #include "resources/StringTable.h"
 
 #include <QApplication>
@@ -83,9 +84,7 @@ void TuningWindow::begin(bool keep)
     closing_ = true;
     // Nothing may replace the closing exchange; it follows what the link
     // has still to do, so that the last value shown reaches the radio first.
-    for (QWidget *w : findChildren<QWidget *>())
-        if (!w->isWindow())
-            w->setEnabled(false);
+    DisableControls(this);
     closePending_ = true;
     closeKeeps_ = keep;
     beforeClosing();

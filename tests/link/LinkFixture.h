@@ -109,6 +109,8 @@ protected:
                 answers.pop_front();
                 return a;
             }
+            if (everyQuestionScripted)
+                ADD_FAILURE() << "a question the test did not expect: " << request.text.toStdString();
             return request.buttons == MsgButtons::RetryCancel ? MsgAnswer::Cancel : MsgAnswer::Ok;
         });
     }
@@ -207,6 +209,10 @@ protected:
     std::deque<MsgAnswer> answers;
     std::function<void(const MsgRequest &)> onMessage;
     bool dialogSeen = false;
+    // Every question must have its answer in `answers`: one without fails the
+    // test with its text (it is still answered, Cancel or OK, so that the test
+    // ends).
+    bool everyQuestionScripted = false;
 };
 
 } // namespace kova::test

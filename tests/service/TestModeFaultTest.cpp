@@ -130,8 +130,9 @@ TEST_P(TestModeFaultCase, CancelClosesWithNoFrameButTheTransmitterOff)
 INSTANTIATE_TEST_SUITE_P(Faults, TestModeFaultCase, ::testing::ValuesIn(kFaults),
                          [](const auto &info) { return std::string(info.param.name); });
 
-// A command given while a frame awaits its reply waits for that reply: the
-// radio's late answer to the channel is not taken for the answer to Narrow.
+// A command given while a frame awaits its reply waits for that reply: 47
+// goes out only once the radio's late answer to the channel has come, and
+// that answer is not taken for the answer to Narrow.
 TEST_F(TestModeFaultTest, CommandGivenWhileAFrameAwaitsItsReplyWaitsForIt)
 {
     ASSERT_TRUE(enterTestMode());
@@ -141,19 +142,13 @@ TEST_F(TestModeFaultTest, CommandGivenWhileAFrameAwaitsItsReplyWaitsForIt)
     click(form->narrowButton());
     settle();
     EXPECT_TRUE(messages.isEmpty());
-    EXPECT_EQ(sent(), hex("100247"));
+    const QList<Exchange> line = exchanges();
+    ASSERT_EQ(line.size(), 2) << text(line);
+    EXPECT_EQ(line[0].frame, hex("1002"));
+    EXPECT_EQ(line[0].reply.size(), 8) << text(line);
+    EXPECT_EQ(line[1], (Exchange{hex("47"), hex("06")})) << text(line);
     EXPECT_TRUE(radio.narrowBand());
     EXPECT_EQ(radio.testChannel(), 2);
-    // 47 went out after the last byte of the channel's reply.
-    const QList<radiosim::WireByte> bytes = radio.transcript();
-    qint64 replyEnd = -1, narrowAt = -1;
-    for (const radiosim::WireByte &b : bytes) {
-        if (!b.fromPc && narrowAt < 0)
-            replyEnd = b.ns;
-        if (b.fromPc && b.value == 0x47)
-            narrowAt = b.ns;
-    }
-    EXPECT_GT(narrowAt, replyEnd);
 }
 
 // A link aborted meanwhile (by a tuning window's Cancel): the time-out

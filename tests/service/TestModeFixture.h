@@ -24,6 +24,7 @@ protected:
     void SetUp() override
     {
         LinkFixture::SetUp();
+        everyQuestionScripted = true;
         ResetTestModeState();
         // The radio's alignment values differ from the image's.
         radioMemory = DefaultImageOf(0x33, 0xF8);
@@ -97,6 +98,35 @@ protected:
     }
 
     QByteArray sent() const { return radio.bytesFromPc(); }
+
+    // The line as exchanges: each run of the program's bytes, and what the
+    // radio sent after it until the program's next byte. Two frames sent
+    // with no reply between them stand as one run.
+    struct Exchange {
+        QByteArray frame;
+        QByteArray reply;
+        bool operator==(const Exchange &o) const { return frame == o.frame && reply == o.reply; }
+    };
+    QList<Exchange> exchanges() const
+    {
+        QList<Exchange> out;
+        bool inFrame = false;
+        for (const radiosim::WireByte &b : radio.transcript()) {
+            if (b.fromPc && !inFrame)
+                out.append(Exchange());
+            if (!out.isEmpty())
+                (b.fromPc ? out.last().frame : out.last().reply).append(char(b.value));
+            inFrame = b.fromPc;
+        }
+        return out;
+    }
+    static std::string text(const QList<Exchange> &list)
+    {
+        std::string s;
+        for (const Exchange &e : list)
+            s += e.frame.toHex(' ').toStdString() + " -> " + e.reply.toHex(' ').toStdString() + "; ";
+        return s;
+    }
 
     static void click(QWidget *button) { QTest::mouseClick(button, Qt::LeftButton); }
     static QByteArray hex(const char *text) { return QByteArray::fromHex(text); }

@@ -147,12 +147,14 @@ TEST_F(TestModeWindowTest, WithTheTransmitterOnAnotherCommandSwitchesItOffFirst)
 TEST_F(TestModeWindowTest, PttPressedTwiceAtOnceKeysAndUnkeysOnce)
 {
     ASSERT_TRUE(enterTestMode());
-    // The second click comes while the first frame is on its way.
+    // The second click comes while the first frame awaits the radio's slow
+    // reply; its frame goes out once that reply has come.
+    radio.addFault(MakeFault(FaultKind::LateReply, Request::PttOn, 1, 0, 150));
     click(form->pttButton());
     ASSERT_TRUE(QTest::qWaitFor([this] { return form->link().frameInFlight(); }, 2000));
     click(form->pttButton());
     settle();
-    EXPECT_EQ(sent(), hex("080d080e"));
+    EXPECT_EQ(exchanges(), (QList<Exchange>{{hex("080d"), hex("06")}, {hex("080e"), hex("06")}})) << text(exchanges());
     EXPECT_FALSE(radio.transmitting());
     EXPECT_TRUE(messages.isEmpty());
 }

@@ -1,0 +1,178 @@
+// Closing the test-mode window against a radio that answers slowly: once the
+// exit has begun, nothing the user does in the window replaces it. The radio
+// ends unkeyed and out of test mode, the window goes and the main window is
+// enabled again, whatever was tried at whichever step of the exit.
+#include "TestModeFixture.h"
+
+#include "link/LinkState.h"
+#include "platform/SerialPort.h"
+
+namespace kova::test {
+
+namespace {
+
+using R = Request;
+
+constexpr int kSlowMs = 150; // within the 200 ms the link allows
+
+// Where the exit is when the command is given.
+enum class Step {
+    AtOnce,             // Close done, no frame sent yet
+    PttOffAwaited,      // the transmitter-off frame awaits the radio's reply
+    SignallingAwaited,  // the test-signalling frame awaits the radio's reply
+    SignallingAnswered, // the signalling's reply was taken; the end command is next
+};
+
+struct ExitCase {
+    std::string name;
+    Step step;
+    std::function<void(TestForm *)> command;
+};
+
+std::ostream &operator<<(std::ostream &os, const ExitCase &c) { return os << c.name; }
+
+void Click(QWidget *button) { QTest::mouseClick(button, Qt::LeftButton); }
+
+// What the user may try while the window closes.
+const std::pair<const char *, std::function<void(TestForm *)>> kCommands[] = {
+    {"Ptt", [](TestForm *f) { Click(f->pttButton()); }},
+    {"Channel", [](TestForm *f) { QTest::keyClick(f->channelList(), Qt::Key_Down); }},
+    {"Signalling", [](TestForm *f) { QTest::keyClick(f->signalList(), Qt::Key_Down); }},
+    {"Wide", [](TestForm *f) { Click(f->wideButton()); }},
+    {"Narrow", [](TestForm *f) { Click(f->narrowButton()); }},
+    {"Tuning", [](TestForm *f) { Click(f->tuneButton()); }},
+    {"Print", [](TestForm *f) { Click(f->printButton()); }},
+    {"CloseAgain", [](TestForm *f) { f->close(); }},
+};
+
+std::vector<ExitCase> AllCases()
+{
+    const std::pair<const char *, Step> steps[] = {
+        {"AtOnce", Step::AtOnce},
+        {"PttOffAwaited", Step::PttOffAwaited},
+        {"SignallingAwaited", Step::SignallingAwaited},
+        {"SignallingAnswered", Step::SignallingAnswered},
+    };
+    std::vector<ExitCase> cases;
+    for (const auto &[stepName, step] : steps)
+        for (const auto &[commandName, command] : kCommands)
+            cases.push_back({std::string(commandName) + "_" + stepName, step, command});
+    return cases;
+}
+
+class TestModeExitTest : public TestModeFixture {
+protected:
+    // Test mode entered, an item chosen (so the tuning button is enabled), the
+    // transmitter keyed; the radio answers the exit's frames slowly.
+    void keyedWithSlowRadio()
+    {
+        ASSERT_TRUE(enterTestMode());
+        form->tuneList()->setCurrentRow(0);
+        click(form->pttButton());
+        settle();
+        ASSERT_TRUE(radio.transmitting());
+        ASSERT_TRUE(form->tuneButton()->isEnabled());
+        radio.clearTranscript();
+        radio.addFault(MakeFault(FaultKind::LateReply, R::PttOff, 1, 0, kSlowMs));
+        radio.addFault(MakeFault(FaultKind::LateReply, R::TestSignal, 1, 0, kSlowMs));
+    }
+
+    // The radio is out of test mode and unkeyed, the window gone, the main
+    // window enabled, and only the exit's frames went over the line.
+    void expectExitCompleted(const QByteArray &frames)
+    {
+        EXPECT_TRUE(waitClosed()) << radio.transcriptText().toStdString();
+        EXPECT_EQ(sent(), frames) << radio.transcriptText().toStdString();
+        EXPECT_EQ(radio.mode(), RadioMode::Idle);
+        EXPECT_FALSE(radio.transmitting());
+        EXPECT_FALSE(shownWindow<TuningWindow>());
+        ASSERT_FALSE(calls.isEmpty());
+        EXPECT_EQ(calls.last(), "setMainWindowEnabled:true");
+        EXPECT_TRUE(messages.isEmpty());
+    }
+};
+
+class TestModeExitCase : public TestModeExitTest, public ::testing::WithParamInterface<ExitCase> {};
+
+} // namespace
+
+TEST_P(TestModeExitCase, ACommandGivenDuringTheExitDoesNotReplaceIt)
+{
+    const ExitCase &c = GetParam();
+    keyedWithSlowRadio();
+    QPointer<TestForm> f = form;
+    bool given = false;
+    auto give = [&] {
+        if (!given && f) {
+            given = true;
+            c.command(f);
+        }
+    };
+    // The moment the signalling's reply has been taken, on the link's own
+    // receive event (this handler runs after the link's).
+    QObject scope;
+    if (c.step == Step::SignallingAnswered)
+        QObject::connect(&f->link().port(), &SerialPort::commEvent, &scope, [&] {
+            if (f && TestMode().testCommand == ExitCmd && Link().linkStep == 2 && !f->link().frameInFlight())
+                give();
+        });
+
+    form->close();
+    switch (c.step) {
+    case Step::AtOnce: give(); break;
+    case Step::PttOffAwaited:
+        ASSERT_TRUE(QTest::qWaitFor([&] { return f && f->link().frameInFlight() && sent() == hex("080e"); }, 3000));
+        give();
+        break;
+    case Step::SignallingAwaited:
+        ASSERT_TRUE(
+            QTest::qWaitFor([&] { return f && f->link().frameInFlight() && sent().endsWith(hex("1101")); }, 3000));
+        give();
+        break;
+    case Step::SignallingAnswered: break;
+    }
+    expectExitCompleted(hex("080e110145"));
+    EXPECT_TRUE(given);
+}
+
+INSTANTIATE_TEST_SUITE_P(Steps, TestModeExitCase, ::testing::ValuesIn(AllCases()),
+                         [](const auto &info) { return info.param.name; });
+
+// Close while the radio is selecting a tuning item: the exit follows the
+// selection's reply, and no tuning window opens.
+TEST_F(TestModeExitTest, CloseWhileATuningItemIsSelectedExitsInstead)
+{
+    ASSERT_TRUE(enterTestMode());
+    radio.addFault(MakeFault(FaultKind::LateReply, R::TuneSelect, 1, 0, kSlowMs));
+    form->tuneList()->setCurrentRow(0);
+    click(form->tuneButton());
+    ASSERT_TRUE(QTest::qWaitFor([this] { return sent().endsWith(hex("120d")) && form->link().frameInFlight(); }, 3000));
+    form->close();
+    radio.waitQuiet(30, 2000);
+    EXPECT_TRUE(waitClosed());
+    EXPECT_TRUE(sent().endsWith(hex("120d110145"))) << radio.transcriptText().toStdString();
+    EXPECT_EQ(radio.mode(), RadioMode::Idle);
+    EXPECT_FALSE(shownWindow<TuningWindow>());
+    EXPECT_EQ(calls.last(), "setMainWindowEnabled:true");
+    EXPECT_TRUE(messages.isEmpty());
+}
+
+// Close while the printout waits for the transmitter-off exchange: the
+// printout goes on, and the exit follows it.
+TEST_F(TestModeExitTest, CloseDuringThePrintoutExitsOnceItIsDone)
+{
+    ASSERT_TRUE(enterTestMode());
+    QPointer<TestForm> f = form;
+    QTimer::singleShot(50, [f] {
+        if (f)
+            f->close();
+    });
+    answers = {MsgAnswer::Cancel}; // the printout's confirmation: nothing printed
+    click(form->printButton());
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_EQ(messages[0].text, "All tuning data print out.");
+    messages.clear();
+    expectExitCompleted(hex("080e110145"));
+}
+
+} // namespace kova::test
