@@ -163,6 +163,12 @@ void MainLink::sendTick()
     Link().txBuffer = frameFor(step);
     port_.setRThreshold(step.replyLength);
     port_.output(Link().txBuffer);
+    awaitReply();
+}
+
+void MainLink::awaitReply()
+{
+    replyAwaited_ = true;
     replyTimer_.start(kReplyTimeoutMs);
 }
 
@@ -204,9 +210,10 @@ void MainLink::receiveReply()
         good = !reply.isEmpty() && uint8_t(reply[0]) == step.expected;
     if (!good) {
         if (step.step == 1) {
-            replyTimer_.start(kReplyTimeoutMs); // the time-out runs anew from this byte
+            awaitReply(); // the time-out runs anew from this byte
         } else {
             sendTimer_.stop();
+            replyAwaited_ = false;
             replyTimer_.start(kAskNowMs);
         }
         return;
@@ -284,6 +291,10 @@ void MainLink::replyTimeout()
 {
     replyTimer_.stop();
     if (waitingForUser_ || !running_)
+        return;
+    // On a busy machine the timer can run before the receive event of a
+    // reply that came in time: a reply already there is judged, not missed.
+    if (replyAwaited_ && port_.takeArrived())
         return;
     if (!EnsureLinkPortOpen(port_)) {
         portFailure();

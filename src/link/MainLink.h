@@ -47,6 +47,7 @@ private:
     void start(Branch branch);
     const Step &currentStep() const;
     void sendTick();
+    void awaitReply(); // the reply timer waits for the reply to the frame just sent
     QByteArray frameFor(const Step &step) const;
     void onCommEvent(int event);
     void receiveReply();
@@ -62,6 +63,7 @@ private:
     SerialPort port_;              // MSComm1
     QTimer sendTimer_;             // ctrTimer
     QTimer replyTimer_;            // OverTimer
+    bool replyAwaited_ = false;    // it waits for a reply (not: the question comes at once)
     Branch branch_ = Branch::Info; // RadioInfoMode
     bool testEntryDone_ = false;   // TestEntryDone
     bool running_ = false;

@@ -119,7 +119,7 @@ void TestModeLink::sendTick()
         // A port that cannot be opened is met as a reply that never comes.
         sent_ = TestSend();
         inFlight_ = true;
-        replyTimer_.start(kBadReplyMs);
+        askNow();
         return;
     }
     const TestSend send = host_->frameToSend(command, step);
@@ -140,7 +140,14 @@ void TestModeLink::sendTick()
         follow(host_->goodReply(command, step, QByteArray()));
         return;
     }
+    replyAwaited_ = true;
     replyTimer_.start(replyTimeoutMs_);
+}
+
+void TestModeLink::askNow()
+{
+    replyAwaited_ = false;
+    replyTimer_.start(kBadReplyMs);
 }
 
 void TestModeLink::onCommEvent(int event)
@@ -168,7 +175,7 @@ void TestModeLink::receiveReply()
     case ReplyCheck::None: break;
     }
     if (!good) {
-        replyTimer_.start(kBadReplyMs);
+        askNow();
         return;
     }
     inFlight_ = false;
@@ -201,6 +208,10 @@ void TestModeLink::replyTimeout()
 {
     replyTimer_.stop();
     if (asking_)
+        return;
+    // On a busy machine the timer can run before the receive event of a
+    // reply that came in time: a reply already there is judged, not missed.
+    if (replyAwaited_ && port_.takeArrived())
         return;
     if (host_->closeWithoutQuestion()) {
         stop();

@@ -128,7 +128,7 @@ private:
     void sendTick();
     void onCommEvent(int event);
     void receiveReply();
-    void badReply();
+    void askNow(); // a wrong reply, or no port: the question at once
     void replyTimeout();
     void follow(const TestNext &next);
     void startNow(int command, int delayMs);
@@ -138,11 +138,12 @@ private:
     QWidget *window_;
     int replyTimeoutMs_;
     SerialPort port_;
-    QTimer sendTimer_;      // ctrTimer
-    QTimer replyTimer_;     // tmrOverTime
-    bool inFlight_ = false; // a frame awaits its reply
-    bool asking_ = false;   // the question is on screen
-    int sentCommand_ = 0;   // the command and step of the frame in flight
+    QTimer sendTimer_;          // ctrTimer
+    QTimer replyTimer_;         // tmrOverTime
+    bool inFlight_ = false;     // a frame awaits its reply
+    bool asking_ = false;       // the question is on screen
+    bool replyAwaited_ = false; // the reply timer waits for a reply (not: the question comes at once)
+    int sentCommand_ = 0;       // the command and step of the frame in flight
     int sentStep_ = 0;
     TestSend sent_;
     bool held_ = false; // a command started while a frame was in flight

@@ -5,6 +5,7 @@
 #include <QDeadlineTimer>
 #include <QStringList>
 
+#include <poll.h>
 #include <termios.h>
 
 namespace kova {
@@ -150,6 +151,20 @@ QByteArray SerialPort::input()
     const qint64 waiting = port_.bytesAvailable();
     const qint64 take = inputLen_ > 0 ? qMin<qint64>(inputLen_, waiting) : waiting;
     return port_.read(take);
+}
+
+bool SerialPort::takeArrived()
+{
+    if (!port_.isOpen() || port_.handle() < 0)
+        return false;
+    pollfd fd{port_.handle(), POLLIN, 0};
+    if (::poll(&fd, 1, 0) > 0 && (fd.revents & POLLIN))
+        port_.waitForReadyRead(0);
+    if (!enoughWaiting())
+        return false;
+    const qint64 before = port_.bytesAvailable();
+    dispatchReceiveEvent();
+    return !port_.isOpen() || port_.bytesAvailable() < before;
 }
 
 bool SerialPort::output(const QByteArray &bytes)

@@ -61,6 +61,11 @@ public:
 
     // Takes up to InputLen waiting bytes (every waiting byte when InputLen is 0).
     QByteArray input();
+    // Reads what the driver holds now and, when enough waits, runs the
+    // receive event at once instead of at a later turn of the event loop.
+    // True when the receive handler took bytes. For a reply timer that runs
+    // out on a busy machine while the reply it waits for has already come.
+    bool takeArrived();
     // Sends bytes, or a text as its Latin-1 bytes. False when the port is
     // closed or the write fails.
     bool output(const QByteArray &bytes);

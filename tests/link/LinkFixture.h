@@ -109,8 +109,13 @@ protected:
                 answers.pop_front();
                 return a;
             }
-            if (everyQuestionScripted)
+            if (everyQuestionScripted) {
                 ADD_FAILURE() << "a question the test did not expect: " << request.text.toStdString();
+                // Retry keeps the windows the test holds; a link that keeps
+                // failing is cancelled so that the test ends.
+                if (request.buttons == MsgButtons::RetryCancel && ++unexpectedRetries <= 3)
+                    return MsgAnswer::Retry;
+            }
             return request.buttons == MsgButtons::RetryCancel ? MsgAnswer::Cancel : MsgAnswer::Ok;
         });
     }
@@ -210,9 +215,9 @@ protected:
     std::function<void(const MsgRequest &)> onMessage;
     bool dialogSeen = false;
     // Every question must have its answer in `answers`: one without fails the
-    // test with its text (it is still answered, Cancel or OK, so that the test
-    // ends).
+    // test with its text (and is still answered, so that the test goes on).
     bool everyQuestionScripted = false;
+    int unexpectedRetries = 0;
 };
 
 } // namespace kova::test

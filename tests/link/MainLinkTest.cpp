@@ -12,6 +12,7 @@
 #include <QComboBox>
 #include <QElapsedTimer>
 #include <QLabel>
+#include <QThread>
 
 namespace kova::test {
 
@@ -335,6 +336,27 @@ TEST_F(MainLinkTest, ReadThenTestModeEntryLeavesTheImageUnchanged)
     ASSERT_EQ(Image().bytes(), radioMemory);
     EXPECT_EQ(testMode(), MainLink::Outcome::TestHandedOver);
     EXPECT_EQ(Image().bytes(), radioMemory);
+}
+
+// The program is held up (a busy machine) past its reply time while the
+// radio's replies come: each reply already there is judged, and the entry
+// ends without a question.
+TEST_F(MainLinkTest, RepliesThatCameWhileTheProgramWasHeldUpAreTaken)
+{
+    // The radio answers the mode word and the tuning-data request 50 ms
+    // late; the program is held up from when it has sent each of them.
+    radio.addFault(MakeFault(FaultKind::LateReply, Request::TestWord, 1, 0, 50));
+    radio.addFault(MakeFault(FaultKind::LateReply, Request::TuningData, 1, 0, 50));
+    ProgramTestMode(&mainWindow, [this] { ++handOvers; });
+    for (const QByteArray &frame : {QByteArray("KOVATST"), QByteArray("\x05", 1)}) {
+        ASSERT_TRUE(QTest::qWaitFor([&] { return radio.bytesFromPc().contains(frame); }, 5000));
+        QThread::msleep(300);
+    }
+    EXPECT_TRUE(QTest::qWaitFor([this] { return link->outcome() != MainLink::Outcome::Running; }, 10000));
+    radio.waitQuiet(30, 2000);
+    EXPECT_EQ(link->outcome(), MainLink::Outcome::TestHandedOver);
+    EXPECT_TRUE(messages.isEmpty()) << messageTexts().join(", ").toStdString();
+    EXPECT_EQ(handOvers, 1);
 }
 
 TEST_F(MainLinkTest, FirstWrongReplyToTheModeWordWaitsForTheFullTimeOut)

@@ -6,6 +6,8 @@
 // radio's reply sooner than its step allows.
 #include "TestModeFixture.h"
 
+#include <QThread>
+
 #include <optional>
 
 namespace kova::test {
@@ -149,6 +151,26 @@ TEST_F(TestModeFaultTest, CommandGivenWhileAFrameAwaitsItsReplyWaitsForIt)
     EXPECT_EQ(line[1], (Exchange{hex("47"), hex("06")})) << text(line);
     EXPECT_TRUE(radio.narrowBand());
     EXPECT_EQ(radio.testChannel(), 2);
+}
+
+// The program is held up (a busy machine) past its reply time while the
+// radio's reply has come: the reply is judged, and no question is asked.
+TEST_F(TestModeFaultTest, AReplyThatCameWhileTheProgramWasHeldUpIsTaken)
+{
+    for (int held = 0; held < 3; ++held) {
+        ASSERT_TRUE(enterTestMode());
+        click(held % 2 ? form->wideButton() : form->narrowButton());
+        ASSERT_TRUE(QTest::qWaitFor([this] { return form->link().frameInFlight(); }, 2000));
+        QThread::msleep(300);
+        settle();
+        EXPECT_TRUE(messages.isEmpty()) << held;
+        EXPECT_EQ(radio.narrowBand(), held % 2 == 0);
+        EXPECT_FALSE(form->link().busy());
+        TestMode().testLinkAborted = true;
+        form->close();
+        ASSERT_TRUE(waitClosed());
+        radio.clearTranscript();
+    }
 }
 
 // A link aborted meanwhile (by a tuning window's Cancel): the time-out

@@ -289,11 +289,12 @@ TEST_F(TuningWindowTest, CancelWritesEveryOpeningValueBackAndEndsTheItem)
 TEST_F(TuningWindowTest, HeldArrowKeyLeavesTheRadioHoldingTheLastValueShown)
 {
     ASSERT_TRUE(openItem(7));
-    TuningValueBox *box = points()->valueBox(0);
+    QPointer<TuningValueBox> box = points()->valueBox(0);
     box->setValue(100);
     box->text()->setFocus();
     // Fifty changes in a second, faster than the radio acknowledges some of them.
     for (int i = 0; i < 50; ++i) {
+        ASSERT_TRUE(box) << "the window closed after " << i << " changes";
         QTest::keyClick(box->text(), Qt::Key_Up);
         QTest::qWait(20);
     }

@@ -24,6 +24,8 @@
 #include <cstring>
 #include <fcntl.h>
 #include <poll.h>
+#include <pthread.h>
+#include <sched.h>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <termios.h>
@@ -675,6 +677,12 @@ struct SimulatedRadio::Private {
 
     void run()
     {
+        // A radio is a device of its own: what the computer is busy with does
+        // not make it answer late. Where it may (as root), the radio's thread
+        // runs ahead of every ordinary one; it sleeps between its bytes.
+        sched_param priority{};
+        priority.sched_priority = 1;
+        pthread_setschedparam(pthread_self(), SCHED_FIFO, &priority);
         std::function<void()> endHandler;
         while (!stopping.load()) {
             qint64 next;
