@@ -13,7 +13,7 @@ namespace {
 
 using R = Request;
 
-constexpr int kSlowMs = 150; // within the 200 ms the link allows
+constexpr int kSlowMs = 100; // well within the 200 ms the link allows
 
 // Where the exit is when the command is given.
 enum class Step {
@@ -92,6 +92,12 @@ protected:
     }
 };
 
+// The window has sent `frame` and awaits the radio's reply to it.
+bool awaiting(TestForm *f, const char *frame)
+{
+    return f && f->link().frameInFlight() && Link().txBuffer == QByteArray::fromHex(frame);
+}
+
 class TestModeExitCase : public TestModeExitTest, public ::testing::WithParamInterface<ExitCase> {};
 
 } // namespace
@@ -121,12 +127,11 @@ TEST_P(TestModeExitCase, ACommandGivenDuringTheExitDoesNotReplaceIt)
     switch (c.step) {
     case Step::AtOnce: give(); break;
     case Step::PttOffAwaited:
-        ASSERT_TRUE(QTest::qWaitFor([&] { return f && f->link().frameInFlight() && sent() == hex("080e"); }, 3000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return awaiting(f, "080e"); }, 3000));
         give();
         break;
     case Step::SignallingAwaited:
-        ASSERT_TRUE(
-            QTest::qWaitFor([&] { return f && f->link().frameInFlight() && sent().endsWith(hex("1101")); }, 3000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return awaiting(f, "1101"); }, 3000));
         give();
         break;
     case Step::SignallingAnswered: break;

@@ -34,6 +34,33 @@
 
 namespace kova::radiosim {
 
+namespace {
+
+// The lock between the radio's thread and the program's: with priority
+// inheritance, so that a program thread holding it while the machine is busy
+// runs at the radio's priority until it lets go, and the radio is not held up.
+class PiMutex {
+public:
+    PiMutex()
+    {
+        pthread_mutexattr_t attributes;
+        pthread_mutexattr_init(&attributes);
+        pthread_mutexattr_setprotocol(&attributes, PTHREAD_PRIO_INHERIT);
+        pthread_mutex_init(&mutex_, &attributes);
+        pthread_mutexattr_destroy(&attributes);
+    }
+    ~PiMutex() { pthread_mutex_destroy(&mutex_); }
+    PiMutex(const PiMutex &) = delete;
+    PiMutex &operator=(const PiMutex &) = delete;
+    void lock() { pthread_mutex_lock(&mutex_); }
+    void unlock() { pthread_mutex_unlock(&mutex_); }
+
+private:
+    pthread_mutex_t mutex_;
+};
+
+} // namespace
+
 namespace fr = kova::frames;
 
 QString RequestName(Request r)
@@ -206,7 +233,7 @@ void sleepUntil(qint64 ns, Clock::time_point t0)
 } // namespace
 
 struct SimulatedRadio::Private {
-    mutable std::mutex mutex;
+    mutable PiMutex mutex;
     Clock::time_point t0 = Clock::now();
 
     // the port
@@ -688,7 +715,7 @@ struct SimulatedRadio::Private {
             qint64 next;
             int fd;
             {
-                std::lock_guard<std::mutex> lock(mutex);
+                std::lock_guard<PiMutex> lock(mutex);
                 next = runDue(now());
                 fd = master;
                 if (sessionEnded) {
@@ -728,9 +755,9 @@ struct SimulatedRadio::Private {
         if (fd >= 0 && (fds[1].revents & POLLIN)) {
             char buf[4096];
             const ssize_t got = ::read(fd, buf, sizeof buf);
+            const qint64 t = now(); // when the bytes came, not when the lock was had
             if (got > 0) {
-                std::lock_guard<std::mutex> lock(mutex);
-                const qint64 t = now();
+                std::lock_guard<PiMutex> lock(mutex);
                 const bool understood = readLineSettings(t) == LineBaud;
                 for (ssize_t i = 0; i < got; ++i) {
                     qint64 at = t;
@@ -795,7 +822,7 @@ bool SimulatedRadio::start(const QString &linkPath, QString *error)
 {
     if (running())
         return true;
-    std::lock_guard<std::mutex> lock(d->mutex);
+    std::lock_guard<PiMutex> lock(d->mutex);
     d->link = linkPath;
     if (!d->openTerminal(error))
         return false;
@@ -817,7 +844,7 @@ void SimulatedRadio::stop()
     d->stopping = true;
     d->wakeUp();
     d->thread.join();
-    std::lock_guard<std::mutex> lock(d->mutex);
+    std::lock_guard<PiMutex> lock(d->mutex);
     d->closeTerminal();
     ::close(d->wake[0]);
     ::close(d->wake[1]);
@@ -828,37 +855,37 @@ bool SimulatedRadio::running() const { return d->thread.joinable(); }
 
 QString SimulatedRadio::portPath() const
 {
-    std::lock_guard<std::mutex> lock(d->mutex);
+    std::lock_guard<PiMutex> lock(d->mutex);
     return d->link.isEmpty() ? d->terminal : d->link;
 }
 
 QString SimulatedRadio::terminalPath() const
 {
-    std::lock_guard<std::mutex> lock(d->mutex);
+    std::lock_guard<PiMutex> lock(d->mutex);
     return d->terminal;
 }
 
 int SimulatedRadio::reconnects() const
 {
-    std::lock_guard<std::mutex> lock(d->mutex);
+    std::lock_guard<PiMutex> lock(d->mutex);
     return d->reconnects;
 }
 
 void SimulatedRadio::setPaced(bool paced)
 {
-    std::lock_guard<std::mutex> lock(d->mutex);
+    std::lock_guard<PiMutex> lock(d->mutex);
     d->paced = paced;
 }
 
 bool SimulatedRadio::paced() const
 {
-    std::lock_guard<std::mutex> lock(d->mutex);
+    std::lock_guard<PiMutex> lock(d->mutex);
     return d->paced;
 }
 
 void SimulatedRadio::setMemory(const QByteArray &image)
 {
-    std::lock_guard<std::mutex> lock(d->mutex);
+    std::lock_guard<PiMutex> lock(d->mutex);
     d->memory = image.left(kImageSize);
     if (d->memory.size() < kImageSize)
         d->memory.append(QByteArray(kImageSize - d->memory.size(), char(0xFF)));
@@ -866,7 +893,7 @@ void SimulatedRadio::setMemory(const QByteArray &image)
 
 QByteArray SimulatedRadio::memory() const
 {
-    std::lock_guard<std::mutex> lock(d->mutex);
+    std::lock_guard<PiMutex> lock(d->mutex);
     return QByteArray(d->memory.constData(), d->memory.size());
 }
 
@@ -913,97 +940,97 @@ bool SimulatedRadio::saveDataFile(const QString &path, QString *error) const
 
 void SimulatedRadio::setInfoBlock(const QByteArray &block)
 {
-    std::lock_guard<std::mutex> lock(d->mutex);
+    std::lock_guard<PiMutex> lock(d->mutex);
     d->info = block;
 }
 
 QByteArray SimulatedRadio::infoBlock() const
 {
-    std::lock_guard<std::mutex> lock(d->mutex);
+    std::lock_guard<PiMutex> lock(d->mutex);
     return d->info;
 }
 
 void SimulatedRadio::setInfoExtra(const QByteArray &bytes)
 {
-    std::lock_guard<std::mutex> lock(d->mutex);
+    std::lock_guard<PiMutex> lock(d->mutex);
     d->extra = bytes;
 }
 
 void SimulatedRadio::setTestPoints(const std::array<uint8_t, 9> &values)
 {
-    std::lock_guard<std::mutex> lock(d->mutex);
+    std::lock_guard<PiMutex> lock(d->mutex);
     d->testPoints = values;
 }
 
 RadioMode SimulatedRadio::mode() const
 {
-    std::lock_guard<std::mutex> lock(d->mutex);
+    std::lock_guard<PiMutex> lock(d->mutex);
     return d->mode;
 }
 
 std::array<uint8_t, 9> SimulatedRadio::testPoints() const
 {
-    std::lock_guard<std::mutex> lock(d->mutex);
+    std::lock_guard<PiMutex> lock(d->mutex);
     return d->testPoints;
 }
 
 bool SimulatedRadio::transmitting() const
 {
-    std::lock_guard<std::mutex> lock(d->mutex);
+    std::lock_guard<PiMutex> lock(d->mutex);
     return d->keyed;
 }
 
 bool SimulatedRadio::narrowBand() const
 {
-    std::lock_guard<std::mutex> lock(d->mutex);
+    std::lock_guard<PiMutex> lock(d->mutex);
     return d->narrow;
 }
 
 int SimulatedRadio::testChannel() const
 {
-    std::lock_guard<std::mutex> lock(d->mutex);
+    std::lock_guard<PiMutex> lock(d->mutex);
     return d->testChannel;
 }
 
 int SimulatedRadio::testSignal() const
 {
-    std::lock_guard<std::mutex> lock(d->mutex);
+    std::lock_guard<PiMutex> lock(d->mutex);
     return d->testSignal;
 }
 
 int SimulatedRadio::selectedCode() const
 {
-    std::lock_guard<std::mutex> lock(d->mutex);
+    std::lock_guard<PiMutex> lock(d->mutex);
     return d->selected;
 }
 
 void SimulatedRadio::setMeasuredValue(int value)
 {
-    std::lock_guard<std::mutex> lock(d->mutex);
+    std::lock_guard<PiMutex> lock(d->mutex);
     d->measured = value;
 }
 
 void SimulatedRadio::addFault(const Fault &fault)
 {
-    std::lock_guard<std::mutex> lock(d->mutex);
+    std::lock_guard<PiMutex> lock(d->mutex);
     d->faults.push_back({fault, d->counts[int(fault.on)]});
 }
 
 void SimulatedRadio::clearFaults()
 {
-    std::lock_guard<std::mutex> lock(d->mutex);
+    std::lock_guard<PiMutex> lock(d->mutex);
     d->faults.clear();
 }
 
 void SimulatedRadio::setSessionEndHandler(std::function<void()> handler)
 {
-    std::lock_guard<std::mutex> lock(d->mutex);
+    std::lock_guard<PiMutex> lock(d->mutex);
     d->sessionEnd = std::move(handler);
 }
 
 QList<LineChange> SimulatedRadio::lineChanges() const
 {
-    std::lock_guard<std::mutex> lock(d->mutex);
+    std::lock_guard<PiMutex> lock(d->mutex);
     return d->lineChanges;
 }
 
@@ -1018,7 +1045,7 @@ QStringList SimulatedRadio::lineSettingsSeen() const
 
 QList<WireByte> SimulatedRadio::transcript() const
 {
-    std::lock_guard<std::mutex> lock(d->mutex);
+    std::lock_guard<PiMutex> lock(d->mutex);
     return d->transcript;
 }
 
@@ -1041,13 +1068,13 @@ QList<std::pair<qint64, qint64>> SimulatedRadio::frameTimes() const
 
 QList<WireFrame> SimulatedRadio::requests() const
 {
-    std::lock_guard<std::mutex> lock(d->mutex);
+    std::lock_guard<PiMutex> lock(d->mutex);
     return d->requests;
 }
 
 QByteArray SimulatedRadio::bytesFromPc() const
 {
-    std::lock_guard<std::mutex> lock(d->mutex);
+    std::lock_guard<PiMutex> lock(d->mutex);
     QByteArray bytes;
     for (const WireByte &b : d->transcript)
         if (b.fromPc)
@@ -1057,7 +1084,7 @@ QByteArray SimulatedRadio::bytesFromPc() const
 
 QByteArray SimulatedRadio::bytesToPc() const
 {
-    std::lock_guard<std::mutex> lock(d->mutex);
+    std::lock_guard<PiMutex> lock(d->mutex);
     QByteArray bytes;
     for (const WireByte &b : d->transcript)
         if (!b.fromPc)
@@ -1067,7 +1094,7 @@ QByteArray SimulatedRadio::bytesToPc() const
 
 void SimulatedRadio::clearTranscript()
 {
-    std::lock_guard<std::mutex> lock(d->mutex);
+    std::lock_guard<PiMutex> lock(d->mutex);
     d->transcript.clear();
     d->requests.clear();
     d->lineChanges.clear();
@@ -1079,7 +1106,7 @@ QString SimulatedRadio::transcriptText() const
 {
     QList<LineChange> changes = lineChanges();
     {
-        std::lock_guard<std::mutex> lock(d->mutex);
+        std::lock_guard<PiMutex> lock(d->mutex);
         changes.append(d->stateNotes);
     }
     std::stable_sort(changes.begin(), changes.end(),
@@ -1115,7 +1142,7 @@ bool SimulatedRadio::waitQuiet(int quietMs, int timeoutMs) const
     const auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
     while (Clock::now() < deadline) {
         {
-            std::lock_guard<std::mutex> lock(d->mutex);
+            std::lock_guard<PiMutex> lock(d->mutex);
             if (d->incoming.empty() && d->outgoing.empty() && d->unreadFromProgram() == 0 &&
                 d->now() - std::max(from, d->lastActivity) >= qint64(quietMs) * 1'000'000)
                 return true;
