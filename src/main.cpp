@@ -1,3 +1,4 @@
+#include "platform/ShownProbe.h"
 #include "shell/Images.h"
 #include "shell/MainWindow.h"
 
@@ -13,5 +14,6 @@ int main(int argc, char **argv)
     // written, even while a window without an owner (the about box) is open.
     QObject::connect(&window, &kova::MainWindow::unloaded, &app, &QApplication::quit, Qt::QueuedConnection);
     window.show();
+    kova::ShownProbe::watch(&window); // the start-up benchmark's measure, when it asks
     return app.exec();
 }

@@ -1,7 +1,6 @@
 #include "platform/Printer.h"
 
 #include <QFontMetricsF>
-#include <QGuiApplication>
 #include <QPageLayout>
 #include <QPainter>
 #include <QPrintDialog>
@@ -109,7 +108,10 @@ int QPrinterDevice::scaleHeight() const { return qRound(printer_->pageRect(QPrin
 
 QFont QPrinterDevice::qfont(const PrintFont &font) const
 {
-    QFont f = QGuiApplication::font();
+    QFont f;
+    f.setFamilies({QStringLiteral("Nimbus Sans Narrow"), QStringLiteral("Liberation Sans Narrow"),
+                   QStringLiteral("Arial Narrow")});
+    f.setStyleHint(QFont::SansSerif);
     f.setPointSizeF(font.size);
     f.setBold(font.bold);
     return f;

@@ -10,6 +10,18 @@
 //    place and font; it can fail on request, for tests.
 // Every failure of a device is thrown as PrintError. A job that fails is
 // aborted with abort(): it is never left open for the next print.
+//
+// The face a QPrinterDevice prints in is the printer's own, not the
+// application's: a narrow sans serif (Nimbus Sans Narrow, from the URW fonts
+// that the print service's Ghostscript brings; Liberation Sans Narrow or Arial
+// Narrow, their metric twins, where it is missing), at the sizes the pages
+// ask for. The report and the tuning printout place each value at a fixed
+// column of their page grid, and the longest labels ("Data TX Modulation
+// Delay Timer [ms]" before column 40, "Battery Warning Level" before column
+// 25 of the tuning page) end before their value's column on an A4 or Letter
+// page only in a face this narrow: in the desktop's DejaVu Sans at 10 pt the
+// first needs 47 columns where it has 36. Chinese text falls back to the
+// system's CJK face, and fits as well.
 #include <QFont>
 #include <QString>
 #include <QVector>

@@ -40,27 +40,15 @@ QIcon ToolbarImage(const char *name)
     return QIcon(QStringLiteral(":/shell/images/%1.png").arg(QLatin1String(name)));
 }
 
-std::vector<QPoint> TileOrigins(QSize screen, QSize tile)
-{
-    std::vector<QPoint> origins;
-    if (tile.isEmpty())
-        return origins;
-    for (int y = 0; y <= screen.height(); y += tile.height())
-        for (int x = 0; x <= screen.width(); x += tile.width())
-            origins.emplace_back(x, y);
-    return origins;
-}
-
-QPixmap TileMDIBkgd(QSize screen)
+QBrush TileMDIBkgd()
 {
     const QImage tile = BackgroundTile();
-    QImage picture(screen, QImage::Format_RGB32);
-    picture.fill(Qt::white);
-    QPainter painter(&picture);
-    for (const QPoint &origin : TileOrigins(screen, tile.size()))
-        painter.drawImage(origin, tile);
+    QImage opaque(tile.size(), QImage::Format_RGB32);
+    opaque.fill(Qt::white);
+    QPainter painter(&opaque);
+    painter.drawImage(0, 0, tile);
     painter.end();
-    return QPixmap::fromImage(picture);
+    return QBrush(QPixmap::fromImage(opaque));
 }
 
 } // namespace kova

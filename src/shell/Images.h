@@ -1,12 +1,10 @@
 #pragma once
 // The program's own images: the window icon, the background tile and the
 // toolbar buttons (src/shell/images, drawn by images/DrawImages.cpp).
+#include <QBrush>
 #include <QIcon>
 #include <QImage>
 #include <QPixmap>
-#include <QPoint>
-#include <QSize>
-#include <vector>
 
 namespace kova {
 
@@ -20,13 +18,12 @@ QImage BackgroundTile();
 // "write", "about".
 QIcon ToolbarImage(const char *name);
 
-// Where the tiles of a background for a screen go: every row from 0 to the
-// screen height and every column from 0 to the screen width, inclusive, in
-// steps of the tile's size. The last row and column may run past the edge.
-std::vector<QPoint> TileOrigins(QSize screen, QSize tile);
-
-// One picture as large as the screen, tiled from the background tile. It is
-// drawn once, so a resize of the window never redraws the tiles.
-QPixmap TileMDIBkgd(QSize screen);
+// The main window's background: the background tile repeated across and down
+// from the top left corner of the window's client area, over white. It is a
+// brush of the one tile that the area repeats as it paints, not a picture as
+// large as the screen drawn at start-up: that picture (8 MB on a 1920 x 1080
+// screen, all written before the window could show) cost more of the start
+// than the rest of the main window, and the window shows the same.
+QBrush TileMDIBkgd();
 
 } // namespace kova

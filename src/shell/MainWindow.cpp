@@ -77,9 +77,7 @@ MainWindow::~MainWindow()
 
 void MainWindow::startUp()
 {
-    // The background: one screen-sized picture tiled once.
-    const QScreen *s = screen();
-    mdi_->setBackground(QBrush(TileMDIBkgd(s ? s->size() : QSize(1024, 768))));
+    mdi_->setBackground(TileMDIBkgd()); // the tile, repeated from the top left
 
     menuAction(Command::FilePreview)->setVisible(false);
     DocumentState &doc = Document();

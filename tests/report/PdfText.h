@@ -1,10 +1,13 @@
 #pragma once
 // Reads a PDF file with poppler's tools: its information (page count,
-// title) and one page's text.
+// title), one page's text and the boxes of its words.
 #include <QProcess>
+#include <QRectF>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QString>
 #include <QStringList>
+#include <QVector>
 
 namespace kova::test {
 
@@ -47,6 +50,28 @@ inline QString PdfPageText(const QString &file, int n)
     const QString text =
         RunTool("pdftotext", {"-f", QString::number(n), "-l", QString::number(n), "-layout", file, "-"});
     return text.simplified();
+}
+
+// The words of page n with their boxes (points from the page's top left),
+// as the text tool finds them in the file.
+struct PdfWord {
+    QString text;
+    QRectF box;
+};
+
+inline QVector<PdfWord> PdfPageWords(const QString &file, int n)
+{
+    const QString xhtml =
+        RunTool("pdftotext", {"-f", QString::number(n), "-l", QString::number(n), "-bbox", file, "-"});
+    static const QRegularExpression word(
+        R"re(<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)">([^<]*)</word>)re");
+    QVector<PdfWord> words;
+    for (auto m = word.globalMatch(xhtml); m.hasNext();) {
+        const auto w = m.next();
+        words.append({w.captured(5), QRectF(QPointF(w.captured(1).toDouble(), w.captured(2).toDouble()),
+                                            QPointF(w.captured(3).toDouble(), w.captured(4).toDouble()))});
+    }
+    return words;
 }
 
 } // namespace kova::test

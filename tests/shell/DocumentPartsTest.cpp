@@ -1,10 +1,9 @@
 // The parts of the document and the frame that need no window: the title,
-// the data file, the settings file, the clock texts and the background tiles.
+// the data file, the settings file and the clock texts.
 #include "ShellFixture.h"
 
 #include "model/DefaultImage.h"
 #include "shell/DataFile.h"
-#include "shell/Images.h"
 #include "shell/SettingsKey.h"
 #include "shell/StatusClock.h"
 #include "shell/Titles.h"
@@ -90,27 +89,6 @@ TEST(StatusClock, TwelveHourClockAndDate)
         EXPECT_EQ(FormatStatusTime(time), QLatin1String(text)) << text;
     EXPECT_EQ(FormatStatusDate(QDate(2026, 1, 5)), QStringLiteral("01/05/26"));
     EXPECT_EQ(FormatStatusDate(QDate(2011, 8, 14)), QStringLiteral("08/14/11"));
-}
-
-TEST(Background, TilesCoverTheScreenFromTheTopLeft)
-{
-    const std::vector<QPoint> origins = TileOrigins(QSize(1024, 768), QSize(145, 148));
-    std::set<int> columns, rows;
-    for (const QPoint &p : origins) {
-        columns.insert(p.x());
-        rows.insert(p.y());
-    }
-    EXPECT_EQ(std::vector<int>(columns.begin(), columns.end()),
-              (std::vector<int>{0, 145, 290, 435, 580, 725, 870, 1015}));
-    EXPECT_EQ(std::vector<int>(rows.begin(), rows.end()), (std::vector<int>{0, 148, 296, 444, 592, 740}));
-    EXPECT_EQ(origins.size(), 48u);
-    EXPECT_EQ(BackgroundTile().size(), QSize(145, 148));
-
-    const QImage picture = TileMDIBkgd(QSize(400, 300)).toImage();
-    const QImage tile = BackgroundTile().convertToFormat(picture.format());
-    ASSERT_EQ(picture.size(), QSize(400, 300));
-    EXPECT_EQ(picture.pixel(145 + 70, 148 + 80), tile.pixel(70, 80));
-    EXPECT_EQ(picture.pixel(290 + 3, 5), tile.pixel(3, 5));
 }
 
 class DataFileTest : public ShellTest {};

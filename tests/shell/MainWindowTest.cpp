@@ -15,8 +15,10 @@
 #include <QLabel>
 #include <QLocale>
 #include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPainter>
 #include <QPushButton>
 #include <QScreen>
 #include <QStatusBar>
@@ -324,14 +326,33 @@ TEST_F(MainWindowTest, StatusBarPortDateAndClock)
     EXPECT_EQ(timer->interval(), 1000);
 }
 
-TEST_F(MainWindowTest, BackgroundIsOneScreenSizedTiledPicture)
+// The client area shows the 145 x 148 tile over white, repeated from its top
+// left corner across and down to its far edges, wherever no window covers it.
+TEST_F(MainWindowTest, BackgroundTilesTheClientAreaFromTheTopLeft)
 {
     MainWindow &w = start();
-    const QBrush brush = w.mdiArea()->background();
-    const QImage picture = brush.texture().toImage();
-    ASSERT_EQ(picture.size(), w.screen()->size());
-    const QImage tile = BackgroundTile().convertToFormat(picture.format());
-    EXPECT_EQ(picture.pixel(145 * 2 + 40, 148 + 60), tile.pixel(40, 60));
+    QWidget *area = w.mdiArea()->viewport();
+    QImage tile(BackgroundTile().size(), QImage::Format_RGB32);
+    ASSERT_EQ(tile.size(), QSize(145, 148));
+    tile.fill(Qt::white);
+    QPainter(&tile).drawImage(0, 0, BackgroundTile());
+    const QImage shown = area->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const QList<QMdiSubWindow *> windows = w.mdiArea()->subWindowList();
+    ASSERT_GT(shown.width(), 3 * 145);
+    int seen = 0;
+    for (int y = 0; y < shown.height(); y += 23) {
+        for (int x = 0; x < shown.width(); x += 29) {
+            const bool covered = std::any_of(windows.begin(), windows.end(),
+                                             [&](QMdiSubWindow *sub) { return sub->geometry().contains(x, y); });
+            if (covered)
+                continue;
+            ASSERT_EQ(shown.pixel(x, y), tile.pixel(x % 145, y % 148)) << x << "," << y;
+            ++seen;
+        }
+    }
+    EXPECT_GT(seen, 20);
+    const QPoint corner(shown.width() - 1, shown.height() - 1);
+    EXPECT_EQ(shown.pixel(corner), tile.pixel(corner.x() % 145, corner.y() % 148));
 }
 
 struct GestureCase {
