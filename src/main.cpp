@@ -1,3 +1,4 @@
+#include "platform/Twips.h"
 #include "shell/Images.h"
 #include "shell/MainWindow.h"
 
@@ -6,6 +7,7 @@
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
+    kova::UseDialogFont();
     QApplication::setApplicationName(QStringLiteral("KOVA-215"));
     QApplication::setWindowIcon(kova::AppIcon());
     kova::MainWindow window;
