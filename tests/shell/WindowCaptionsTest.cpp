@@ -65,12 +65,7 @@ protected:
         startShown();
         if (!chinese)
             return;
-        whenModal<LanguageForm>([](LanguageForm *d) {
-            d->findChild<QComboBox *>(QStringLiteral("ComLanguage"))->setCurrentIndex(1);
-            QTest::mouseClick(d->findChild<QPushButton *>(QStringLiteral("cmdOK")), Qt::LeftButton);
-        });
-        action("MnuSetupLanguageFileSetup")->trigger();
-        settle();
+        chooseLanguage(1);
         ASSERT_TRUE(Language::flag());
     }
 
