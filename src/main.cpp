@@ -1,4 +1,5 @@
 #include "platform/ShownProbe.h"
+#include "platform/Twips.h"
 #include "shell/Images.h"
 #include "shell/MainWindow.h"
 
@@ -7,6 +8,7 @@
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
+    kova::UseDialogFont();
     QApplication::setApplicationName(QStringLiteral("KOVA-215"));
     QApplication::setWindowIcon(kova::AppIcon());
     kova::MainWindow window;

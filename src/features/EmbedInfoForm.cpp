@@ -76,6 +76,8 @@ void EmbedInfoForm::Form_Load()
     cmdClose->setText(caption(75));
     setStandardIcon();
     for (int i = 0; i < kMessageCount; ++i) {
+        // The window shows no labels; a screen reader names the boxes after it.
+        txtMsg[i]->setAccessibleName(caption(47).trimmed() + QLatin1Char(' ') + QString::number(i + 1));
         loaded_[i] = ReadMessage(Image(), i);
         txtMsg[i]->setText(loaded_[i].text);
         loaded_[i].text = txtMsg[i]->text();

@@ -118,7 +118,7 @@ void KeyAssign::Form_Load()
 void KeyAssign::cboKey_GotFocus(int index)
 {
     shownKey_ = index;
-    picKey->setPixmap(KeyPicture(index));
+    picKey->setPixmap(KeyPicture(index, picKey->contentsRect().size()));
 }
 
 void KeyAssign::cboKey_WriteBack(int index)
@@ -128,13 +128,17 @@ void KeyAssign::cboKey_WriteBack(int index)
         Image().set(kKeyAddress + index, kFunctions[i].code);
 }
 
-// A side view of the radio, 111 x 256 pixels: antenna, body, belt of keys on
-// the side; the key of `index` (the upper key PF1, the lower key PF2) in red.
-QPixmap KeyAssign::KeyPicture(int index)
+// A side view of the radio, drawn on 111 x 256 units and shown whole at the
+// largest scale that fits `room`: antenna, body, belt of keys on the side;
+// the key of `index` (the upper key PF1, the lower key PF2) in red.
+QPixmap KeyAssign::KeyPicture(int index, QSize room)
 {
-    QPixmap picture(111, 256);
+    const QSizeF design(111, 256);
+    const double scale = std::min(room.width() / design.width(), room.height() / design.height());
+    QPixmap picture((design * scale).toSize());
     picture.fill(Qt::white);
     QPainter p(&picture);
+    p.scale(scale, scale);
     p.setRenderHint(QPainter::Antialiasing);
     p.setPen(QPen(Qt::black, 2));
     p.setBrush(QColor(60, 60, 60));

@@ -31,8 +31,9 @@ public:
     QPushButton *cmdClose;
     QPushButton *CmdHelp;
 
-    // The picture of the radio with key `index` (0 PF1, 1 PF2) marked.
-    static QPixmap KeyPicture(int index);
+    // The picture of the radio with key `index` (0 PF1, 1 PF2) marked, as
+    // large as fits in `room`.
+    static QPixmap KeyPicture(int index, QSize room);
     // The key whose picture shows, -1 before any list had the focus.
     int shownKey() const { return shownKey_; }
 

@@ -151,6 +151,7 @@ void ScanForm::buildLayout()
     for (const auto &row : rows) {
         SetGeometryTwips(row.label, 480, row.top + 45, 2175, 255);
         SetGeometryTwips(row.input, 2850, row.top, 2250, 315);
+        row.label->setBuddy(row.input); // the label names its box to a screen reader
         if (previous)
             QWidget::setTabOrder(previous, row.input);
         previous = row.input;

@@ -77,6 +77,7 @@ CPUForm::CPUForm(QWidget *parent) : QDialog(parent)
         format += QStringLiteral("|^%1").arg(c, 0, 16).toUpper();
     msgMemory_->setFormatString(format);
     msgMemory_->setRows(kRows + 1);
+    msgMemory_->setAccessibleText(windowTitle()); // its corner shows no text
     msgMemory_->setColWidth(0, 2 * kGridWidthTwips / 19);
     for (int c = 1; c <= kCols; ++c)
         msgMemory_->setColWidth(c, kGridWidthTwips / 19);

@@ -167,15 +167,20 @@ QString Grid::text(int row, int col) const
     return item ? item->text() : QString();
 }
 
+void Grid::setAccessibleText(const QString &name)
+{
+    table_->setAccessibleName(name);
+    if (corner_)
+        corner_->setAccessibleName(name);
+}
+
 void Grid::setText(int row, int col, const QString &text)
 {
     if (row == 0 && col == 0) {
         cornerText_ = text;
-        table_->setAccessibleName(text);
-        if (corner_) {
-            corner_->setAccessibleName(text);
+        setAccessibleText(text);
+        if (corner_)
             corner_->update();
-        }
         return;
     }
     if (row < 0 || col < 0 || row >= rows() || col >= cols())

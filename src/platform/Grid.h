@@ -38,6 +38,9 @@ public:
     // The text of a cell; row 0 are the headers, column 0 the row labels.
     QString text(int row, int col) const;
     void setText(int row, int col, const QString &text);
+    // Names the grid and its corner for a screen reader without showing the
+    // name (a grid whose corner shows no text).
+    void setAccessibleText(const QString &name);
 
     // The current cell.
     int row() const;

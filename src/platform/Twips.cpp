@@ -1,8 +1,10 @@
 #include "platform/Twips.h"
 
-#include <QGuiApplication>
+#include <QApplication>
+#include <QFontMetricsF>
 #include <QScreen>
 #include <QWidget>
+#include <algorithm>
 #include <cmath>
 
 namespace kova {
@@ -10,6 +12,10 @@ namespace kova {
 namespace {
 
 constexpr double kTwipsPerInch = 1440.0;
+// The average letter width of the font the layouts were drawn for, in pixels
+// at 96 dpi.
+constexpr double kLayoutLetterWidth = 5.5;
+constexpr double kDialogPointSize = 8.0;
 
 double dpiX()
 {
@@ -29,7 +35,36 @@ int roundToInt(double x) { return static_cast<int>(std::lround(x)); }
 
 } // namespace
 
-double TwipsPerPixelX() { return kTwipsPerInch / dpiX(); }
+QFont DialogFont()
+{
+    QFont font;
+    font.setFamilies({QStringLiteral("Nimbus Sans Narrow"), QStringLiteral("Noto Sans CJK SC")});
+    font.setPointSizeF(kDialogPointSize);
+    return font;
+}
+
+void UseDialogFont() { QApplication::setFont(DialogFont()); }
+
+double LayoutScaleX()
+{
+    // Measured once per application font (and screen resolution).
+    struct Measure {
+        QFont font;
+        double dpi = 0;
+        double scale = 1;
+    };
+    static Measure last;
+    const QFont font = QGuiApplication::font();
+    const double dpi = dpiX();
+    if (last.dpi != dpi || !(last.font == font)) {
+        const QString letters = QStringLiteral("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ");
+        const double average = QFontMetricsF(font).horizontalAdvance(letters) / letters.size();
+        last = {font, dpi, std::max(1.0, average / (kLayoutLetterWidth * dpi / 96.0))};
+    }
+    return last.scale;
+}
+
+double TwipsPerPixelX() { return kTwipsPerInch / dpiX() / LayoutScaleX(); }
 double TwipsPerPixelY() { return kTwipsPerInch / dpiY(); }
 
 int TwipsToPixelsX(int twips) { return roundToInt(twips / TwipsPerPixelX()); }

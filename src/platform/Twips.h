@@ -1,12 +1,36 @@
 #pragma once
 // Sizes and positions of the user interface are given in twips (1/1440 inch).
-// Every conversion to screen pixels goes through here, from the screen's
-// logical dots per inch (96 dpi: 15 twips a pixel).
+// Every conversion to screen pixels goes through here.
+//
+// How the layouts meet the font, decided here once for every window: the
+// windows' twips layouts were drawn for an 8-point dialog font whose letters
+// (a-z, A-Z) average 5.5 pixels at 96 dpi. Linux's default sans (DejaVu Sans
+// 9 pt) averages 7.4, and its captions would be cut off in controls of the
+// drawn widths. Therefore
+// - the program's font is DialogFont(): Nimbus Sans Narrow 8 pt (the narrow
+//   Helvetica-metric face of fonts-urw-base35), whose letters average 5.3
+//   pixels, so that every caption fits its control as drawn; Noto Sans CJK SC
+//   gives the Chinese captions. UseDialogFont() makes it the application's
+//   font at start, before any window;
+// - twips become pixels at the screen's logical dpi (96 dpi: 15 twips a
+//   pixel). Should a wider font stand in for a missing one, horizontal twips
+//   grow by LayoutScaleX(), its letter average over the layouts' 5.5 pixels:
+//   each window keeps its layout, wider on the screen, and its captions fit.
+//   Vertical twips follow the dpi alone: the font's line fits the rows as
+//   drawn.
+#include <QFont>
 #include <QRect>
 
 class QWidget;
 
 namespace kova {
+
+QFont DialogFont();
+// Makes DialogFont() the application's font; once, before any window.
+void UseDialogFont();
+// The application font's average letter width over the one the layouts were
+// drawn for, at least 1 (1 for DialogFont()).
+double LayoutScaleX();
 
 double TwipsPerPixelX();
 double TwipsPerPixelY();

@@ -7,6 +7,7 @@
 #include "platform/AppHooks.h"
 #include "platform/EditorFlags.h"
 #include "platform/HelpService.h"
+#include "platform/Twips.h"
 #include "resources/StringTable.h"
 #include "shell/AboutForm.h"
 #include "shell/DocumentState.h"
@@ -30,8 +31,9 @@ namespace kova {
 
 namespace {
 
-int twipsX(const QWidget *w, int twips) { return qRound(twips * w->logicalDpiX() / 1440.0); }
-int twipsY(const QWidget *w, int twips) { return qRound(twips * w->logicalDpiY() / 1440.0); }
+// The main window's design in twips, converted as every window's (Twips.h).
+int twipsX(const QWidget *, int twips) { return TwipsToPixelsX(twips); }
+int twipsY(const QWidget *, int twips) { return TwipsToPixelsY(twips); }
 
 // The strip of the background where a right-button release with Shift, Ctrl
 // and Alt held opens the memory map, in twips, all bounds excluded.

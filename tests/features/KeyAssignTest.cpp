@@ -10,6 +10,7 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDir>
+#include <QImage>
 #include <QLabel>
 #include <QMdiSubWindow>
 #include <QPushButton>
@@ -154,7 +155,6 @@ TEST_F(KeyAssignTest, FrameCaptionsPictureAndHelpInBothLanguages)
         EXPECT_EQ(focused(), pf1());
         EXPECT_EQ(form->shownKey(), 0);
         EXPECT_FALSE(form->picKey->pixmap().isNull());
-        EXPECT_EQ(form->picKey->pixmap().size(), QSize(111, 256));
         EXPECT_EQ(unnamedControls(form), QStringList());
         for (const auto &[w, id] : {std::pair<QWidget *, int>{pf1(), 4301}, {form->cmdClose, 4300}}) {
             focus(w);
@@ -169,6 +169,31 @@ TEST_F(KeyAssignTest, FrameCaptionsPictureAndHelpInBothLanguages)
         EXPECT_FALSE(form);
         EXPECT_EQ(closedEditors.back(), EditorId::KeyAssign);
     }
+}
+
+// The red of the marked key in a picture.
+int redPixels(const QImage &picture)
+{
+    int red = 0;
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x) {
+            const QColor c = picture.pixelColor(x, y);
+            red += c.red() > 200 && c.green() < 80 && c.blue() < 80;
+        }
+    return red;
+}
+
+TEST_F(KeyAssignTest, ThePictureShowsTheWholeRadioAndTheMarkedKeyInsideItsBox)
+{
+    open();
+    ASSERT_EQ(form->shownKey(), 0); // PF1, the only key shown
+    // The picture fits the box, and every red pixel of the key drawn is on
+    // the screen.
+    const QPixmap picture = form->picKey->pixmap();
+    EXPECT_TRUE(form->picKey->contentsRect().contains(QRect(QPoint(), picture.size())));
+    const int drawn = redPixels(picture.toImage());
+    EXPECT_GT(drawn, 20);
+    EXPECT_EQ(redPixels(form->picKey->grab().toImage()), drawn);
 }
 
 TEST_F(KeyAssignTest, AWindowWhoseImageWasReplacedWritesNothingOld)

@@ -7,6 +7,7 @@
 #include "platform/UpDown.h"
 #include "resources/StringTable.h"
 
+#include <QApplication>
 #include <QFrame>
 #include <QLineEdit>
 #include <QMdiArea>
@@ -25,6 +26,27 @@ TEST_F(FrameTest, TwipsFollowTheScreensLogicalDpi)
     EXPECT_EQ(TwipsToPixelsY(20), 1);
     EXPECT_EQ(PixelsToTwipsX(7), 105);
     EXPECT_EQ(TwipsRect(120, 75, 11050, 4420), QRect(8, 5, 737, 295));
+}
+
+TEST_F(FrameTest, AFontWiderThanTheLayoutsWidensThemHorizontallyOnly)
+{
+    const QFont program = QApplication::font();
+    struct Restore {
+        QFont font;
+        ~Restore() { QApplication::setFont(font); }
+    } restore{program};
+    EXPECT_DOUBLE_EQ(LayoutScaleX(), 1.0); // the program's own font suits the layouts as drawn
+
+    // DejaVu Sans 9 pt, Linux's usual sans: its letters average 7.4 pixels
+    // against the layouts' 5.5.
+    QFont wide(QStringLiteral("DejaVu Sans"));
+    wide.setPointSize(9);
+    QApplication::setFont(wide);
+    EXPECT_EQ(TwipsToPixelsX(1500), 135);
+    EXPECT_EQ(TwipsToPixelsY(1500), 100);
+
+    QApplication::setFont(program);
+    EXPECT_EQ(TwipsToPixelsX(1500), 100);
 }
 
 TEST_F(FrameTest, ActivatingAWindowMarksItsOwnEntry)

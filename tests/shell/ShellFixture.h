@@ -11,11 +11,14 @@
 #include "resources/StringTable.h"
 #include "shell/DocumentState.h"
 #include "shell/FileDialog.h"
+#include "shell/LanguageForm.h"
 #include "shell/MainWindow.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -116,6 +119,17 @@ protected:
     }
 
     QAction *action(const char *name) const { return window->findChild<QAction *>(QLatin1String(name)); }
+
+    // Setup > Language, item `item` of the list chosen and OK clicked (1: Chinese).
+    void chooseLanguage(int item)
+    {
+        whenModal<LanguageForm>([item](LanguageForm *d) {
+            d->findChild<QComboBox *>(QStringLiteral("ComLanguage"))->setCurrentIndex(item);
+            QTest::mouseClick(d->findChild<QPushButton *>(QStringLiteral("cmdOK")), Qt::LeftButton);
+        });
+        action("MnuSetupLanguageFileSetup")->trigger();
+        settle();
+    }
 
     QString path(const QString &name) const { return dir.filePath(name); }
 

@@ -217,12 +217,7 @@ TEST_F(TreeViewWiringTest, ALanguageChangeUnloadsTheTreeAndTheReopenedTreeMatche
     showTree();
     EXPECT_EQ(node("C4")->text(0), QStringLiteral(" Scan Information"));
 
-    whenModal<LanguageForm>([](LanguageForm *d) {
-        d->findChild<QComboBox *>(QStringLiteral("ComLanguage"))->setCurrentIndex(1);
-        QTest::mouseClick(d->findChild<QPushButton *>(QStringLiteral("cmdOK")), Qt::LeftButton);
-    });
-    action("MnuSetupLanguageFileSetup")->trigger();
-    settle();
+    chooseLanguage(1);
     ASSERT_TRUE(Language::flag());
     // The offscreen platform gives the activation back to no window after a
     // modal dialog; the system would give it to the main window.

@@ -1,5 +1,8 @@
-// One main() for every test program: an offscreen QApplication, and a private
-// configuration folder so that no test reads or writes the user's settings.
+// One main() for every test program: an offscreen QApplication in the
+// program's own font, and a private configuration folder so that no test
+// reads or writes the user's settings.
+#include "platform/Twips.h"
+
 #include <QApplication>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -18,6 +21,7 @@ int main(int argc, char **argv)
     QTemporaryDir config;
     qputenv("XDG_CONFIG_HOME", config.path().toLocal8Bit());
     QApplication app(argc, argv);
+    kova::UseDialogFont();
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }
