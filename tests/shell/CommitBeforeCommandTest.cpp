@@ -176,7 +176,7 @@ protected:
             {"Save",
              [](CommitBeforeCommandTest &t, int address, int length) {
                  t.answers = {MsgAnswer::Ok}; // the overwrite warning
-                 t.action("MnuFileSave")->trigger();
+                 QTest::keyClick(t.window->windowHandle(), Qt::Key_S, Qt::ControlModifier);
                  settle();
                  return readAll(t.path("doc.dat")).mid(16 + address, length);
              }},
