@@ -64,7 +64,7 @@ protected:
         SettingsFile::setValue(QStringLiteral("Ports"), QStringLiteral("COM1"), radio.portPath());
     }
 
-    // The document `name` holding `image`, opened: every editor unloaded.
+    // The document `name` holding `fileBytes`, opened: every editor unloaded.
     void openDocument(const QString &name, const QByteArray &fileBytes)
     {
         writeAll(path(name), fileBytes);
@@ -170,6 +170,39 @@ protected:
         std::function<QByteArray(CommitBeforeCommandTest &, int address, int length)> run;
         bool editorsStay = true; // a transfer and the memory map close them
     };
+    // The program started, its document named doc.dat.
+    void startNamed()
+    {
+        startShown();
+        files = {path("doc.dat")};
+        action("MnuFileSaveAs")->trigger();
+    }
+    // ... and 20 typed into the scan window's dropout delay time, not left.
+    EditorWindow *startWithDropoutTyped()
+    {
+        startNamed();
+        const Edit dropout = edits()[1];
+        EditorWindow *scan = openWindow(dropout);
+        if (scan)
+            dropout.type(scan);
+        return scan;
+    }
+
+    // The image's bytes while the command's modal dialog D is shown; the
+    // dialog is then cancelled.
+    template <typename D>
+    QByteArray imageWhileShown(const char *command, int address, int length)
+    {
+        QByteArray seen;
+        WhenModalShows<D>([&seen, address, length](D *d) {
+            seen = Image().range(address, length);
+            d->cancelButton()->click();
+        });
+        action(command)->trigger();
+        settle();
+        return seen;
+    }
+
     static std::vector<Reader> readers()
     {
         return {
@@ -197,27 +230,11 @@ protected:
                  return t.radio.memory().mid(address, length);
              },
              false},
-            {"Print",
-             [](CommitBeforeCommandTest &t, int address, int length) {
-                 QByteArray seen;
-                 WhenModalShows<PrintListForm>([&seen, address, length](PrintListForm *d) {
-                     seen = Image().range(address, length);
-                     d->cancelButton()->click();
-                 });
-                 t.action("Toolbar1_Print")->trigger();
-                 settle();
-                 return seen;
-             }},
+            {"Print", [](CommitBeforeCommandTest &t, int address,
+                         int length) { return t.imageWhileShown<PrintListForm>("Toolbar1_Print", address, length); }},
             {"Memory Map",
              [](CommitBeforeCommandTest &t, int address, int length) {
-                 QByteArray seen;
-                 WhenModalShows<CPUForm>([&seen, address, length](CPUForm *d) {
-                     seen = Image().range(address, length);
-                     d->cancelButton()->click();
-                 });
-                 t.action("MnuProgramMemoryMap")->trigger();
-                 settle();
-                 return seen;
+                 return t.imageWhileShown<CPUForm>("MnuProgramMemoryMap", address, length);
              },
              false},
         };
@@ -267,13 +284,8 @@ TEST_F(CommitBeforeCommandTest, EveryCommandThatReadsTheImageTakesTheValueBeingT
 // screen shows too: it is committed as well.
 TEST_F(CommitBeforeCommandTest, AValueLeftInAnInactiveWindowIsCommittedToo)
 {
-    startShown();
-    files = {path("doc.dat")};
-    action("MnuFileSaveAs")->trigger();
-    const Edit dropout = edits()[1];
-    QPointer<EditorWindow> scan = openWindow(dropout);
+    QPointer<EditorWindow> scan = startWithDropoutTyped();
     ASSERT_TRUE(scan);
-    dropout.type(scan);
     action("MnuEditKeyAssignment")->trigger(); // another window comes to the front
     settle();
     ASSERT_NE(window->mdiArea()->activeSubWindow(), scan->subWindow());
@@ -290,9 +302,7 @@ TEST_F(CommitBeforeCommandTest, ARefusedValueStopsTheCommandWithTheFocusOnTheFie
     radio.setMemory(radiosim::SimulatedRadio::DefaultMemory(0x33, 0xF8));
     startRadio();
     SetPrinterSource([] { return std::make_unique<RecordingPrintDevice>(std::make_shared<PrintRecord>()); });
-    startShown();
-    files = {path("doc.dat")};
-    action("MnuFileSaveAs")->trigger();
+    startNamed();
     const QByteArray saved = readAll(path("doc.dat"));
     enum Place { InFront, Behind }; // the DTMF window's
     const struct {
@@ -355,13 +365,8 @@ TEST_F(CommitBeforeCommandTest, ARefusedValueStopsTheCommandWithTheFocusOnTheFie
 // The exit's question whether to save sees a value still being typed.
 TEST_F(CommitBeforeCommandTest, TheExitAsksToSaveAValueStillBeingTyped)
 {
-    startShown();
-    files = {path("doc.dat")};
-    action("MnuFileSaveAs")->trigger();
-    const Edit dropout = edits()[1];
-    QPointer<EditorWindow> scan = openWindow(dropout);
+    QPointer<EditorWindow> scan = startWithDropoutTyped();
     ASSERT_TRUE(scan);
-    dropout.type(scan);
     answers = {MsgAnswer::Yes, MsgAnswer::No}; // exit, and do not save
     window->close();
     settle();
