@@ -333,6 +333,27 @@ bool FieldTable::setFocus(QWidget *control)
     return true;
 }
 
+bool FieldTable::commitActiveControl()
+{
+    QWidget *control = current_;
+    if (suspended() || inValidate_ || !control || !control->isVisibleTo(root_) || !control->isEnabled())
+        return true;
+    Field *field = find(control);
+    if (!field)
+        return true;
+    QPointer<QWidget> guard(control);
+    if (field->validate_) {
+        if (runValidate(field))
+            return false;
+    } else if (field->lostFocus_) {
+        field->lostFocus_();
+    }
+    if (guard)
+        if (Grid *grid = Grid::ofCellEditor(guard))
+            grid->keepCommittedCell();
+    return true;
+}
+
 bool FieldTable::routeFocusIn(QWidget *widget, int reason)
 {
     if (suspended() || inValidate_ || restoring_)

@@ -133,6 +133,17 @@ public:
     // is validated first. False when its validate kept the focus.
     bool setFocus(QWidget *control);
 
+    // Commits the control being edited (activeControl()) as leaving it would,
+    // while the focus stays where it is: its validate handler runs, or for a
+    // control without one its lost-focus handler (a lost-focus handler that
+    // follows a validate only tidies up after the leaving, e.g. hides an
+    // in-place editor, so it does not run). False when the validate refused
+    // the value. Nothing runs for a control that is hidden in its window or
+    // disabled, nor while the table is suspended. A grid's in-place editor
+    // stays open, and its cell's saved text becomes the committed text, so
+    // that an Esc afterwards goes back to what was committed.
+    bool commitActiveControl();
+
     // While suspended (the window loads or unloads) no focus or key handler runs.
     void suspend();
     void resume();

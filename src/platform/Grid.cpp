@@ -314,8 +314,11 @@ QRect Grid::cellRect(int row, int col) const
     return QRect(table_->mapTo(this, QPoint(x, y)), QSize(w, ht));
 }
 
-void Grid::placeOver(QWidget *editor, int row, int col) const
+void Grid::placeOver(QWidget *editor, int row, int col)
 {
+    cellEditor_ = editor;
+    editedRow_ = row;
+    editedCol_ = col;
     const QRect r = cellRect(row, col);
     QWidget *parent = editor->parentWidget();
     const QPoint global = mapToGlobal(r.topLeft());
@@ -338,6 +341,17 @@ void Grid::showCellEditor(QLineEdit *editor, int row, int col)
     else
         editor->setFocus(Qt::OtherFocusReason);
 }
+
+Grid *Grid::ofCellEditor(const QWidget *editor)
+{
+    const QList<Grid *> grids = editor->window()->findChildren<Grid *>();
+    for (Grid *grid : grids)
+        if (grid->cellEditor_ == editor)
+            return grid;
+    return nullptr;
+}
+
+void Grid::keepCommittedCell() { savedCellText_ = text(editedRow_, editedCol_); }
 
 void Grid::showCell(int row, int col)
 {

@@ -16,6 +16,7 @@
 // corner and the grid itself (Qt's accessible table shows its corner only as
 // an unnamed pane), and an editor laid over a cell is named after the cell's
 // column header.
+#include <QPointer>
 #include <QWidget>
 
 class QLineEdit;
@@ -75,8 +76,14 @@ public:
     // The rectangle of a cell (fixed ones included) in the grid's coordinates.
     QRect cellRect(int row, int col) const;
     // Lays an editor exactly over a cell (in its parent's coordinates),
-    // raises it above the grid and names it after the column's header.
-    void placeOver(QWidget *editor, int row, int col) const;
+    // raises it above the grid and names it after the column's header. The
+    // editor is the grid's in-place editor of that cell from then on.
+    void placeOver(QWidget *editor, int row, int col);
+    // The grid whose cell `editor` was last laid over, if any.
+    static Grid *ofCellEditor(const QWidget *editor);
+    // The in-place editor's text was committed while it stays open: the
+    // edited cell's text becomes the saved text an Esc goes back to.
+    void keepCommittedCell();
     // Scrolls the cell into view.
     void showCell(int row, int col);
 
@@ -115,6 +122,9 @@ private:
     QWidget *corner_ = nullptr;
     QString cornerText_;
     QString savedCellText_;
+    QPointer<QWidget> cellEditor_; // the in-place editor, and the cell it was last laid over
+    int editedRow_ = 1;
+    int editedCol_ = 1;
     QVector<Qt::Alignment> alignments_;
 };
 

@@ -43,6 +43,12 @@ void MainWindow::wireCommands()
     setCommandHandler(C::ViewStatusBar, [this] { toggleStatusBar(); });
     setCommandHandler(C::HelpAbout, [this] { showAbout(); });
 
+    // The commands that read the image: what is being typed into a window
+    // is committed first, as leaving the field would commit it.
+    for (Command command :
+         {C::FileSave, C::FileSaveAs, C::FilePrint, C::ProgramWrite, C::ProgramTestMode, C::ProgramMemoryMap})
+        commitEditingBefore(command);
+
     // Printing: the print dialog frmPrintList, modal, owned by this window.
     setCommandHandler(C::FilePrint, [this] { ShowPrintListForm(this, [] { return Document().dataFileName; }); });
 

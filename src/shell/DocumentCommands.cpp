@@ -220,6 +220,9 @@ bool MainWindow::queryUnload()
     if (ShowMessage(LangText("是否要退出KOVA-215程序？", "Do you wish to exit KOVA-215 program？"),
                     LangText("确认", "Confirmation"), MsgButtons::YesNo, MsgIcon::Question, 1) != MsgAnswer::Yes)
         return false;
+    // The change test and the save see what the windows show.
+    if (!registry_->commitEditing())
+        return false;
     doc.appClosing = true;
     if (!FrameDataChanged())
         return true;

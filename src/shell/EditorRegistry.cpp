@@ -2,6 +2,7 @@
 
 #include "platform/AppHooks.h"
 #include "platform/EditorFlags.h"
+#include "platform/FieldTable.h"
 #include "resources/StringTable.h"
 #include "shell/MdiArrange.h"
 #include "shell/Titles.h"
@@ -235,6 +236,30 @@ void EditorRegistry::arrange(Arrangement arrangement)
     case Arrangement::TileVertically: TileSubWindows(area_, true); break;
     case Arrangement::ArrangeIcons: ArrangeIconicSubWindows(area_); break;
     }
+}
+
+bool EditorRegistry::commitEditing()
+{
+    std::vector<QPointer<EditorWindow>> order;
+    for (const QPointer<EditorWindow> &w : windows_) {
+        if (!w || !w->isLoaded())
+            continue;
+        if (w->subWindow() && w->subWindow() == area_->activeSubWindow())
+            order.insert(order.begin(), w);
+        else
+            order.push_back(w);
+    }
+    for (const QPointer<EditorWindow> &w : order) {
+        if (!w || w->fields().commitActiveControl())
+            continue;
+        if (w) { // its refusal was shown; the field keeps the focus
+            openEditorWindow(w->editorId());
+            if (QWidget *control = w->fields().activeControl())
+                control->setFocus(Qt::OtherFocusReason);
+        }
+        return false;
+    }
+    return true;
 }
 
 void EditorRegistry::unloadEditorWindows(UnloadReason reason)

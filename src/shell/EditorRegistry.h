@@ -88,6 +88,12 @@ public:
     void closeAll();
     void arrange(Arrangement arrangement);
 
+    // Before a command that reads the image: the field or cell being edited
+    // in every loaded window, the active window first, committed as leaving
+    // it would (FieldTable::commitActiveControl). False when a rule refused
+    // a value: that window comes to the front with the focus on the field.
+    bool commitEditing();
+
     // Every open editor but the channel window unloaded, in the fixed order.
     void unloadEditorWindows(UnloadReason reason);
     // The channel window back to its normal size at the top left.

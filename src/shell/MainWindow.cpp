@@ -222,8 +222,11 @@ QAction *MainWindow::menuAction(Command command) const
 void MainWindow::runCommand(Command command)
 {
     const auto it = handlers_.find(command);
-    if (it != handlers_.end() && it->second)
-        it->second();
+    if (it == handlers_.end() || !it->second)
+        return;
+    if (commitFirst_.count(command) && !registry_->commitEditing())
+        return;
+    it->second();
 }
 
 void MainWindow::setCommandHandler(Command command, std::function<void()> handler)

@@ -11,6 +11,7 @@
 #include <QPointer>
 #include <functional>
 #include <map>
+#include <set>
 #include <vector>
 
 class QDateTime;
@@ -43,6 +44,10 @@ public:
     // shortcut or the hidden memory-map gesture. An unwired command does nothing.
     void runCommand(Command command);
     void setCommandHandler(Command command, std::function<void()> handler);
+    // A command that reads the image runs only once the field or cell being
+    // edited in the windows is committed (EditorRegistry::commitEditing), and
+    // not at all when a value is refused.
+    void commitEditingBefore(Command command) { commitFirst_.insert(command); }
     // A Window-menu entry 0-8 was chosen.
     void setWindowEntryHandler(std::function<void(int)> handler) { windowEntryHandler_ = std::move(handler); }
     // The editor window of `id` joins the registry: its Edit command, the tree
@@ -117,6 +122,7 @@ private:
     std::map<Command, QAction *> menuActions_;
     std::vector<QAction *> windowEntries_;
     std::map<Command, std::function<void()>> handlers_;
+    std::set<Command> commitFirst_;
     std::function<void(int)> windowEntryHandler_;
     std::function<void()> captionChannelWindow_;
     std::function<void()> closeOptionalFeatures_;

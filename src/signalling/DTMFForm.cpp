@@ -168,10 +168,12 @@ DTMFForm::DTMFForm() : EditorWindow(EditorId::DTMFForm), spins_(std::make_unique
     SSTab1 = new TabControl(picDTMF);
     SSTab1->setObjectName(QStringLiteral("SSTab1"));
     SetGeometryTwips(SSTab1, 150, 195, 4545, 4800);
+    buildPages();
+    // Close follows the pages in tab order: Tab from the page tabs reaches
+    // the controls of the page shown (the autodial grid on page 2) first.
     cmdClose = new QPushButton(picDTMF);
     cmdClose->setObjectName(QStringLiteral("cmdClose"));
     SetGeometryTwips(cmdClose, 150, 5130, 1100, 370);
-    buildPages();
 
     FieldTable &f = fields();
     f.add(SSTab1).enterMovesFocus().onClick([this] { SSTab1_Click(); });

@@ -205,6 +205,10 @@ TEST_F(KeyAssignTest, AWindowWhoseImageWasReplacedWritesNothingOld)
     replacement.set(kPF1, 0x04);
     ReplaceImage(replacement);
     EditorWindow::NoteImageReplaced();
+    // Leaving the list runs its write-back while the window is still loaded.
+    pressTab();
+    ASSERT_NE(focused(), pf1());
+    EXPECT_EQ(imageByte(kPF1), 0x04);
     form->unloadWindow(UnloadReason::ImageReplaced);
     settle();
     EXPECT_EQ(imageByte(kPF1), 0x04);

@@ -238,5 +238,19 @@ TEST_F(DtmfAutodialTest, ALeftClickOpensTheEditorOnTheCellAndLeavingItWrites)
     EXPECT_EQ(grid()->row(), 2);
 }
 
+TEST_F(DtmfAutodialTest, TabFromThePageTabsEntersTheGridAndTheFirstArrowKeyMoves)
+{
+    open();
+    showPage(2);
+    focus(form->tabs()->tabBar());
+    pressTab();
+    EXPECT_EQ(focused(), grid()->table());
+    key(Qt::Key_Down);
+    key(Qt::Key_Down);
+    key(Qt::Key_5);
+    EXPECT_EQ(mem(3), memory("5"));
+    EXPECT_EQ(mem(2), ffs(16));
+}
+
 } // namespace
 } // namespace kova::test

@@ -75,13 +75,14 @@ TEST_F(DtmfWindowTest, EachPageLetsTabReachItsOwnControlsOnly)
 
 TEST_F(DtmfWindowTest, EnterOnTheTabStripMovesOnWithoutChangingThePage)
 {
+    Image().setRange(0x120, QByteArray("123")); // an ID code that may be left
     open();
     showPage(1);
     QTabBar *bar = form->tabs()->tabBar();
     focus(bar);
     ASSERT_EQ(focused(), bar);
     pressEnter();
-    EXPECT_NE(focused(), bar);
+    EXPECT_EQ(focused(), control("txtIDCode")); // the page's first control
     EXPECT_EQ(form->tabs()->tab(), 1);
     // The arrow keys on the strip change the page.
     focus(bar);
