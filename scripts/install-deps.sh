@@ -5,7 +5,7 @@ set -euo pipefail
 packages=(
   cmake ninja-build g++ pkg-config
   qt6-base-dev qt6-base-dev-tools qt6-serialport-dev libqt6serialport6
-  libgl-dev libgtest-dev
+  libgl-dev libgtest-dev libfontconfig-dev
   fonts-noto-cjk fonts-urw-base35
   cups printer-driver-cups-pdf poppler-utils
 )

@@ -1,3 +1,4 @@
+#include "platform/FontConfigLoader.h"
 #include "platform/ShownProbe.h"
 #include "platform/Twips.h"
 #include "shell/Images.h"
@@ -7,7 +8,13 @@
 
 int main(int argc, char **argv)
 {
+    // The menu bar stays in the main window, as the program is drawn, also on
+    // desktops that offer a global menu (and Qt does not ask the session bus
+    // for one before the window can show).
+    QApplication::setAttribute(Qt::AA_DontUseNativeMenuBar);
+    kova::FontConfigLoader fonts; // beside QApplication's own start
     QApplication app(argc, argv);
+    fonts.wait();
     kova::UseDialogFont();
     QApplication::setApplicationName(QStringLiteral("KOVA-215"));
     QApplication::setWindowIcon(kova::AppIcon());

@@ -38,7 +38,8 @@ int roundToInt(double x) { return static_cast<int>(std::lround(x)); }
 QFont DialogFont()
 {
     QFont font;
-    font.setFamilies({QStringLiteral("Nimbus Sans Narrow"), QStringLiteral("Noto Sans CJK SC")});
+    font.setFamilies({QStringLiteral("Nimbus Sans Narrow [UKWN]"), QStringLiteral("Nimbus Sans Narrow"),
+                      QStringLiteral("Noto Sans CJK SC")});
     font.setPointSizeF(kDialogPointSize);
     return font;
 }

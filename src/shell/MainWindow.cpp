@@ -23,6 +23,7 @@
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QScreen>
+#include <QSizeGrip>
 #include <QStatusBar>
 #include <QTimer>
 #include <QToolBar>
@@ -207,6 +208,13 @@ void MainWindow::buildStatusBar()
         (*panel)->setFixedWidth(twipsX(this, width));
         bar->addWidget(*panel);
     }
+    // The bar's size grip shows with the window. Left to the bar, it would be
+    // shown only once the window is on the screen, and a control shown that
+    // late makes Qt ask the display where the pointer is: a round trip that
+    // waits for the display to draw the whole window before the program can
+    // go on.
+    if (auto *grip = bar->findChild<QSizeGrip *>())
+        grip->show();
     portPanel_->setText(PortStatusText());
     tmrStatusBar_ = new QTimer(this);
     tmrStatusBar_->setObjectName(QStringLiteral("tmrStatusBar"));

@@ -8,6 +8,7 @@
 #include "resources/StringTable.h"
 
 #include <QApplication>
+#include <QFontInfo>
 #include <QFrame>
 #include <QLineEdit>
 #include <QMdiArea>
@@ -26,6 +27,14 @@ TEST_F(FrameTest, TwipsFollowTheScreensLogicalDpi)
     EXPECT_EQ(TwipsToPixelsY(20), 1);
     EXPECT_EQ(PixelsToTwipsX(7), 105);
     EXPECT_EQ(TwipsRect(120, 75, 11050, 4420), QRect(8, 5, 737, 295));
+}
+
+// The dialog font comes from the narrow face's OpenType files, which load in
+// half the time of its Type 1 ones at start-up.
+TEST_F(FrameTest, TheDialogFontIsTheNarrowFacesOpenTypeFiles)
+{
+    const QFontInfo info(DialogFont());
+    EXPECT_EQ(info.family(), QStringLiteral("Nimbus Sans Narrow [UKWN]"));
 }
 
 TEST_F(FrameTest, AFontWiderThanTheLayoutsWidensThemHorizontallyOnly)

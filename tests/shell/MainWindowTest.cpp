@@ -21,6 +21,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QScreen>
+#include <QSizeGrip>
 #include <QStatusBar>
 #include <QTest>
 #include <QToolBar>
@@ -324,6 +325,44 @@ TEST_F(MainWindowTest, StatusBarPortDateAndClock)
     ASSERT_NE(timer, nullptr);
     EXPECT_TRUE(timer->isActive());
     EXPECT_EQ(timer->interval(), 1000);
+}
+
+// Every control of the main window shows with the window itself. A control
+// shown later, once the window is on the screen, makes Qt ask the display
+// where the pointer is, which waits for the display to draw the whole window
+// before the program can go on. The status bar's size grip, the one control
+// Qt shows late of its own, sits in the bar's bottom right corner and hides
+// while the window is maximized.
+TEST_F(MainWindowTest, EveryControlShowsWithTheWindow)
+{
+    struct LateShows : QObject {
+        QStringList widgets;
+        bool eventFilter(QObject *watched, QEvent *event) override
+        {
+            if (event->type() == QEvent::Show && watched->isWidgetType())
+                widgets << QString::fromLatin1(watched->metaObject()->className()) + QLatin1Char(' ') +
+                               watched->objectName();
+            return false;
+        }
+    } late;
+    MainWindow &w = start();
+    qApp->installEventFilter(&late);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    settle();
+    qApp->removeEventFilter(&late);
+    EXPECT_TRUE(late.widgets.isEmpty()) << late.widgets.join(QStringLiteral(", ")).toStdString();
+
+    QStatusBar *bar = w.statusBar();
+    const QList<QSizeGrip *> grips = bar->findChildren<QSizeGrip *>();
+    ASSERT_EQ(grips.size(), 1);
+    QSizeGrip *grip = grips.front();
+    ASSERT_TRUE(grip->isVisible());
+    EXPECT_EQ(grip->geometry().right(), bar->rect().right());
+    EXPECT_EQ(grip->geometry().bottom(), bar->rect().bottom());
+    w.showMaximized();
+    QTRY_VERIFY(!grip->isVisible());
+    w.showNormal();
+    QTRY_VERIFY(grip->isVisible());
 }
 
 // The client area shows the 145 x 148 tile over white, repeated from its top

@@ -67,6 +67,11 @@ int main(int argc, char **argv)
 
     const QString platform = env.value("QT_QPA_PLATFORM", env.contains("DISPLAY") ? "xcb" : "?");
     std::printf("KOVA-215 start-up to the shown main window, against an empty Qt window (%s)\n", qPrintable(platform));
+    // A desktop session has a session bus. Without one, every Qt program
+    // forks at start to look for a way to launch one, and that fork's
+    // copy-on-write faults fall on whatever the program does meanwhile.
+    if (!env.contains("DBUS_SESSION_BUS_ADDRESS"))
+        std::printf("no session bus: the times are not a desktop's (run under dbus-run-session)\n");
     // One start of each first, unmeasured: the files in the cache.
     if (TimeToShown(program, env) < 0 || TimeToShown(empty, env) < 0) {
         std::printf("a program did not report its window (is there a display?)\n");
@@ -74,8 +79,16 @@ int main(int argc, char **argv)
     }
     std::vector<double> appMs, emptyMs;
     for (int i = 0; i < runs; ++i) {
-        appMs.push_back(TimeToShown(program, env));
-        emptyMs.push_back(TimeToShown(empty, env));
+        // Each start finds the display and the bus still busy with the end of
+        // the one before, the more so after the program than after the empty
+        // window: the two go first in turn.
+        if (i % 2 == 0) {
+            appMs.push_back(TimeToShown(program, env));
+            emptyMs.push_back(TimeToShown(empty, env));
+        } else {
+            emptyMs.push_back(TimeToShown(empty, env));
+            appMs.push_back(TimeToShown(program, env));
+        }
         if (appMs.back() < 0 || emptyMs.back() < 0) {
             std::printf("run %d: a program did not report its window\n", i + 1);
             return 1;
