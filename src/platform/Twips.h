@@ -12,9 +12,10 @@
 //   pixels, so that every caption fits its control as drawn; Noto Sans CJK SC
 //   gives the Chinese captions. UseDialogFont() makes it the application's
 //   font at start, before any window. Of the face's files, the OpenType ones
-//   (fontconfig's foundry "UKWN") are asked for first: the same letters and
-//   widths as the Type 1 ones fontconfig would give, loaded in half the time
-//   at start-up;
+//   (fontconfig's foundry "UKWN") are asked for first: the same design as the
+//   Type 1 ones fontconfig would give, on the screen no wider (hinted, a
+//   caption comes out a pixel or two narrower at most), and loaded in half
+//   the time at start-up;
 // - twips become pixels at the screen's logical dpi (96 dpi: 15 twips a
 //   pixel). Should a wider font stand in for a missing one, horizontal twips
 //   grow by LayoutScaleX(), its letter average over the layouts' 5.5 pixels:
