@@ -6,7 +6,7 @@ packages=(
   cmake ninja-build g++ pkg-config
   qt6-base-dev qt6-base-dev-tools qt6-serialport-dev libqt6serialport6
   libgl-dev libgtest-dev libfontconfig-dev
-  fonts-noto-cjk fonts-urw-base35
+  fonts-noto-cjk fonts-urw-base35 fonts-dejavu-core qt6-translations-l10n
   cups printer-driver-cups-pdf poppler-utils
 )
 missing=()

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, and starts the programming application.
+# Installs what is missing, builds the programming application alone (in
+# ./build, warnings as warnings), and starts it.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 "$root/scripts/install-deps.sh"
-"$root/scripts/build.sh" # warnings are not errors here
+"$root/scripts/build.sh" build kova-215
 exec "$root/build/src/kova-215" "$@"

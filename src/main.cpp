@@ -1,4 +1,5 @@
 #include "platform/FontConfigLoader.h"
+#include "platform/QtTranslations.h"
 #include "platform/ShownProbe.h"
 #include "platform/Twips.h"
 #include "shell/Images.h"
@@ -25,6 +26,7 @@ int main(int argc, char **argv)
     // nothing else of the program runs on the pool: one thread serves.
     QThreadPool::globalInstance()->setMaxThreadCount(1);
     kova::UseDialogFont();
+    kova::InstallQtTranslations(); // the message boxes' buttons in the desktop's language
     QApplication::setApplicationName(QStringLiteral("KOVA-215"));
     QApplication::setWindowIcon(kova::AppIcon());
     kova::MainWindow window;
