@@ -280,6 +280,62 @@ TEST_F(CommitBeforeCommandTest, EveryCommandThatReadsTheImageTakesTheValueBeingT
     }
 }
 
+// A value that its rule puts back inside the band is committed by the save
+// as it is by leaving the cell: the caution shows once, the file and the
+// cell's editor hold the band's edge, and Enter afterwards commits nothing new.
+TEST_F(CommitBeforeCommandTest, AValueTheRuleAltersShowsItsMessageOnceAndTheEditorShowsWhatWasSaved)
+{
+    startNamed();
+    const struct {
+        const char *name;
+        const char *command; // the Edit command that opens the window; none for the channel window
+        EditorId id;
+        std::function<Grid *(EditorWindow *)> grid;
+        int row;
+        int address;
+        const char *caution; // the title of the out-of-range message
+    } cases[] = {
+        {"channel grid", nullptr, E::ChannelForm,
+         [](EditorWindow *w) { return static_cast<ChannelForm *>(w)->channelGrid(); }, 2, ChannelAddress(2), "Caution"},
+        {"test frequency grid", "MnuEditTestFrequency", E::TestChannelForm,
+         [](EditorWindow *w) { return static_cast<TestChannelForm *>(w)->grid(); }, 1, 0x280, "Warning"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        QPointer<EditorWindow> w = openWindow({"", c.command, c.id, nullptr, 0, {}});
+        ASSERT_TRUE(w);
+        Grid *grid = c.grid(w);
+        typeInCell(grid, c.row, 1, "300"); // below the band of 400-470 MHz
+        QWidget *editor = QApplication::focusWidget();
+        ASSERT_TRUE(editor && Grid::ofCellEditor(editor) == grid);
+        auto *box = qobject_cast<QLineEdit *>(editor);
+        ASSERT_TRUE(box);
+        ASSERT_EQ(box->text(), QStringLiteral("300"));
+
+        messages.clear();
+        answers = {MsgAnswer::Ok, MsgAnswer::Ok}; // the caution, the overwrite warning
+        QTest::keyClick(window->windowHandle(), Qt::Key_S, Qt::ControlModifier);
+        settle();
+        ASSERT_EQ(messages.size(), 2u);
+        EXPECT_EQ(messages[0].text, QStringLiteral("Frequency is out of range."));
+        EXPECT_EQ(messages[0].title, QLatin1String(c.caution));
+        const QByteArray edge = QByteArray::fromHex("00000040"); // 400.00000 MHz
+        EXPECT_EQ(readAll(path("doc.dat")).mid(16 + c.address, 4), edge);
+        EXPECT_TRUE(box->isVisible());
+        EXPECT_EQ(box->text(), QStringLiteral("400.00000"));
+        EXPECT_EQ(grid->text(c.row, 1), QStringLiteral("400.00000"));
+
+        // Enter leaves the cell on what was saved, with nothing more to say.
+        messages.clear();
+        QTest::keyClick(box, Qt::Key_Return);
+        settle();
+        EXPECT_TRUE(messages.empty());
+        EXPECT_FALSE(box->isVisible());
+        EXPECT_EQ(grid->text(c.row, 1), QStringLiteral("400.00000"));
+        EXPECT_EQ(Image().range(c.address, 4), edge);
+    }
+}
+
 // A value typed into a window that is no longer the active one is what the
 // screen shows too: it is committed as well.
 TEST_F(CommitBeforeCommandTest, AValueLeftInAnInactiveWindowIsCommittedToo)
