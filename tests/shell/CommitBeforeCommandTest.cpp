@@ -1,8 +1,8 @@
 // The commands that read the image take what the windows show: a value typed
 // into a field or a grid cell and not yet left is committed first, as leaving
-// it would commit it, before Save, Save As, Write to Radio, Print and the
-// memory map; a value its rule refuses keeps the command from running, with
-// the focus left on the field.
+// it would commit it, before Save, Save As, Write to Radio, Print, the
+// memory map and Close All; a value its rule refuses keeps the command from
+// running, with the focus left on the field.
 #include "ShellFixture.h"
 #include "SimulatedRadio.h"
 #include "support/ModalInput.h"
@@ -373,6 +373,8 @@ TEST_F(CommitBeforeCommandTest, ARefusedValueStopsTheCommandWithTheFocusOnTheFie
         {"Print", "Toolbar1_Print", Behind, {}},
         {"Memory Map", "MnuProgramMemoryMap", InFront, {}},
         {"Exit", nullptr, Behind, {MsgAnswer::Yes}},
+        {"Close All", "MnuWindowCloseAll", InFront, {}},
+        {"Close All, from behind", "MnuWindowCloseAll", Behind, {}},
     };
     const Edit dtmfWindow{"", "MnuEditDTMF", E::DTMFForm, nullptr, 0, {}};
     QPointer<EditorWindow> dtmf = openWindow(dtmfWindow);
@@ -410,12 +412,42 @@ TEST_F(CommitBeforeCommandTest, ARefusedValueStopsTheCommandWithTheFocusOnTheFie
         EXPECT_EQ(messages.back().text, QStringLiteral("Invalid Data."));
         EXPECT_TRUE(window->isVisible());
         ASSERT_TRUE(dtmf);
+        EXPECT_TRUE(dtmf->subWindow()->isVisible());
         EXPECT_EQ(window->mdiArea()->activeSubWindow(), dtmf->subWindow());
         EXPECT_EQ(QApplication::focusWidget(), box);
         EXPECT_EQ(readAll(path("doc.dat")), saved);
         EXPECT_EQ(Document().dataFileName, path("doc.dat"));
     }
     EXPECT_EQ(radio.memory(), radiosim::SimulatedRadio::DefaultMemory(0x33, 0xF8));
+}
+
+// Close All hides the windows where a value being typed could be mended:
+// it is committed first, into the image, before they go.
+TEST_F(CommitBeforeCommandTest, CloseAllCommitsTheValueBeingTypedBeforeTheWindowsHide)
+{
+    startShown();
+    std::vector<Edit> cases = edits();
+    cases.push_back({"DTMF ID code", "MnuEditDTMF", E::DTMFForm,
+                     [](EditorWindow *w) {
+                         auto *dtmf = static_cast<DTMFForm *>(w);
+                         showPage(dtmf->tabs(), 1);
+                         typeOver(dtmf->findChild<QLineEdit *>(QStringLiteral("txtIDCode")), "12345");
+                     },
+                     0x120, padded("12345", 10, '\xFF')});
+    for (const Edit &e : cases) {
+        SCOPED_TRACE(e.name);
+        QPointer<EditorWindow> w = openWindow(e);
+        ASSERT_TRUE(w);
+        const int length = static_cast<int>(e.stored.size());
+        ASSERT_NE(Image().range(e.address, length), e.stored);
+        e.type(w);
+        action("MnuWindowCloseAll")->trigger();
+        settle();
+        EXPECT_EQ(Image().range(e.address, length), e.stored);
+        ASSERT_TRUE(w);
+        EXPECT_FALSE(w->subWindow()->isVisible());
+        EXPECT_TRUE(messages.empty());
+    }
 }
 
 // The exit's question whether to save sees a value still being typed.
