@@ -140,8 +140,8 @@ public:
     // in-place editor, so it does not run). False when the validate refused
     // the value. Nothing runs for a control that is hidden in its window or
     // disabled, nor while the table is suspended. A grid's in-place editor
-    // stays open, and its cell's saved text becomes the committed text, so
-    // that an Esc afterwards goes back to what was committed.
+    // stays open showing the committed cell text, which becomes its cell's
+    // saved text, so that an Esc afterwards goes back to what was committed.
     bool commitActiveControl();
 
     // While suspended (the window loads or unloads) no focus or key handler runs.

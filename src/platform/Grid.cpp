@@ -12,6 +12,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
+#include <QSignalBlocker>
 #include <QStyleOptionHeader>
 #include <QStylePainter>
 #include <QTableWidget>
@@ -351,7 +352,19 @@ Grid *Grid::ofCellEditor(const QWidget *editor)
     return nullptr;
 }
 
-void Grid::keepCommittedCell() { savedCellText_ = text(editedRow_, editedCol_); }
+void Grid::keepCommittedCell()
+{
+    savedCellText_ = text(editedRow_, editedCol_);
+    // A rule may have changed the value on its way in (a frequency put back
+    // inside the band): the editor shows what the cell now holds, so that
+    // leaving it later commits that and not the typed text again. The value
+    // is committed already: no change handler runs for it.
+    auto *box = qobject_cast<QLineEdit *>(cellEditor_.data());
+    if (!box || box->text() == savedCellText_)
+        return;
+    const QSignalBlocker block(box);
+    box->setText(savedCellText_);
+}
 
 void Grid::showCell(int row, int col)
 {

@@ -82,7 +82,8 @@ public:
     // The grid whose cell `editor` was last laid over, if any.
     static Grid *ofCellEditor(const QWidget *editor);
     // The in-place editor's text was committed while it stays open: the
-    // edited cell's text becomes the saved text an Esc goes back to.
+    // edited cell's text becomes the saved text an Esc goes back to, and the
+    // editor shows it (a rule may have changed what was typed).
     void keepCommittedCell();
     // Scrolls the cell into view.
     void showCell(int row, int col);

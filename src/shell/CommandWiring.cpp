@@ -43,10 +43,11 @@ void MainWindow::wireCommands()
     setCommandHandler(C::ViewStatusBar, [this] { toggleStatusBar(); });
     setCommandHandler(C::HelpAbout, [this] { showAbout(); });
 
-    // The commands that read the image: what is being typed into a window
-    // is committed first, as leaving the field would commit it.
-    for (Command command :
-         {C::FileSave, C::FileSaveAs, C::FilePrint, C::ProgramWrite, C::ProgramTestMode, C::ProgramMemoryMap})
+    // The commands that read the image, and Close All, which hides the windows
+    // where a value could be mended: what is being typed into a window is
+    // committed first, as leaving the field would commit it.
+    for (Command command : {C::FileSave, C::FileSaveAs, C::FilePrint, C::ProgramWrite, C::ProgramTestMode,
+                            C::ProgramMemoryMap, C::WindowCloseAll})
         commitEditingBefore(command);
 
     // Printing: the print dialog frmPrintList, modal, owned by this window.

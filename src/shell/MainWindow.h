@@ -44,9 +44,9 @@ public:
     // shortcut or the hidden memory-map gesture. An unwired command does nothing.
     void runCommand(Command command);
     void setCommandHandler(Command command, std::function<void()> handler);
-    // A command that reads the image runs only once the field or cell being
-    // edited in the windows is committed (EditorRegistry::commitEditing), and
-    // not at all when a value is refused.
+    // A command that reads the image (or hides the windows) runs only once the
+    // field or cell being edited in the windows is committed
+    // (EditorRegistry::commitEditing), and not at all when a value is refused.
     void commitEditingBefore(Command command) { commitFirst_.insert(command); }
     // A Window-menu entry 0-8 was chosen.
     void setWindowEntryHandler(std::function<void(int)> handler) { windowEntryHandler_ = std::move(handler); }

@@ -1,8 +1,8 @@
 // The commands that read the image take what the windows show: a value typed
 // into a field or a grid cell and not yet left is committed first, as leaving
-// it would commit it, before Save, Save As, Write to Radio, Print and the
-// memory map; a value its rule refuses keeps the command from running, with
-// the focus left on the field.
+// it would commit it, before Save, Save As, Write to Radio, Print, the
+// memory map and Close All; a value its rule refuses keeps the command from
+// running, with the focus left on the field.
 #include "ShellFixture.h"
 #include "SimulatedRadio.h"
 #include "support/ModalInput.h"
@@ -280,6 +280,62 @@ TEST_F(CommitBeforeCommandTest, EveryCommandThatReadsTheImageTakesTheValueBeingT
     }
 }
 
+// A value that its rule puts back inside the band is committed by the save
+// as it is by leaving the cell: the caution shows once, the file and the
+// cell's editor hold the band's edge, and Enter afterwards commits nothing new.
+TEST_F(CommitBeforeCommandTest, AValueTheRuleAltersShowsItsMessageOnceAndTheEditorShowsWhatWasSaved)
+{
+    startNamed();
+    const struct {
+        const char *name;
+        const char *command; // the Edit command that opens the window; none for the channel window
+        EditorId id;
+        std::function<Grid *(EditorWindow *)> grid;
+        int row;
+        int address;
+        const char *caution; // the title of the out-of-range message
+    } cases[] = {
+        {"channel grid", nullptr, E::ChannelForm,
+         [](EditorWindow *w) { return static_cast<ChannelForm *>(w)->channelGrid(); }, 2, ChannelAddress(2), "Caution"},
+        {"test frequency grid", "MnuEditTestFrequency", E::TestChannelForm,
+         [](EditorWindow *w) { return static_cast<TestChannelForm *>(w)->grid(); }, 1, 0x280, "Warning"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        QPointer<EditorWindow> w = openWindow({"", c.command, c.id, nullptr, 0, {}});
+        ASSERT_TRUE(w);
+        Grid *grid = c.grid(w);
+        typeInCell(grid, c.row, 1, "300"); // below the band of 400-470 MHz
+        QWidget *editor = QApplication::focusWidget();
+        ASSERT_TRUE(editor && Grid::ofCellEditor(editor) == grid);
+        auto *box = qobject_cast<QLineEdit *>(editor);
+        ASSERT_TRUE(box);
+        ASSERT_EQ(box->text(), QStringLiteral("300"));
+
+        messages.clear();
+        answers = {MsgAnswer::Ok, MsgAnswer::Ok}; // the caution, the overwrite warning
+        QTest::keyClick(window->windowHandle(), Qt::Key_S, Qt::ControlModifier);
+        settle();
+        ASSERT_EQ(messages.size(), 2u);
+        EXPECT_EQ(messages[0].text, QStringLiteral("Frequency is out of range."));
+        EXPECT_EQ(messages[0].title, QLatin1String(c.caution));
+        const QByteArray edge = QByteArray::fromHex("00000040"); // 400.00000 MHz
+        EXPECT_EQ(readAll(path("doc.dat")).mid(16 + c.address, 4), edge);
+        EXPECT_TRUE(box->isVisible());
+        EXPECT_EQ(box->text(), QStringLiteral("400.00000"));
+        EXPECT_EQ(grid->text(c.row, 1), QStringLiteral("400.00000"));
+
+        // Enter leaves the cell on what was saved, with nothing more to say.
+        messages.clear();
+        QTest::keyClick(box, Qt::Key_Return);
+        settle();
+        EXPECT_TRUE(messages.empty());
+        EXPECT_FALSE(box->isVisible());
+        EXPECT_EQ(grid->text(c.row, 1), QStringLiteral("400.00000"));
+        EXPECT_EQ(Image().range(c.address, 4), edge);
+    }
+}
+
 // A value typed into a window that is no longer the active one is what the
 // screen shows too: it is committed as well.
 TEST_F(CommitBeforeCommandTest, AValueLeftInAnInactiveWindowIsCommittedToo)
@@ -317,6 +373,8 @@ TEST_F(CommitBeforeCommandTest, ARefusedValueStopsTheCommandWithTheFocusOnTheFie
         {"Print", "Toolbar1_Print", Behind, {}},
         {"Memory Map", "MnuProgramMemoryMap", InFront, {}},
         {"Exit", nullptr, Behind, {MsgAnswer::Yes}},
+        {"Close All", "MnuWindowCloseAll", InFront, {}},
+        {"Close All, from behind", "MnuWindowCloseAll", Behind, {}},
     };
     const Edit dtmfWindow{"", "MnuEditDTMF", E::DTMFForm, nullptr, 0, {}};
     QPointer<EditorWindow> dtmf = openWindow(dtmfWindow);
@@ -354,12 +412,42 @@ TEST_F(CommitBeforeCommandTest, ARefusedValueStopsTheCommandWithTheFocusOnTheFie
         EXPECT_EQ(messages.back().text, QStringLiteral("Invalid Data."));
         EXPECT_TRUE(window->isVisible());
         ASSERT_TRUE(dtmf);
+        EXPECT_TRUE(dtmf->subWindow()->isVisible());
         EXPECT_EQ(window->mdiArea()->activeSubWindow(), dtmf->subWindow());
         EXPECT_EQ(QApplication::focusWidget(), box);
         EXPECT_EQ(readAll(path("doc.dat")), saved);
         EXPECT_EQ(Document().dataFileName, path("doc.dat"));
     }
     EXPECT_EQ(radio.memory(), radiosim::SimulatedRadio::DefaultMemory(0x33, 0xF8));
+}
+
+// Close All hides the windows where a value being typed could be mended:
+// it is committed first, into the image, before they go.
+TEST_F(CommitBeforeCommandTest, CloseAllCommitsTheValueBeingTypedBeforeTheWindowsHide)
+{
+    startShown();
+    std::vector<Edit> cases = edits();
+    cases.push_back({"DTMF ID code", "MnuEditDTMF", E::DTMFForm,
+                     [](EditorWindow *w) {
+                         auto *dtmf = static_cast<DTMFForm *>(w);
+                         showPage(dtmf->tabs(), 1);
+                         typeOver(dtmf->findChild<QLineEdit *>(QStringLiteral("txtIDCode")), "12345");
+                     },
+                     0x120, padded("12345", 10, '\xFF')});
+    for (const Edit &e : cases) {
+        SCOPED_TRACE(e.name);
+        QPointer<EditorWindow> w = openWindow(e);
+        ASSERT_TRUE(w);
+        const int length = static_cast<int>(e.stored.size());
+        ASSERT_NE(Image().range(e.address, length), e.stored);
+        e.type(w);
+        action("MnuWindowCloseAll")->trigger();
+        settle();
+        EXPECT_EQ(Image().range(e.address, length), e.stored);
+        ASSERT_TRUE(w);
+        EXPECT_FALSE(w->subWindow()->isVisible());
+        EXPECT_TRUE(messages.empty());
+    }
 }
 
 // The exit's question whether to save sees a value still being typed.
