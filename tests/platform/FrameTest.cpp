@@ -34,7 +34,8 @@ TEST_F(FrameTest, TwipsFollowTheScreensLogicalDpi)
 TEST_F(FrameTest, TheDialogFontIsTheNarrowFacesOpenTypeFiles)
 {
     const QFontInfo info(DialogFont());
-    EXPECT_EQ(info.family(), QStringLiteral("Nimbus Sans Narrow [UKWN]"));
+    EXPECT_EQ(info.family().toStdString(), "Nimbus Sans Narrow [UKWN]")
+        << "the dialog font resolves to another face; the narrow face's OpenType files come with fonts-urw-base35";
 }
 
 TEST_F(FrameTest, AFontWiderThanTheLayoutsWidensThemHorizontallyOnly)
@@ -47,9 +48,12 @@ TEST_F(FrameTest, AFontWiderThanTheLayoutsWidensThemHorizontallyOnly)
     EXPECT_DOUBLE_EQ(LayoutScaleX(), 1.0); // the program's own font suits the layouts as drawn
 
     // DejaVu Sans 9 pt, Linux's usual sans: its letters average 7.4 pixels
-    // against the layouts' 5.5.
+    // against the layouts' 5.5. The widths below are that face's: where
+    // fontconfig stands another face in for it, the test says which.
     QFont wide(QStringLiteral("DejaVu Sans"));
     wide.setPointSize(9);
+    ASSERT_EQ(QFontInfo(wide).family().toStdString(), "DejaVu Sans")
+        << "DejaVu Sans is not installed (fonts-dejavu-core); fontconfig gave the face above instead";
     QApplication::setFont(wide);
     EXPECT_EQ(TwipsToPixelsX(1500), 135);
     EXPECT_EQ(TwipsToPixelsY(1500), 100);

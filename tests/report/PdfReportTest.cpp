@@ -10,8 +10,11 @@
 #include "report/ReportJob.h"
 #include "report/TuningPrintout.h"
 #include "resources/StringTable.h"
+#include "support/TestBytes.h"
 #include "support/WidgetFixture.h"
 
+#include <QApplication>
+#include <QFontInfo>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <map>
@@ -140,9 +143,24 @@ TEST_F(PdfReportTest, TheReportsPagesAndTextsInThePdf)
 
 // Every section of the report and the tuning page, in both languages, with
 // all sixteen channels and long values: each label ends a blank before the
-// value beside it, in the widths of the font the PDF is drawn in.
+// value beside it, in the widths of the font the PDF is drawn in. That font
+// is the printer's own narrow face, whatever the desktop's font: here the
+// application's font is Linux's usual sans at 10 pt, in which the labels
+// would not fit, and the English pages are still in Nimbus Sans Narrow.
 TEST_F(PdfReportTest, NoPrintedLabelRunsIntoTheNextColumn)
 {
+    struct Restore {
+        QFont font;
+        ~Restore() { QApplication::setFont(font); }
+    } restore{QApplication::font()};
+    QFont desktop(QStringLiteral("DejaVu Sans"));
+    desktop.setPointSize(10);
+    QApplication::setFont(desktop);
+    const QString desktopFace = QFontInfo(QApplication::font()).family();
+    ASSERT_FALSE(desktopFace.startsWith(QStringLiteral("Nimbus Sans Narrow")))
+        << "the application's font should be another face than the printer's; it is " << desktopFace.toStdString();
+    const QStringList narrowFace{QStringLiteral("NimbusSansNarrow-Bold"), QStringLiteral("NimbusSansNarrow-Regular")};
+
     InitAllFrameData();
     for (int n = 1; n <= 16; ++n)
         setImageByte(ChannelAddress(n), 0x00);
@@ -172,6 +190,11 @@ TEST_F(PdfReportTest, NoPrintedLabelRunsIntoTheNextColumn)
             ASSERT_NE(value, words.end());
             EXPECT_LT(ms->box.right(), value->box.left());
         }
+        if (!chinese && PdfFontToolPresent()) {
+            EXPECT_EQ(PdfFontNames(dir.filePath("report.pdf")), narrowFace)
+                << "the report is printed in the printer's face, not the application's (Nimbus Sans Narrow comes with "
+                   "fonts-urw-base35)";
+        }
 
         DrawnJob tuning;
         {
@@ -181,6 +204,11 @@ TEST_F(PdfReportTest, NoPrintedLabelRunsIntoTheNextColumn)
         }
         const QStringList onTuningPage = Collisions(tuning);
         EXPECT_TRUE(onTuningPage.isEmpty()) << language << " tuning page:\n" << onTuningPage.join('\n').toStdString();
+        if (!chinese && PdfFontToolPresent()) {
+            EXPECT_EQ(PdfFontNames(dir.filePath("tuning.pdf")), narrowFace)
+                << "the tuning printout is printed in the printer's face, not the application's (Nimbus Sans Narrow "
+                   "comes with fonts-urw-base35)";
+        }
     }
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 // Reads a PDF file with poppler's tools: its information (page count,
-// title), one page's text and the boxes of its words.
+// title), one page's text and the boxes of its words, and the fonts it uses.
 #include <QProcess>
 #include <QRectF>
 #include <QRegularExpression>
@@ -72,6 +72,27 @@ inline QVector<PdfWord> PdfPageWords(const QString &file, int n)
                                             QPointF(w.captured(3).toDouble(), w.captured(4).toDouble()))});
     }
     return words;
+}
+
+inline bool PdfFontToolPresent() { return !QStandardPaths::findExecutable("pdffonts").isEmpty(); }
+
+// The names of the fonts the file uses, each once, sorted, without the
+// prefix that marks a subset ("ABCDEF+NimbusSansNarrow-Regular" gives
+// "NimbusSansNarrow-Regular").
+inline QStringList PdfFontNames(const QString &file)
+{
+    const QStringList lines = RunTool("pdffonts", {file}).split('\n', Qt::SkipEmptyParts);
+    QStringList names;
+    for (qsizetype i = 2; i < lines.size(); ++i) { // after the heading and its rule
+        QString name = lines[i].section(' ', 0, 0, QString::SectionSkipEmpty);
+        const qsizetype plus = name.indexOf('+');
+        if (plus == 6)
+            name = name.mid(plus + 1);
+        if (!names.contains(name))
+            names << name;
+    }
+    names.sort();
+    return names;
 }
 
 } // namespace kova::test

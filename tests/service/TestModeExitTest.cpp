@@ -1,11 +1,23 @@
 // Closing the test-mode window against a radio that answers slowly: once the
-// exit has begun, nothing the user does in the window replaces it. The radio
-// ends unkeyed and out of test mode, the window goes and the main window is
-// enabled again, whatever was tried at whichever step of the exit.
+// exit has begun, every control of the window is disabled and nothing the
+// user does in the window replaces the exit. The radio ends unkeyed and out
+// of test mode, the window goes and the main window is enabled again,
+// whatever was tried at whichever step of the exit.
 #include "TestModeFixture.h"
 
 #include "link/LinkState.h"
 #include "platform/SerialPort.h"
+
+#include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QAbstractSlider>
+#include <QAbstractSpinBox>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QMap>
+#include <QPlainTextEdit>
+#include <QTextEdit>
+#include <algorithm>
 
 namespace kova::test {
 
@@ -98,6 +110,40 @@ bool awaiting(TestForm *f, const char *frame)
     return f && f->link().frameInFlight() && Link().txBuffer == QByteArray::fromHex(frame);
 }
 
+// The controls of the window the user can act on (those of its own, not of
+// a list's pop-up), as "class objectName" with whether each is enabled.
+QMap<QString, bool> InputControls(TestForm *f)
+{
+    QMap<QString, bool> controls;
+    int unnamed = 0;
+    for (QWidget *w : f->findChildren<QWidget *>()) {
+        if (w->window() != f)
+            continue;
+        const auto *group = qobject_cast<QGroupBox *>(w);
+        const bool input = qobject_cast<QAbstractButton *>(w) || qobject_cast<QComboBox *>(w) ||
+                           qobject_cast<QLineEdit *>(w) || qobject_cast<QAbstractSpinBox *>(w) ||
+                           qobject_cast<QAbstractSlider *>(w) || qobject_cast<QAbstractItemView *>(w) ||
+                           qobject_cast<QTextEdit *>(w) || qobject_cast<QPlainTextEdit *>(w) ||
+                           (group && group->isCheckable()) || w->focusPolicy() != Qt::NoFocus;
+        if (!input)
+            continue;
+        const QString name = w->objectName().isEmpty() ? QStringLiteral("#%1").arg(++unnamed) : w->objectName();
+        controls.insert(QLatin1String(w->metaObject()->className()) + ' ' + name, w->isEnabled());
+    }
+    return controls;
+}
+
+// The controls among them still enabled.
+QStringList Enabled(TestForm *f)
+{
+    QStringList enabled;
+    const QMap<QString, bool> controls = InputControls(f);
+    for (auto c = controls.cbegin(); c != controls.cend(); ++c)
+        if (c.value())
+            enabled << c.key();
+    return enabled;
+}
+
 class TestModeExitCase : public TestModeExitTest, public ::testing::WithParamInterface<ExitCase> {};
 
 } // namespace
@@ -138,6 +184,29 @@ TEST_P(TestModeExitCase, ACommandGivenDuringTheExitDoesNotReplaceIt)
     }
     expectExitCompleted(hex("080e110145"));
     EXPECT_TRUE(given);
+}
+
+// From the moment the exit begins, and while each of its frames awaits the
+// slow radio's reply, no control of the window can be used.
+TEST_F(TestModeExitTest, EveryControlIsDisabledFromTheStartOfTheExit)
+{
+    keyedWithSlowRadio();
+    QPointer<TestForm> f = form;
+    const QMap<QString, bool> before = InputControls(form);
+    for (const char *name :
+         {"ComChannel", "ComSignal", "LvwTuneSel", "CmdTune", "CmdPtt", "cmdWide", "CmdNarrow", "CmdPrint", "cmdClose"})
+        EXPECT_TRUE(std::any_of(before.keyBegin(), before.keyEnd(),
+                                [&](const QString &k) { return k.endsWith(' ' + QLatin1String(name)); }))
+            << name << " is not among the window's controls";
+    EXPECT_EQ(Enabled(form).size(), before.size()) << "not every control is enabled before the exit";
+
+    form->close();
+    EXPECT_EQ(Enabled(form), QStringList()) << "at the start of the exit";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return awaiting(f, "080e"); }, 3000));
+    EXPECT_EQ(Enabled(form), QStringList()) << "while the transmitter-off frame awaits its reply";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return awaiting(f, "1101"); }, 3000));
+    EXPECT_EQ(Enabled(form), QStringList()) << "while the signalling frame awaits its reply";
+    expectExitCompleted(hex("080e110145"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Steps, TestModeExitCase, ::testing::ValuesIn(AllCases()),

@@ -2,6 +2,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFontInfo>
 #include <QFontMetrics>
 #include <QGroupBox>
 #include <QLabel>
@@ -143,10 +144,12 @@ QStringList CutCaptions(QWidget *root)
         for (const Caption &c : captionsOf(w)) {
             const int needed = textWidth(w, c.text);
             if (needed > c.room)
-                cut << QStringLiteral("%1 %2 \"%3\" needs %4 px, has %5")
+                cut << QStringLiteral("%1 %2 \"%3\" needs %4 px, has %5, in %6 %7 pt")
                            .arg(QLatin1String(w->metaObject()->className()), w->objectName(), c.text)
                            .arg(needed)
-                           .arg(c.room);
+                           .arg(c.room)
+                           .arg(QFontInfo(w->font()).family())
+                           .arg(QFontInfo(w->font()).pointSizeF());
         }
     }
     return cut;
