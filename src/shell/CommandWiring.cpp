@@ -43,10 +43,11 @@ void MainWindow::wireCommands()
     setCommandHandler(C::ViewStatusBar, [this] { toggleStatusBar(); });
     setCommandHandler(C::HelpAbout, [this] { showAbout(); });
 
-    // The commands that read the image: what is being typed into a window
-    // is committed first, as leaving the field would commit it.
-    for (Command command :
-         {C::FileSave, C::FileSaveAs, C::FilePrint, C::ProgramWrite, C::ProgramTestMode, C::ProgramMemoryMap})
+    // The commands that read the image (Open and Read from Radio, for their
+    // question whether to save it): what is being typed into a window is
+    // committed first, as leaving the field would commit it.
+    for (Command command : {C::FileOpen, C::FileSave, C::FileSaveAs, C::FilePrint, C::ProgramRead, C::ProgramWrite,
+                            C::ProgramTestMode, C::ProgramMemoryMap})
         commitEditingBefore(command);
 
     // Printing: the print dialog frmPrintList, modal, owned by this window.
@@ -97,7 +98,10 @@ void MainWindow::wireCommands()
     r.setCurrentChannelAccess([] { return ChannelEdit().curChannel; }, [](int n) { ChannelEdit().curChannel = n; });
 
     // The radio link.
-    setCommandHandler(C::ProgramRead, [this] { ProgramRead(this); });
+    setCommandHandler(C::ProgramRead, [this] {
+        if (saveChangesFirst()) // unsaved changes are not replaced unasked
+            ProgramRead(this);
+    });
     setCommandHandler(C::ProgramWrite, [this] { ProgramWrite(this); });
     setCommandHandler(C::ProgramTestMode, [this] { ProgramTestMode(this, ShowTestForm); });
     setCommandHandler(C::ProgramMemoryMap, [this] { ProgramMemoryMap(this); }); // also the hidden gesture
