@@ -132,11 +132,18 @@ void EditorWindow::setOuterSize(int heightTwips, int widthTwips)
     applyOuterSize();
 }
 
-void EditorWindow::applyOuterSize()
+QSize EditorWindow::drawnSize() const
 {
     if (outerTwips_.isEmpty())
+        return {};
+    return {TwipsToPixelsX(outerTwips_.width()), TwipsToPixelsY(outerTwips_.height())};
+}
+
+void EditorWindow::applyOuterSize()
+{
+    const QSize px = drawnSize();
+    if (px.isEmpty())
         return;
-    const QSize px(TwipsToPixelsX(outerTwips_.width()), TwipsToPixelsY(outerTwips_.height()));
     QWidget *outer = sub_ ? static_cast<QWidget *>(sub_.data()) : (isWindow() ? this : nullptr);
     if (!outer)
         return;

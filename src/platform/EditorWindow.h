@@ -90,6 +90,9 @@ public:
 
     // 0 normal, 1 minimised, 2 maximised.
     int formWindowState() const;
+    // The outer size the window's load step gave it (setOuterSize), in
+    // pixels; empty when it gave none.
+    QSize drawnSize() const;
 
     // The main window replaced the memory image (new, open, read, memory map,
     // model change).

@@ -43,11 +43,12 @@ void MainWindow::wireCommands()
     setCommandHandler(C::ViewStatusBar, [this] { toggleStatusBar(); });
     setCommandHandler(C::HelpAbout, [this] { showAbout(); });
 
-    // The commands that read the image, and Close All, which hides the windows
+    // The commands that read the image (Open and Read from Radio, for their
+    // question whether to save it), and Close All, which hides the windows
     // where a value could be mended: what is being typed into a window is
     // committed first, as leaving the field would commit it.
-    for (Command command : {C::FileSave, C::FileSaveAs, C::FilePrint, C::ProgramWrite, C::ProgramTestMode,
-                            C::ProgramMemoryMap, C::WindowCloseAll})
+    for (Command command : {C::FileOpen, C::FileSave, C::FileSaveAs, C::FilePrint, C::ProgramRead, C::ProgramWrite,
+                            C::ProgramTestMode, C::ProgramMemoryMap, C::WindowCloseAll})
         commitEditingBefore(command);
 
     // Printing: the print dialog frmPrintList, modal, owned by this window.
@@ -98,7 +99,10 @@ void MainWindow::wireCommands()
     r.setCurrentChannelAccess([] { return ChannelEdit().curChannel; }, [](int n) { ChannelEdit().curChannel = n; });
 
     // The radio link.
-    setCommandHandler(C::ProgramRead, [this] { ProgramRead(this); });
+    setCommandHandler(C::ProgramRead, [this] {
+        if (saveChangesFirst()) // unsaved changes are not replaced unasked
+            ProgramRead(this);
+    });
     setCommandHandler(C::ProgramWrite, [this] { ProgramWrite(this); });
     setCommandHandler(C::ProgramTestMode, [this] { ProgramTestMode(this, ShowTestForm); });
     setCommandHandler(C::ProgramMemoryMap, [this] { ProgramMemoryMap(this); }); // also the hidden gesture

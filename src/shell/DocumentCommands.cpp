@@ -80,6 +80,8 @@ void MainWindow::newDataFile()
 
 void MainWindow::openDataFile()
 {
+    if (!saveChangesFirst())
+        return;
     FileDialogRequest request;
     request.kind = FileDialogRequest::Open;
     request.initialDir = dialogStartDir();
@@ -224,23 +226,25 @@ bool MainWindow::queryUnload()
     if (!registry_->commitEditing())
         return false;
     doc.appClosing = true;
+    if (saveChangesFirst())
+        return true;
+    doc.appClosing = false;
+    return false;
+}
+
+bool MainWindow::saveChangesFirst()
+{
     if (!FrameDataChanged())
         return true;
     const QString question =
         Language::flag()
             ? QStringLiteral("文件已更改,是否保存?")
-            : QStringLiteral("Do you wish to save the changes in \"%1\" ?").arg(GetFileTitle(doc.dataFileName));
+            : QStringLiteral("Do you wish to save the changes in \"%1\" ?").arg(GetFileTitle(Document().dataFileName));
     switch (ShowMessage(question, LangText("警告", "KOVA-215"), MsgButtons::YesNoCancel, MsgIcon::Exclamation, 1)) {
-    case MsgAnswer::Yes:
-        // A save that was cancelled or failed keeps the program open.
-        if (fileSave())
-            return true;
-        break;
+    case MsgAnswer::Yes: return fileSave(); // a save cancelled or failed stops the command
     case MsgAnswer::No: return true;
-    default: break;
+    default: return false;
     }
-    doc.appClosing = false;
-    return false;
 }
 
 bool MainWindow::closeChildWindows()

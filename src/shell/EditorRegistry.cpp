@@ -231,7 +231,7 @@ void EditorRegistry::closeAll()
 void EditorRegistry::arrange(Arrangement arrangement)
 {
     switch (arrangement) {
-    case Arrangement::Cascade: area_->cascadeSubWindows(); break;
+    case Arrangement::Cascade: CascadeSubWindows(area_); break;
     case Arrangement::TileHorizontally: TileSubWindows(area_, false); break;
     case Arrangement::TileVertically: TileSubWindows(area_, true); break;
     case Arrangement::ArrangeIcons: ArrangeIconicSubWindows(area_); break;

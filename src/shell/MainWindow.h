@@ -101,6 +101,10 @@ private:
 
     bool queryUnload();       // the exit questions; true when the exit goes ahead
     bool closeChildWindows(); // each child window is asked to close
+    // Before the exit, Open and Read from Radio: when the image differs from
+    // the snapshot, asks whether to save the changes, and Yes saves. False
+    // when the command stops (Cancel, or a save cancelled or failed).
+    bool saveChangesFirst();
     bool saveDataFile(const QString &path);
     QString dataFileFilter() const;
     QString dialogStartDir() const;

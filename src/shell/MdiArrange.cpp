@@ -1,7 +1,10 @@
 #include "shell/MdiArrange.h"
 
+#include "platform/EditorWindow.h"
+
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QStyle>
 #include <QtMath>
 #include <algorithm>
 #include <utility>
@@ -20,6 +23,24 @@ QList<QMdiSubWindow *> visibleWindows(QMdiArea *area, QMdiArea::WindowOrder orde
 }
 
 } // namespace
+
+void CascadeSubWindows(QMdiArea *area)
+{
+    const QList<QMdiSubWindow *> windows = visibleWindows(area, QMdiArea::StackingOrder, false);
+    const int bottom = area->viewport()->height();
+    int offset = 0;
+    for (QMdiSubWindow *w : windows) {
+        if (w->isMaximized())
+            w->showNormal();
+        const int step = w->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, w);
+        if (offset > 0 && offset + step > bottom)
+            offset = 0;
+        if (auto *editor = qobject_cast<EditorWindow *>(w->widget()); editor && !editor->drawnSize().isEmpty())
+            w->resize(editor->drawnSize());
+        w->move(offset, offset);
+        offset += step;
+    }
+}
 
 int ArrangeIconicSubWindows(QMdiArea *area)
 {

@@ -151,6 +151,7 @@ TEST_F(OptionalWiringTest, NewAndOpenReplaceTheImageWithoutTheOpenWindowsValues)
         {"Open",
          [&] {
              files = {file};
+             answers = {MsgAnswer::No}; // Open commits the values and asks to save them: not saved
              action("MnuFileOpen")->trigger();
          },
          &other},
@@ -177,7 +178,7 @@ TEST_F(OptionalWiringTest, NewAndOpenReplaceTheImageWithoutTheOpenWindowsValues)
 }
 
 // A read from the simulated radio while both windows are open with values
-// not yet left: the image is the radio's, and the PTT flags are the ones its
+// not yet left (committed first, and not saved): the image is the radio's, and the PTT flags are the ones its
 // settings call for, so Program > Write refuses its missing end code.
 TEST_F(OptionalWiringTest, AReadReplacesTheImageUnderOpenWindowsAndDerivesThePttFlags)
 {
@@ -201,7 +202,7 @@ TEST_F(OptionalWiringTest, AReadReplacesTheImageUnderOpenWindowsAndDerivesThePtt
     ASSERT_TRUE(keys());
     keys()->cboKey[0]->setCurrentIndex(1);
 
-    answers = {MsgAnswer::Ok}; // "Reading Completed"
+    answers = {MsgAnswer::No, MsgAnswer::Ok}; // the committed values not saved; "Reading Completed"
     bool clicked = false;
     std::function<void()> clickOk = [&] {
         if (auto *d = qobject_cast<ConnectForm *>(QApplication::activeModalWidget())) {
@@ -225,7 +226,7 @@ TEST_F(OptionalWiringTest, AReadReplacesTheImageUnderOpenWindowsAndDerivesThePtt
     answers = {MsgAnswer::Ok};
     action("MnuProgramWrite")->trigger();
     settle();
-    ASSERT_EQ(messages.size(), 2u);
+    ASSERT_EQ(messages.size(), 3u);
     EXPECT_EQ(messages.back().text, QStringLiteral("The following setting is incorrect.\r\n\r\n\"End of TX code\""));
     EXPECT_FALSE(QApplication::activeModalWidget());
 }

@@ -136,6 +136,7 @@ TEST_F(ChannelWindowsWiringTest, NewAndOpenStartTheGridAtChannelOne)
          [this, file] {
              writeAll(file, EncodeDataFile(Image()));
              files = {file};
+             answers = {MsgAnswer::No}; // what was typed after New is not saved
              action("MnuFileOpen")->trigger();
          },
          "447.2", "447.20000", "00007244"},

@@ -65,10 +65,13 @@ protected:
     }
 
     // The document `name` holding `fileBytes`, opened: every editor unloaded.
+    // What the last command left unsaved is not saved.
     void openDocument(const QString &name, const QByteArray &fileBytes)
     {
         writeAll(path(name), fileBytes);
         files = {path(name)};
+        if (FrameDataChanged())
+            answers = {MsgAnswer::No};
         action("MnuFileOpen")->trigger();
         settle();
     }
@@ -369,7 +372,9 @@ TEST_F(CommitBeforeCommandTest, ARefusedValueStopsTheCommandWithTheFocusOnTheFie
     } cases[] = {
         {"Save", "MnuFileSave", InFront, {}},
         {"Save As", "MnuFileSaveAs", Behind, {}},
+        {"Open", "MnuFileOpen", InFront, {}},
         {"Write", "MnuProgramWrite", InFront, {}},
+        {"Read", "MnuProgramRead", Behind, {}},
         {"Print", "Toolbar1_Print", Behind, {}},
         {"Memory Map", "MnuProgramMemoryMap", InFront, {}},
         {"Exit", nullptr, Behind, {MsgAnswer::Yes}},

@@ -241,7 +241,9 @@ TEST_F(DocumentTest, SaveThenOpenGivesTheSameImage)
     action("MnuFileNew")->trigger();
     Image().set(0x300, 0x41);
     calls.clear();
+    answers = {MsgAnswer::No}; // the change is not saved
     openFile(file);
+    EXPECT_TRUE(answers.empty());
     EXPECT_EQ(Image(), startImage);
     EXPECT_EQ(Document().frameSnapshot, startImage);
     EXPECT_EQ(Document().dataFileName, file);
@@ -337,14 +339,14 @@ TEST_F(DocumentTest, RejectedFilesChangeNothing)
         {"short.dat", good.left(1039)}, {"long.dat", good + 'x'}, {"tag.dat", lowerTag}};
     for (const auto &[name, bytes] : wrongType) {
         writeAll(path(QLatin1String(name)), bytes);
-        answers = {MsgAnswer::Ok};
+        answers = {MsgAnswer::No, MsgAnswer::Ok}; // the change not saved; the refusal
         openFile(path(QLatin1String(name)));
         EXPECT_EQ(messages.back().text, QStringLiteral("Incorrect File Type.")) << name;
         EXPECT_EQ(messages.back().title, QStringLiteral("Error"));
         EXPECT_EQ(messages.back().icon, MsgIcon::Critical);
     }
     // A file that is gone, or a folder, cannot be read.
-    answers = {MsgAnswer::Ok, MsgAnswer::Ok};
+    answers = {MsgAnswer::No, MsgAnswer::Ok, MsgAnswer::No, MsgAnswer::Ok};
     openFile(path(QStringLiteral("gone.dat")));
     openFile(dir.path());
     EXPECT_TRUE(messages.back().text.startsWith(QStringLiteral("The file cannot be read")));

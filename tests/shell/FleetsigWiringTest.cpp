@@ -50,12 +50,14 @@ TEST_F(FleetsigWiringTest, HiddenEditFleetSigOpensEntryFiveAndOpeningAFileUnload
     EXPECT_EQ(w.windowEntry(5)->text(), QStringLiteral(" FleetSig"));
     EXPECT_TRUE(w.windowEntry(5)->isChecked());
 
-    // A fleet typed but not left when the file opens never reaches the image.
+    // A fleet typed but not left when the file opens is committed first, so
+    // Open asks whether to save it; not saved, it never reaches the image.
     QLineEdit *box = fleetsig()->fleetBox();
     box->setFocus();
     settle();
     QTest::keyClicks(box, QStringLiteral("150"));
     Checks().fleetOwnInvalid = true;
+    answers = {MsgAnswer::No};
     files = {file};
     action("MnuFileOpen")->trigger();
     settle();
