@@ -1,7 +1,7 @@
 // The commands that read the image take what the windows show: a value typed
 // into a field or a grid cell and not yet left is committed first, as leaving
-// it would commit it, before Save, Save As, Write to Radio, Print, the
-// memory map and Close All; a value its rule refuses keeps the command from
+// it would commit it, before Open, Save, Save As, Read from Radio, Write to
+// Radio, Print, the memory map and Close All; a value its rule refuses keeps the command from
 // running, with the focus left on the field.
 #include "ShellFixture.h"
 #include "SimulatedRadio.h"
