@@ -52,8 +52,9 @@ TEST(MessageBoxTest, TheStandardButtonsAreInTheDesktopsLanguage)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.locale);
         const bool installed = InstallQtTranslations(QLocale(QString::fromLatin1(c.locale)));
-        if (QByteArray(c.locale).startsWith("zh")) // English is Qt's own
+        if (QByteArray(c.locale).startsWith("zh")) { // English is Qt's own
             ASSERT_TRUE(installed) << "no Qt translations for " << c.locale << " (Debian's qt6-translations-l10n)";
+        }
         QStringList expected = c.expected;
         expected.sort();
         EXPECT_EQ(ButtonTextsOf(c.buttons).join(QLatin1Char('|')).toStdString(),

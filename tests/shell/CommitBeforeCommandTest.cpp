@@ -1,8 +1,8 @@
 // The commands that read the image take what the windows show: a value typed
 // into a field or a grid cell and not yet left is committed first, as leaving
 // it would commit it, before Open, Save, Save As, Read from Radio, Write to
-// Radio, Print, the memory map and Close All; a value its rule refuses keeps the command from
-// running, with the focus left on the field.
+// Radio, Print, the memory map and Close All; a value its rule refuses keeps
+// the command from running, with the focus left on the field.
 #include "ShellFixture.h"
 #include "SimulatedRadio.h"
 #include "support/ModalInput.h"
@@ -108,16 +108,6 @@ protected:
     static void showPage(TabControl *tabs, int page)
     {
         tabs->setTab(page);
-        settle();
-    }
-    // A click on a cell opens its editor; the text is typed into it.
-    static void typeInCell(Grid *grid, int row, int col, const QString &text)
-    {
-        QTableWidget *table = grid->table();
-        const QRect cell = table->visualRect(table->model()->index(row - 1, col - 1));
-        QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, cell.center());
-        settle();
-        QTest::keyClicks(QApplication::focusWidget(), text);
         settle();
     }
 

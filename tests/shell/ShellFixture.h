@@ -6,6 +6,7 @@
 #include "model/ModelState.h"
 #include "platform/AppHooks.h"
 #include "platform/EditorFlags.h"
+#include "platform/Grid.h"
 #include "platform/MessageBox.h"
 #include "platform/SettingsFile.h"
 #include "resources/StringTable.h"
@@ -19,6 +20,7 @@
 #include <QDir>
 #include <QFile>
 #include <QPushButton>
+#include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -106,6 +108,17 @@ protected:
             QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
             QCoreApplication::processEvents();
         }
+    }
+
+    // A click on a cell opens its editor; the text is typed into it.
+    static void typeInCell(Grid *grid, int row, int col, const QString &text)
+    {
+        QTableWidget *table = grid->table();
+        const QRect cell = table->visualRect(table->model()->index(row - 1, col - 1));
+        QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, cell.center());
+        settle();
+        QTest::keyClicks(QApplication::focusWidget(), text);
+        settle();
     }
 
     // Records the calls of the hooks that the main window and the lower

@@ -77,17 +77,6 @@ protected:
         return image;
     }
 
-    // A click on the cell opens its editor; the text is typed into it.
-    static void typeInCell(Grid *grid, int row, int col, const QString &text)
-    {
-        QTableWidget *table = grid->table();
-        const QRect cell = table->visualRect(table->model()->index(row - 1, col - 1));
-        QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, cell.center());
-        settle();
-        QTest::keyClicks(QApplication::focusWidget(), text);
-        settle();
-    }
-
     // Clicks OK in the transfer dialog of a read when it shows; says whether it did.
     static std::shared_ptr<bool> okWhenTransferShows()
     {
