@@ -3,6 +3,7 @@
 #include "platform/SerialPort.h"
 #include "platform/SettingsFile.h"
 
+#include <QFile>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -26,7 +27,12 @@ public:
         fd_ = posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
         grantpt(fd_);
         unlockpt(fd_);
-        path_ = QString::fromLocal8Bit(ptsname(fd_));
+        // The port opens the far end by a name of its own, as a USB cable's
+        // device node, which goes when the cable is pulled. (The number of
+        // the pseudo-terminal itself is free again at once, and another test
+        // program running beside this one may be given it.)
+        path_ = dir_.filePath(QStringLiteral("ttyUSB0"));
+        QFile::link(QString::fromLocal8Bit(ptsname(fd_)), path_);
         // Hold the far end open in raw mode so the line stays up.
         hold_ = ::open(ptsname(fd_), O_RDWR | O_NOCTTY | O_CLOEXEC);
         termios t;
@@ -43,6 +49,7 @@ public:
         if (fd_ >= 0)
             ::close(fd_);
         hold_ = fd_ = -1;
+        QFile::remove(path_);
     }
     QString path() const { return path_; }
     void send(const QByteArray &bytes) { ASSERT_EQ(::write(fd_, bytes.constData(), bytes.size()), bytes.size()); }
@@ -62,6 +69,7 @@ public:
     }
 
 private:
+    QTemporaryDir dir_;
     int fd_ = -1;
     int hold_ = -1;
     QString path_;
@@ -195,6 +203,7 @@ TEST_F(SerialPortTest, LineHangingUpClosesThePort)
     line.hangUp();
     EXPECT_TRUE(QTest::qWaitFor([&] { return !port.isOpen(); }, 1000));
     EXPECT_FALSE(port.output(QByteArray("x")));
+    LineEnd other; // another program's line, given the pseudo-terminal just freed
     EXPECT_FALSE(port.open()); // the device is gone
 }
 
