@@ -34,7 +34,7 @@ enum class Action {
     StoreInfo,        // the information block into RadioInfoData
     StoreTuning,      // the tuning block into the image and the test-point values
     ReadTestChannel,  // the test channel's texts; a mismatch marks LinkIndex
-    CountTestChannel, // the next test channel
+    CountTestChannel, // the next test channel, once its acknowledgement came
 };
 
 constexpr uint8_t kIdentMark = 0x50; // first byte of the radio's identity
@@ -51,7 +51,7 @@ struct MainLink::Step {
     For branch;
     Frame frame;
     int replyLength; // receive threshold and bytes taken
-    Action before;   // done with the reply before it is judged
+    Action does;     // done with a good reply (what it carries: once nothing came after it)
     Check check;
     int expected; // first byte or length of a good reply
     int next;     // step armed on a good reply, after `delayMs`
@@ -59,7 +59,7 @@ struct MainLink::Step {
 };
 
 static const MainLink::Step kSteps[] = {
-    // step branch     frame                      reply before                     check             expected     next
+    // step branch     frame                      reply does                       check             expected     next
     // delay
     {1, For::Info, Frame::ModeWord, 1, Action::None, Check::FirstByte, fr::AckByte, 2, 60},
     {1, For::Test, Frame::ModeWord, 1, Action::None, Check::FirstByte, fr::AckByte, 2, 60},
@@ -118,6 +118,7 @@ void MainLink::start(Branch branch)
     port_.clearOutBuffer();
     Link().linkStep = 1;
     Link().linkIndex = 1;
+    replies_.reset();
     testEntryDone_ = false;
     running_ = true;
     outcome_ = Outcome::Running;
@@ -158,6 +159,13 @@ void MainLink::sendTick()
         return;
     }
     sendTimer_.stop();
+    if (!replies_.confirmBeforeSend()) {
+        // A byte came after the reply the exchange went on from: the question
+        // follows in place of this frame, and nothing of that reply is kept.
+        replyAwaited_ = false;
+        replyTimer_.start(kAskNowMs);
+        return;
+    }
     port_.clearInBuffer(); // stale bytes are dropped before every send
     const Step &step = currentStep();
     Link().txBuffer = frameFor(step);
@@ -180,38 +188,28 @@ void MainLink::onCommEvent(int event)
 
 void MainLink::receiveReply()
 {
-    // Nothing is awaited while the next frame waits to be sent.
-    if (waitingForUser_ || !running_ || !port_.isOpen() || sendTimer_.isActive())
+    // Nothing is awaited while the next frame waits to be sent, nor once a
+    // reply has been judged bad.
+    if (waitingForUser_ || !running_ || !port_.isOpen() || sendTimer_.isActive() || replies_.closed())
         return;
     const Step &step = currentStep();
     // A reply is judged once it is complete, or the reply timer runs out.
     if (port_.inBufferCount() < step.replyLength)
         return;
     replyTimer_.stop();
-    port_.setInputLen(step.replyLength);
-    const QByteArray reply = port_.input();
+    bool alone = true;
+    const QByteArray reply = replies_.take(step.replyLength, &alone);
 
-    switch (step.before) {
-    case Action::None: break;
-    case Action::StoreInfo: GetDJJInfo(reply); break;
-    case Action::StoreTuning: UnpackTuningBlock(reply); break;
-    case Action::ReadTestChannel:
-        FormatTestChannel(Link().linkIndex, reply);
-        if (reply.size() == fr::TestChannelReplyLength && !CompareTestChannel(Link().linkIndex, reply))
-            Link().linkIndex = kMismatchMark;
-        break;
-    case Action::CountTestChannel: ++Link().linkIndex; break;
-    }
-
-    bool good = true;
+    bool good = alone;
     if (step.check == Check::Length)
-        good = reply.size() == step.expected;
+        good = good && reply.size() == step.expected;
     else if (step.check == Check::FirstByte)
-        good = !reply.isEmpty() && uint8_t(reply[0]) == step.expected;
+        good = good && !reply.isEmpty() && uint8_t(reply[0]) == step.expected;
     if (!good) {
         if (step.step == 1) {
-            awaitReply(); // the time-out runs anew from this byte
+            awaitReply(); // the time-out runs anew from this byte; a later 0x06 is still taken
         } else {
+            replies_.judgeBad();
             sendTimer_.stop();
             replyAwaited_ = false;
             replyTimer_.start(kAskNowMs);
@@ -223,10 +221,29 @@ void MainLink::receiveReply()
         showRadioInfo();
         return;
     }
+    replies_.holdUntilNextSend([this, action = step.does, reply] { store(int(action), reply); });
+    if (step.does == Action::CountTestChannel)
+        ++Link().linkIndex;
     Link().linkStep = step.next;
     sendTimer_.start(step.delayMs);
     if (branch_ == Branch::Test && step.step == 7)
         endChecks();
+}
+
+// What a good reply carries, once nothing has come after it.
+void MainLink::store(int action, const QByteArray &reply)
+{
+    switch (Action(action)) {
+    case Action::None:
+    case Action::CountTestChannel: break;
+    case Action::StoreInfo: GetDJJInfo(reply); break;
+    case Action::StoreTuning: UnpackTuningBlock(reply); break;
+    case Action::ReadTestChannel:
+        FormatTestChannel(Link().linkIndex, reply);
+        if (!CompareTestChannel(Link().linkIndex, reply))
+            Link().linkIndex = kMismatchMark;
+        break;
+    }
 }
 
 // After each acknowledged test channel: stop at a mismatch, hand the radio
@@ -301,6 +318,7 @@ void MainLink::replyTimeout()
         return;
     }
     const MsgAnswer answer = AskLinkRetry(mainWindow_, waitingForUser_);
+    replies_.reset();
     if (answer == MsgAnswer::Retry) {
         // The whole exchange again, from the mode-entry word of the same branch.
         Link().linkIndex = 1;

@@ -5,11 +5,15 @@
 //
 // Like the programming session it walks a table of steps: a one-shot send
 // timer sends the frame of the current step, the receive event judges the
-// reply and arms the next step, a one-shot reply timer (200 ms) turns a
-// missing or wrong reply into the Retry/Cancel question. The main window
+// reply (ReplyRule) and arms the next step, a one-shot reply timer (200 ms)
+// turns a missing or wrong reply into the Retry/Cancel question. What a reply
+// carries (the information block, the tuning block, a test channel) is
+// stored only once the next frame is about to go out with nothing come after
+// it. The main window
 // stays enabled while it runs. At its end the main window is disabled and the
 // radio information window, or the test-mode window, is shown; that window
 // enables the main window again when it closes.
+#include "link/ReplyRule.h"
 #include "platform/SerialPort.h"
 
 #include <QObject>
@@ -51,6 +55,7 @@ private:
     QByteArray frameFor(const Step &step) const;
     void onCommEvent(int event);
     void receiveReply();
+    void store(int action, const QByteArray &reply);
     void endChecks();
     void testChannelMismatch();
     void handOverToTestWindow();
@@ -60,7 +65,8 @@ private:
     void portFailure();
 
     QWidget *mainWindow_;
-    SerialPort port_;              // MSComm1
+    SerialPort port_; // MSComm1
+    ReplyRule replies_{port_};
     QTimer sendTimer_;             // ctrTimer
     QTimer replyTimer_;            // OverTimer
     bool replyAwaited_ = false;    // it waits for a reply (not: the question comes at once)

@@ -165,6 +165,7 @@ void ProgrammingSession::beginAttempt()
     lastBlockAcked_ = false;
     identText_.clear();
     staging_ = Image();
+    replies_.reset();
 }
 
 void ProgrammingSession::start()
@@ -219,6 +220,12 @@ void ProgrammingSession::sendTick()
     }
     sendTimer_.stop();
     replyTimer_.stop();
+    if (!replies_.confirmBeforeSend()) {
+        // A byte came after the reply the exchange went on from: that reply
+        // was no clean one, and the question follows in place of this frame.
+        replyTimer_.start(kFastTimeoutMs);
+        return;
+    }
     port_.clearInBuffer(); // stale bytes are dropped before every send
 
     const Step &step = currentStep();
@@ -238,11 +245,11 @@ void ProgrammingSession::onCommEvent(int event)
 
 void ProgrammingSession::receiveReply()
 {
-    // While a question is on screen, or once the exchange is over, a reply
-    // moves nothing on. Nor does anything that comes while the next frame
-    // waits to be sent: it answers no frame (a repeated acknowledgement taken
-    // for the next frame's would skip that frame); the send drops it.
-    if (waitingForUser_ || !running_ || finished_ || !port_.isOpen() || sendTimer_.isActive())
+    // While a question is on screen, once the exchange is over, or once a
+    // reply has been judged bad, nothing that comes moves the exchange on.
+    // Nor does anything that comes while the next frame waits to be sent: it
+    // answers no frame, and the send finds it (ReplyRule).
+    if (waitingForUser_ || !running_ || finished_ || !port_.isOpen() || sendTimer_.isActive() || replies_.closed())
         return;
     const Step &step = currentStep();
     if (step.take == kNotAwaited)
@@ -254,22 +261,23 @@ void ProgrammingSession::receiveReply()
     if (step.onBad == OnBad::WaitAgain)
         replyTimer_.stop();
 
-    port_.setInputLen(step.take);
-    const QByteArray reply = port_.input();
+    bool alone = true;
+    const QByteArray reply = replies_.take(step.take, &alone);
     int next = step.next;
     int delayMs = step.delayMs;
     doAction(step.before, reply, next, delayMs);
 
-    const bool good = step.check == Check::Length ? reply.size() == step.expected
-                                                  : !reply.isEmpty() && uint8_t(reply[0]) == step.expected;
+    const bool good = alone && (step.check == Check::Length ? reply.size() == step.expected
+                                                            : !reply.isEmpty() && uint8_t(reply[0]) == step.expected);
     if (!good) {
         switch (step.onBad) {
-        case OnBad::WaitAgain: replyTimer_.start(replyTimeoutMs()); break;
+        case OnBad::WaitAgain: replyTimer_.start(replyTimeoutMs()); break; // a later 0x06 is still taken
         case OnBad::AskNow:
+            replies_.judgeBad();
             sendTimer_.stop();
             replyTimer_.start(kFastTimeoutMs);
             break;
-        case OnBad::KeepWaiting:
+        case OnBad::KeepWaiting: replies_.judgeBad(); break;
         case OnBad::Ignore: break;
         }
         return;
@@ -280,6 +288,7 @@ void ProgrammingSession::receiveReply()
     if (finished_ || !running_)
         return;
     if (next != kNoNextStep) {
+        replies_.holdUntilNextSend(); // what it carried is in the staging copy only
         Link().linkStep = next;
         sendTimer_.start(delayMs);
     }

@@ -4,9 +4,12 @@
 // One state machine walks the table of steps (frame sent, receive threshold,
 // bytes taken, check, next step and delay). A one-shot send timer sends the
 // frame of the current step; the serial control's receive event judges the
-// reply and arms the next step; a one-shot reply timer turns a missing or
-// wrong reply into the Retry/Cancel question. A read fills a staging copy of
-// the image, which replaces the image only when the read has completed.
+// reply (as every link does: ReplyRule) and arms the next step; a one-shot
+// reply timer turns a missing or wrong reply into the Retry/Cancel question.
+// A read fills a staging copy of the image, which replaces the image only
+// when the read has completed, and a write says it has completed only when
+// each of its frames was acknowledged in turn.
+#include "link/ReplyRule.h"
 #include "model/FrameData.h"
 #include "platform/SerialPort.h"
 
@@ -74,6 +77,7 @@ private:
     QWidget *window_;
     QProgressBar *progress_;
     SerialPort port_;
+    ReplyRule replies_{port_};
     QTimer sendTimer_;  // ctrTimer
     QTimer replyTimer_; // messageTimer
     bool running_ = false;

@@ -94,6 +94,7 @@ void TestModeLink::stop()
     replyTimer_.stop();
     inFlight_ = false;
     held_ = false;
+    replies_.reset(); // a reply held for the next frame is dropped with it
 }
 
 void TestModeLink::closePort() { port_.close(); }
@@ -122,6 +123,14 @@ void TestModeLink::sendTick()
         askNow();
         return;
     }
+    if (!replies_.confirmBeforeSend()) {
+        // A byte came after the reply the command went on from: the question
+        // follows in place of this frame, and nothing of that reply is used.
+        sent_ = TestSend();
+        inFlight_ = true;
+        askNow();
+        return;
+    }
     const TestSend send = host_->frameToSend(command, step);
     if (send.frame == TestFrame::Nothing) {
         emit idle();
@@ -137,7 +146,7 @@ void TestModeLink::sendTick()
     inFlight_ = awaited;
     port_.output(Link().txBuffer); // a write that fails is met by the reply timer
     if (!awaited) {
-        follow(host_->goodReply(command, step, QByteArray()));
+        follow(host_->goodReply(command, step));
         return;
     }
     replyAwaited_ = true;
@@ -158,15 +167,16 @@ void TestModeLink::onCommEvent(int event)
 
 void TestModeLink::receiveReply()
 {
-    // Bytes that answer no frame in flight are left for the next send to drop.
-    if (!inFlight_ || asking_ || sendTimer_.isActive() || !port_.isOpen())
+    // Bytes that answer no frame in flight are left for the next send to
+    // find; once a reply has been judged bad nothing more is taken.
+    if (!inFlight_ || asking_ || sendTimer_.isActive() || !port_.isOpen() || replies_.closed())
         return;
     const int length = qMax(1, sent_.replyLength);
     if (port_.inBufferCount() < length)
         return;
     replyTimer_.stop();
-    port_.setInputLen(length);
-    const QByteArray reply = port_.input();
+    bool alone = true;
+    const QByteArray reply = replies_.take(length, &alone);
     bool good = false;
     switch (sent_.check) {
     case ReplyCheck::Ack: good = !reply.isEmpty() && uint8_t(reply[0]) == fr::AckByte; break;
@@ -174,19 +184,30 @@ void TestModeLink::receiveReply()
     case ReplyCheck::AnyByte: good = !reply.isEmpty(); break;
     case ReplyCheck::None: break;
     }
-    if (!good) {
+    if (!good || !alone) {
+        replies_.judgeBad();
         askNow();
         return;
     }
     inFlight_ = false;
     if (sent_.frame == TestFrame::PttOff)
         mayBeKeyed_ = false;
-    const TestNext next = host_->goodReply(sentCommand_, sentStep_, reply);
+    std::function<void()> use;
+    if (sent_.check != ReplyCheck::Ack)
+        use = [this, command = sentCommand_, step = sentStep_, reply] { host_->takeData(command, step, reply); };
+    const TestNext next = host_->goodReply(sentCommand_, sentStep_);
     if (held_) {
         // A command started meanwhile replaces what would have followed.
         held_ = false;
+        replies_.holdUntilNextSend(use);
         startNow(*command_, heldDelayMs_);
         return;
+    }
+    if (next.kind == TestNext::End) {
+        if (use)
+            use(); // no frame follows to wait for
+    } else {
+        replies_.holdUntilNextSend(use);
     }
     follow(next);
 }
@@ -221,6 +242,7 @@ void TestModeLink::replyTimeout()
     const MsgAnswer answer = AskLinkRetry(window_, asking_);
     inFlight_ = false;
     held_ = false;
+    replies_.reset();
     if (answer == MsgAnswer::Retry) {
         // The command now current starts again from its first frame.
         Link().linkStep = 1;

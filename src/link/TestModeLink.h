@@ -13,7 +13,10 @@
 // One frame is in flight at a time: a command started while a frame awaits
 // its reply is held until that reply has been judged (or its question
 // answered), and then starts from its first step; the reply to an old frame
-// is never judged as the reply to a new one.
+// is never judged as the reply to a new one. Replies are judged as in every
+// link (ReplyRule): a reply is exactly its bytes, and once one is judged bad
+// nothing that comes after it moves the command on.
+#include "link/ReplyRule.h"
 #include "platform/SerialPort.h"
 
 #include <QByteArray>
@@ -82,9 +85,13 @@ public:
     virtual ~TestLinkHost() = default;
     // The frame of `step` of `command`, just before it is sent.
     virtual TestSend frameToSend(int command, int step) = 0;
-    // The good reply (empty for a frame whose reply is not awaited) to the
-    // frame sent at `step` of `command`.
-    virtual TestNext goodReply(int command, int step, const QByteArray &reply) = 0;
+    // A good reply (or none, for a frame whose reply is not awaited) to the
+    // frame sent at `step` of `command`: what follows.
+    virtual TestNext goodReply(int command, int step) = 0;
+    // What a good reply of data (a check other than Ack) carries, handed over
+    // only once the next frame is about to go out with nothing come after it
+    // (ReplyRule), just before that frame's frameToSend.
+    virtual void takeData(int /*command*/, int /*step*/, const QByteArray & /*reply*/) {}
     // Cancel on the time-out question: the port is closed; the window closes.
     virtual void linkCancelled() = 0;
     // A time-out that is to close the window without the question.
@@ -138,6 +145,7 @@ private:
     QWidget *window_;
     int replyTimeoutMs_;
     SerialPort port_;
+    ReplyRule replies_{port_};
     QTimer sendTimer_;          // ctrTimer
     QTimer replyTimer_;         // tmrOverTime
     bool inFlight_ = false;     // a frame awaits its reply

@@ -6,6 +6,7 @@
 #include <QStringList>
 
 #include <poll.h>
+#include <sys/ioctl.h>
 #include <termios.h>
 
 namespace kova {
@@ -153,6 +154,14 @@ QByteArray SerialPort::input()
     return port_.read(take);
 }
 
+int SerialPort::inBufferCountNow()
+{
+    int inDriver = 0;
+    if (port_.isOpen() && port_.handle() >= 0 && ::ioctl(port_.handle(), FIONREAD, &inDriver) < 0)
+        inDriver = 0;
+    return inBufferCount() + inDriver;
+}
+
 bool SerialPort::takeArrived()
 {
     if (!port_.isOpen() || port_.handle() < 0)
@@ -204,12 +213,22 @@ void SerialPort::dispatchReceiveEvent()
         postReceiveEvent();
 }
 
+// A read that failed because the line hung up, or only because an earlier
+// read (waitForReadyRead) had already taken what the driver held.
+bool SerialPort::lineGone()
+{
+    if (port_.handle() < 0)
+        return true;
+    pollfd fd{port_.handle(), POLLIN, 0};
+    return ::poll(&fd, 1, 0) < 0 || (fd.revents & (POLLHUP | POLLERR | POLLNVAL));
+}
+
 void SerialPort::onError(QSerialPort::SerialPortError error)
 {
     if (error == QSerialPort::NoError)
         return;
     errorString_ = port_.errorString();
-    if (error == QSerialPort::ResourceError || error == QSerialPort::ReadError) {
+    if (error == QSerialPort::ResourceError || (error == QSerialPort::ReadError && lineGone())) {
         // The device went away (cable unplugged, line hung up): the port is
         // closed, and the next open finds the device again when it is back.
         port_.close();

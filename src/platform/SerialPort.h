@@ -52,6 +52,10 @@ public:
     void clearInBuffer();  // InBufferCount = 0
     void clearOutBuffer(); // OutBufferCount = 0
     int inBufferCount() const;
+    // InBufferCount after reading, without waiting, what the driver holds now:
+    // the bytes that have come over the line, whether or not the event loop
+    // has seen them yet.
+    int inBufferCountNow();
     int outBufferCount() const;
 
     void setRThreshold(int bytes);
@@ -76,6 +80,7 @@ signals:
 
 private:
     void postReceiveEvent();
+    bool lineGone();
     void dispatchReceiveEvent();
     bool enoughWaiting() const;
     void onError(QSerialPort::SerialPortError error);

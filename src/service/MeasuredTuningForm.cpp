@@ -162,7 +162,7 @@ TestSend MeasuredTuningForm::frameToSend(int command, int step)
     return TestSend();
 }
 
-TestNext MeasuredTuningForm::goodReply(int command, int step, const QByteArray &reply)
+TestNext MeasuredTuningForm::goodReply(int command, int step)
 {
     if (command == A::RestoreValue && step == 1 && !restoreWrites_)
         step = 2;
@@ -170,19 +170,24 @@ TestNext MeasuredTuningForm::goodReply(int command, int step, const QByteArray &
         if (r.action != command || r.step != step)
             continue;
         switch (r.does) {
-        case Does::Nothing: break;
-        case Does::Measured:
-            // Only a measurement's reply is the value to keep.
-            tuneValue_ = uint8_t(reply[0]);
-            if (!closing())
-                cmdOK_->setEnabled(true);
-            break;
+        case Does::Nothing:
+        case Does::Measured: break; // takeData
         case Does::Cycle: return measuring_ && !closing() ? Step(1, kNextMeasureMs) : End;
         case Does::Closed: closingDone(); return End;
         }
         return r.next;
     }
     return End;
+}
+
+void MeasuredTuningForm::takeData(int command, int step, const QByteArray &reply)
+{
+    // Only a measurement's reply is the value to keep.
+    if (command != A::Measure || step != 1 || reply.isEmpty())
+        return;
+    tuneValue_ = uint8_t(reply[0]);
+    if (!closing())
+        cmdOK_->setEnabled(true);
 }
 
 } // namespace kova

@@ -203,11 +203,12 @@ TestSend PointTuningForm::frameToSend(int command, int step)
     return send;
 }
 
-TestNext PointTuningForm::goodReply(int command, int step, const QByteArray &reply)
+TestNext PointTuningForm::goodReply(int command, int step)
 {
     const Row r = FindRow(command, step, pttOffPending_, layout_, restoreSteps());
     switch (r.does) {
-    case Does::Nothing: break;
+    case Does::Nothing:
+    case Does::ShowRead: break; // takeData
     case Does::PttOffDone:
         pttOffPending_ = false;
         pttActive_ = false;
@@ -216,16 +217,20 @@ TestNext PointTuningForm::goodReply(int command, int step, const QByteArray &rep
         if (!pttActive_)
             pttOffPending_ = false;
         break;
-    case Does::ShowRead:
-        // The six-point window shows the selected point's value as the radio
-        // holds it, unless a newer value waits to be written.
-        if (layout_.points == 6 && reply.size() > currentPoint_ && !isQueued(A::WriteValue) && !closing())
-            boxes_[currentPoint_]->setValue(uint8_t(reply[currentPoint_]));
-        break;
     case Does::SelectDone: link_.closePort(); break;
     case Does::Closed: closingDone(); return End;
     }
     return r.next;
+}
+
+void PointTuningForm::takeData(int command, int step, const QByteArray &reply)
+{
+    const Row r = FindRow(command, step, pttOffPending_, layout_, restoreSteps());
+    // The six-point window shows the selected point's value as the radio
+    // holds it, unless a newer value waits to be written.
+    if (r.does == Does::ShowRead && layout_.points == 6 && reply.size() > currentPoint_ && !isQueued(A::WriteValue) &&
+        !closing())
+        boxes_[currentPoint_]->setValue(uint8_t(reply[currentPoint_]));
 }
 
 } // namespace kova

@@ -122,7 +122,7 @@ TestSend TestFormLink::frameToSend(int command, int step)
     return send;
 }
 
-TestNext TestFormLink::goodReply(int, int, const QByteArray &reply)
+TestNext TestFormLink::goodReply(int, int)
 {
     if (!sentRow_)
         return End;
@@ -140,7 +140,7 @@ TestNext TestFormLink::goodReply(int, int, const QByteArray &reply)
             t.pttOffPending = false;
         view_->showTransmitting(t.pttActive);
         break;
-    case Does::Unpack: UnpackTuningBlock(reply); break;
+    case Does::Unpack: break; // takeData
     case Does::ChannelOnlyDone: t.channelOnly = false; break;
     case Does::OpenTuning:
         // Asked to close meanwhile: the exit follows instead of the tuning window.
@@ -153,6 +153,14 @@ TestNext TestFormLink::goodReply(int, int, const QByteArray &reply)
         break;
     }
     return r.next;
+}
+
+void TestFormLink::takeData(int, int, const QByteArray &reply)
+{
+    // The row sent last is still the one this reply answered: the next
+    // frame's row is chosen only after this.
+    if (sentRow_ && sentRow_->does == Does::Unpack)
+        UnpackTuningBlock(reply);
 }
 
 void TestFormLink::linkCancelled()

@@ -37,7 +37,8 @@ public:
     bool exiting() const { return exiting_; }
 
     TestSend frameToSend(int command, int step) override;
-    TestNext goodReply(int command, int step, const QByteArray &reply) override;
+    TestNext goodReply(int command, int step) override;
+    void takeData(int command, int step, const QByteArray &reply) override;
     void linkCancelled() override;
     bool closeWithoutQuestion() override;
 

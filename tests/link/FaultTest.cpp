@@ -186,9 +186,11 @@ INSTANTIATE_TEST_SUITE_P(
         PieceCase{"HandshakeAckAfterAStrayByte", MakeFault(FaultKind::StrayByte, Request::ProgWord, 1, 0, 160)}),
     [](const auto &info) { return std::string(info.param.name); });
 
-// A reply the radio sends twice: the copy comes while the next frame waits to
-// be sent and is no reply to anything. It must not count as the reply to the
-// next frame, which would skip that frame (a write) or raise a question.
+// A reply the radio sends twice: the copy comes with it, or while the next
+// frame waits to be sent. A radio never sends one, so it is no clean reply:
+// the question follows, and Retry does it all again, every step once. The
+// copy never counts as the reply to the next frame, which would skip that
+// frame.
 struct RepeatCase {
     const char *name;
     bool read;
@@ -199,7 +201,7 @@ std::ostream &operator<<(std::ostream &os, const RepeatCase &c) { return os << c
 
 class RepeatedReplyTest : public LinkFixture, public ::testing::WithParamInterface<RepeatCase> {};
 
-TEST_P(RepeatedReplyTest, EveryStepIsSentOnceAndTheExchangeCompletes)
+TEST_P(RepeatedReplyTest, TheQuestionFollowsAndRetrySendsEveryStepOnce)
 {
     const RepeatCase c = GetParam();
     for (int a = 0x010; a < 0x340; ++a) // a write has bytes of its own to send
@@ -207,10 +209,17 @@ TEST_P(RepeatedReplyTest, EveryStepIsSentOnceAndTheExchangeCompletes)
             Image().set(a, uint8_t(a * 11 + 3));
     const QByteArray image = Image().bytes();
     radio.addFault(c.fault);
+    answers = {MsgAnswer::Retry};
+    onMessage = [this](const MsgRequest &m) {
+        if (m.text == kTimeoutText) {
+            radio.waitQuiet(30, 2000);
+            radio.clearTranscript();
+        }
+    };
 
     EXPECT_EQ(c.read ? read() : write(), TransferResult::Completed);
 
-    EXPECT_EQ(messageTexts(), QStringList({c.read ? "Reading Completed" : "Writing Completed"}));
+    EXPECT_EQ(messageTexts(), QStringList({kTimeoutText, c.read ? "Reading Completed" : "Writing Completed"}));
     if (c.read) {
         EXPECT_EQ(radio.bytesFromPc().toHex(' '), ExpectedReadBytes().toHex(' '));
         EXPECT_EQ(Image().bytes(), radio.memory());

@@ -30,9 +30,11 @@ std::optional<Fault> ParseFault(const QString &text, QString *error)
         return std::nullopt;
     };
     static const std::pair<const char *, FaultKind> kKinds[] = {
-        {"noreply", FaultKind::NoReply},    {"wrongbyte", FaultKind::WrongFirstByte}, {"short", FaultKind::ShortReply},
-        {"split", FaultKind::SplitReply},   {"late", FaultKind::LateReply},           {"close", FaultKind::ClosePort},
-        {"double", FaultKind::DoubleReply}, {"stray", FaultKind::StrayByte},
+        {"noreply", FaultKind::NoReply},       {"wrongbyte", FaultKind::WrongFirstByte},
+        {"short", FaultKind::ShortReply},      {"split", FaultKind::SplitReply},
+        {"late", FaultKind::LateReply},        {"close", FaultKind::ClosePort},
+        {"double", FaultKind::DoubleReply},    {"stray", FaultKind::StrayByte},
+        {"trailing", FaultKind::TrailingByte},
     };
     const QStringList parts = text.split(QLatin1Char(','), Qt::SkipEmptyParts);
     if (parts.isEmpty())

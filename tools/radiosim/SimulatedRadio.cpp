@@ -568,6 +568,12 @@ struct SimulatedRadio::Private {
             queueReply(QByteArray(1, char(fault.bytes ? fault.bytes : 0x15)), t + delay);
             queueReply(reply, t + 2 * delay);
             break;
+        case FaultKind::TrailingByte: {
+            queueReply(reply, t);
+            const qint64 lastOut = outgoing.empty() ? t : outgoing.back().at;
+            queueReply(QByteArray(1, char(fault.bytes ? fault.bytes : 0x15)), lastOut + delay);
+            break;
+        }
         case FaultKind::DoubleReply: {
             queueReply(reply, t);
             const qint64 lastOut = outgoing.empty() ? t : outgoing.back().at;

@@ -77,6 +77,7 @@ enum class FaultKind {
     DoubleReply,    // the answer twice, the copy `delayMs` after the first
     StrayByte,      // a stray byte (`bytes`, else 0x15) `delayMs` after the request,
                     // the answer `delayMs` after the stray byte
+    TrailingByte,   // the answer, then a stray byte (`bytes`, else 0x15) `delayMs` after it
 };
 
 struct Fault {

@@ -50,7 +50,7 @@ int main(int argc, char **argv)
     const QCommandLineOption faultOpt(
         QStringLiteral("fault"),
         QStringLiteral("Inject a fault: KIND[,on=REQUEST][,at=N][,bytes=B][,delay=MS][,repeat]; "
-                       "KIND noreply|wrongbyte|short|split|late|close|double|stray; REQUEST prog|ident|ack|"
+                       "KIND noreply|wrongbyte|short|split|late|close|double|stray|trailing; REQUEST prog|ident|ack|"
                        "read|write|end|info|test|radioinfo|extra|tuning|testchannel|signal|ptton|pttoff|wide|narrow|"
                        "select|tunewrite|tuneend|tuneread|measure."),
         QStringLiteral("fault"));

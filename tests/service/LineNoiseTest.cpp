@@ -1,0 +1,200 @@
+// Noise on the line in test mode: every request of the test-mode window and
+// of the tuning windows with a stray byte in front of its reply, or a byte
+// right after it. A reply that comes with bytes around it brings the
+// question, and nothing of it is shown, stored or written back: Retry gives
+// the command again and ends with what the radio holds.
+#include "TuningFixture.h"
+
+namespace kova::test {
+
+namespace {
+
+using R = Request;
+
+enum class Noise { Before, After };
+class LineNoiseTest;
+
+struct LineNoise {
+    const char *name;
+    R on;
+    Noise noise;
+    bool paced;
+    int item; // 0: a command of the test-mode window; else one of the tuning window of this item
+    std::function<void(LineNoiseTest &)> command;
+    std::function<void(LineNoiseTest &)> check; // once the line is quiet again
+    bool asks = true;
+    int afterMs = 2; // the byte after: this long after the reply
+};
+
+std::ostream &operator<<(std::ostream &os, const LineNoise &c) { return os << c.name; }
+
+class LineNoiseTest : public TuningFixture, public ::testing::WithParamInterface<LineNoise> {
+public:
+    void wait()
+    {
+        if (window)
+            idle();
+        else
+            settle();
+    }
+    TestForm *testForm() const { return form; }
+    PointTuningForm *pointWindow() const { return points(); }
+    MeasuredTuningForm *measuredWindow() const { return measured(); }
+    SimulatedRadio &sim() { return radio; }
+    int requests(R r) const { return int(requestsOf(r).size()); }
+    void chooseItem(int item)
+    {
+        form->tuneList()->setCurrentRow(item - 1);
+        click(form->tuneButton());
+        EXPECT_TRUE(QTest::qWaitFor([this] { return form->tuningWindow() != nullptr; }, 10000));
+    }
+    // Start, until a measurement has been taken and acknowledged; then stop.
+    void measureOnce()
+    {
+        click(measured()->startButton());
+        EXPECT_TRUE(QTest::qWaitFor([this] { return requests(R::Ack) > 0; }, 5000));
+        click(measured()->startButton());
+        idle();
+    }
+
+    // What the window showed, and kept, when the question came.
+    int shownAtQuestion = -1;
+    int cleanValue = -1;
+};
+
+// The point tuned in RF High Power: Low (tab 1).
+constexpr int kPoint = 1;
+
+const LineNoise kCases[] = {
+    // The test-mode window.
+    {"ChannelReply", R::TestChannel, Noise::Before, false, 0,
+     [](LineNoiseTest &t) { t.testForm()->channelList()->setCurrentIndex(1); },
+     [](LineNoiseTest &t) { EXPECT_EQ(t.sim().testChannel(), 2); }},
+    {"ChannelReplyPaced", R::TestChannel, Noise::Before, true, 0,
+     [](LineNoiseTest &t) { t.testForm()->channelList()->setCurrentIndex(1); },
+     [](LineNoiseTest &t) { EXPECT_EQ(t.sim().testChannel(), 2); }},
+    {"ByteAfterChannelReply", R::TestChannel, Noise::After, true, 0,
+     [](LineNoiseTest &t) { t.testForm()->channelList()->setCurrentIndex(1); },
+     [](LineNoiseTest &t) { EXPECT_EQ(t.sim().testChannel(), 2); }},
+    {"AckAfterTheChannel", R::Ack, Noise::Before, false, 0,
+     [](LineNoiseTest &t) { t.testForm()->channelList()->setCurrentIndex(1); },
+     [](LineNoiseTest &t) { EXPECT_EQ(t.requests(R::Ack), 2); }},
+    {"Signalling", R::TestSignal, Noise::Before, false, 0,
+     [](LineNoiseTest &t) { t.testForm()->signalList()->setCurrentIndex(3); },
+     [](LineNoiseTest &t) { EXPECT_EQ(t.sim().testSignal(), 4); }},
+    // A byte after the reply that ends a command: no frame of it follows, and
+    // the next command's send drops the byte.
+    {"ByteAfterTheLastReplyOfACommand", R::TestSignal, Noise::After, true, 0,
+     [](LineNoiseTest &t) { t.testForm()->signalList()->setCurrentIndex(3); },
+     [](LineNoiseTest &t) { EXPECT_EQ(t.sim().testSignal(), 4); }, false, 100},
+    {"PttOn", R::PttOn, Noise::Before, false, 0,
+     [](LineNoiseTest &t) { QTest::mouseClick(t.testForm()->pttButton(), Qt::LeftButton); },
+     [](LineNoiseTest &t) { EXPECT_TRUE(t.sim().transmitting()); }},
+    {"Narrow", R::Narrow, Noise::Before, false, 0,
+     [](LineNoiseTest &t) { QTest::mouseClick(t.testForm()->narrowButton(), Qt::LeftButton); },
+     [](LineNoiseTest &t) { EXPECT_TRUE(t.sim().narrowBand()); }},
+    {"Wide", R::Wide, Noise::Before, false, 0,
+     [](LineNoiseTest &t) { QTest::mouseClick(t.testForm()->wideButton(), Qt::LeftButton); },
+     [](LineNoiseTest &t) { EXPECT_EQ(t.requests(R::Wide), 2); }},
+    {"TuningBlock", R::TuningData, Noise::Before, false, 0, [](LineNoiseTest &t) { t.chooseItem(1); },
+     [](LineNoiseTest &t) {
+         EXPECT_EQ(Image().bytes().mid(0x181, 0x2F).toHex(' '), t.sim().memory().mid(0x181, 0x2F).toHex(' '));
+     }},
+    {"TuningBlockPaced", R::TuningData, Noise::Before, true, 0, [](LineNoiseTest &t) { t.chooseItem(1); },
+     [](LineNoiseTest &t) {
+         EXPECT_EQ(Image().bytes().mid(0x181, 0x2F).toHex(' '), t.sim().memory().mid(0x181, 0x2F).toHex(' '));
+     }},
+    {"ByteAfterTuningBlock", R::TuningData, Noise::After, true, 0, [](LineNoiseTest &t) { t.chooseItem(1); },
+     [](LineNoiseTest &t) {
+         EXPECT_EQ(Image().bytes().mid(0x181, 0x2F).toHex(' '), t.sim().memory().mid(0x181, 0x2F).toHex(' '));
+     }},
+    {"ItemSelection", R::TuneSelect, Noise::Before, false, 0, [](LineNoiseTest &t) { t.chooseItem(2); },
+     [](LineNoiseTest &t) { EXPECT_EQ(t.sim().selectedCode(), 0x14); }},
+    // A tuning window with six points.
+    {"PointSelection", R::TuneSelect, Noise::Before, false, 1,
+     [](LineNoiseTest &t) { t.pointWindow()->tabs()->setCurrentIndex(kPoint); },
+     [](LineNoiseTest &t) { EXPECT_EQ(t.pointWindow()->valueBox(kPoint)->value(), t.cleanValue); }},
+    {"PointValues", R::TuneRead, Noise::Before, false, 1,
+     [](LineNoiseTest &t) { t.pointWindow()->tabs()->setCurrentIndex(kPoint); },
+     [](LineNoiseTest &t) { EXPECT_EQ(t.pointWindow()->valueBox(kPoint)->value(), t.cleanValue); }},
+    {"PointValuesPaced", R::TuneRead, Noise::Before, true, 1,
+     [](LineNoiseTest &t) { t.pointWindow()->tabs()->setCurrentIndex(kPoint); },
+     [](LineNoiseTest &t) { EXPECT_EQ(t.pointWindow()->valueBox(kPoint)->value(), t.cleanValue); }},
+    {"ByteAfterPointValues", R::TuneRead, Noise::After, true, 1,
+     [](LineNoiseTest &t) { t.pointWindow()->tabs()->setCurrentIndex(kPoint); },
+     [](LineNoiseTest &t) { EXPECT_EQ(t.pointWindow()->valueBox(kPoint)->value(), t.cleanValue); }},
+    {"AckAfterPointValues", R::Ack, Noise::Before, false, 1,
+     [](LineNoiseTest &t) { t.pointWindow()->tabs()->setCurrentIndex(kPoint); },
+     [](LineNoiseTest &t) { EXPECT_EQ(t.pointWindow()->valueBox(kPoint)->value(), t.cleanValue); }},
+    {"Write", R::TuneWrite, Noise::Before, false, 1,
+     [](LineNoiseTest &t) { t.pointWindow()->valueBox(0)->slider()->setValue(77); },
+     [](LineNoiseTest &t) {
+         EXPECT_EQ(t.requests(R::TuneWrite), 2);
+         EXPECT_EQ(t.sim().requests().last().bytes.toHex(' '), "12 20 4d");
+     }},
+    {"TuningPtt", R::PttOn, Noise::Before, false, 1,
+     [](LineNoiseTest &t) { QTest::mouseClick(t.pointWindow()->pttButton(), Qt::LeftButton); },
+     [](LineNoiseTest &t) { EXPECT_TRUE(t.sim().transmitting()); }},
+    // A measured item: only the radio's measurement is kept, and OK sends it.
+    {"Measurement", R::TuneMeasure, Noise::Before, false, 14, [](LineNoiseTest &t) { t.measureOnce(); },
+     [](LineNoiseTest &t) { EXPECT_EQ(t.measuredWindow()->valueToKeep(), 0x42); }},
+    {"ByteAfterMeasurement", R::TuneMeasure, Noise::After, true, 14, [](LineNoiseTest &t) { t.measureOnce(); },
+     [](LineNoiseTest &t) { EXPECT_EQ(t.measuredWindow()->valueToKeep(), 0x42); }},
+};
+
+} // namespace
+
+TEST_P(LineNoiseTest, RetryEndsWithWhatTheRadioHoldsAndNothingOfTheNoiseIsUsed)
+{
+    const LineNoise c = GetParam();
+    ASSERT_TRUE(enterTestMode());
+    radio.setMeasuredValue(0x42);
+    if (c.item) {
+        ASSERT_TRUE(openItem(c.item));
+        if (points()) {
+            selectPoint(kPoint); // what the radio holds for the point, read cleanly
+            cleanValue = points()->valueBox(kPoint)->value();
+            selectPoint(0);
+            radio.clearTranscript();
+        }
+    }
+    radio.setPaced(c.paced);
+    radio.addFault(MakeFault(c.noise == Noise::Before ? FaultKind::StrayByte : FaultKind::TrailingByte, c.on, 1, 0x15,
+                             c.noise == Noise::After ? c.afterMs : 0));
+    answers.clear();
+    if (c.asks)
+        answers = {MsgAnswer::Retry};
+    onMessage = [this](const MsgRequest &) {
+        if (points())
+            shownAtQuestion = points()->valueBox(kPoint)->value();
+        else if (measured())
+            shownAtQuestion = measured()->valueToKeep();
+    };
+
+    c.command(*this);
+    if (c.asks) {
+        ASSERT_TRUE(QTest::qWaitFor([this] { return !messages.isEmpty(); }, 3000))
+            << radio.transcriptText().toStdString();
+    }
+    wait();
+    wait();
+
+    EXPECT_EQ(messages.size(), c.asks ? 1 : 0) << radio.transcriptText().toStdString();
+    // Nothing of the bad reply was shown or kept, nor written back.
+    if (c.asks && points()) {
+        EXPECT_EQ(shownAtQuestion, cleanValue);
+    }
+    if (c.asks && measured()) {
+        EXPECT_NE(shownAtQuestion, 0x15);
+    }
+    if (points() && c.on != R::TuneWrite) {
+        EXPECT_EQ(requests(R::TuneWrite), 0) << radio.transcriptText().toStdString();
+    }
+    c.check(*this);
+    EXPECT_FALSE(TestMode().testLinkAborted);
+}
+
+INSTANTIATE_TEST_SUITE_P(Noise, LineNoiseTest, ::testing::ValuesIn(kCases),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+} // namespace kova::test
