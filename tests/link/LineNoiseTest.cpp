@@ -18,7 +18,10 @@ namespace {
 
 using radiosim::RadioMode;
 
-enum class Noise { Before, After };
+// Before: a stray byte in front of the reply. After: a byte after it.
+// Shifted: a stray byte in front and the reply's last byte 2 ms late, so that
+// a reply of full length comes in time, shifted by the noise.
+enum class Noise { Before, After, Shifted };
 
 struct NoiseCase {
     const char *name;
@@ -33,8 +36,12 @@ std::ostream &operator<<(std::ostream &os, const NoiseCase &c) { return os << c.
 
 Fault NoiseFault(const NoiseCase &c)
 {
-    return MakeFault(c.noise == Noise::Before ? FaultKind::StrayByte : FaultKind::TrailingByte, c.on, c.at, c.byte,
-                     c.noise == Noise::After && c.paced ? 2 : 0);
+    switch (c.noise) {
+    case Noise::Before: return MakeFault(FaultKind::StrayByte, c.on, c.at, c.byte);
+    case Noise::After: return MakeFault(FaultKind::TrailingByte, c.on, c.at, c.byte, c.paced ? 2 : 0);
+    case Noise::Shifted: break;
+    }
+    return MakeFault(FaultKind::ShiftedReply, c.on, c.at, c.byte, 2);
 }
 
 // Write frames: the first, the last, and those around the jumps of address
@@ -89,6 +96,9 @@ protected:
             if (m.text == kTimeoutText) {
                 radio.waitQuiet(30, 2000); // what the radio still had to say is said
                 sentAtQuestion = radio.bytesFromPc().size();
+                imageAtQuestion = Image().bytes();
+                infoAtQuestion = Link().radioInfoData;
+                channel5AtQuestion = Link().testFreqTable[4].rxMHz;
             }
         };
         exchange();
@@ -97,6 +107,10 @@ protected:
     QByteArray sentAfterQuestion() const { return radio.bytesFromPc().mid(qMax<qsizetype>(0, sentAtQuestion)); }
 
     qsizetype sentAtQuestion = -1;
+    // What the program held when the question came.
+    QByteArray imageAtQuestion;
+    std::array<uint8_t, 34> infoAtQuestion{};
+    QString channel5AtQuestion;
 };
 
 class WriteNoiseTest : public NoiseFixture, public ::testing::WithParamInterface<NoiseCase> {};
@@ -191,6 +205,8 @@ const EntryNoise kEntryCases[] = {
     {{"InfoExtra", Request::InfoExtra, 1, Noise::Before}, false, true},
     {{"InfoExtraAck", Request::Ack, 3, Noise::Before}, false, true},
     {{"InfoEnd", Request::End, 1, Noise::Before}, false, true},
+    {{"ByteRightAfterInfoEnd", Request::End, 1, Noise::After}, false, true},
+    {{"ShiftedInfoBlock", Request::RadioInfo, 1, Noise::Shifted}, false, true},
     {{"ByteAfterInfoIdentity", Request::Ident, 1, Noise::After, 0x15, true}, false, true},
     {{"ByteAfterInfoBlock", Request::RadioInfo, 1, Noise::After, 0x15, true}, false, true},
     {{"ByteAfterInfoExtra", Request::InfoExtra, 1, Noise::After, 0x15, true}, false, true},
@@ -199,9 +215,11 @@ const EntryNoise kEntryCases[] = {
     {{"TestIdentityAck", Request::Ack, 1, Noise::Before}, true, true},
     {{"TuningBlock", Request::TuningData, 1, Noise::Before}, true, true},
     {{"TuningBlockPaced", Request::TuningData, 1, Noise::Before, 0x15, true}, true, true},
+    {{"ShiftedTuningBlock", Request::TuningData, 1, Noise::Shifted}, true, true},
     {{"TuningBlockAck", Request::Ack, 2, Noise::Before}, true, true},
     {{"TestChannel5", Request::TestChannel, 5, Noise::Before}, true, true},
     {{"TestChannel5Paced", Request::TestChannel, 5, Noise::Before, 0x15, true}, true, true},
+    {{"ShiftedTestChannel5", Request::TestChannel, 5, Noise::Shifted}, true, true},
     {{"AckOfTestChannel5", Request::Ack, 7, Noise::Before}, true, true},
     {{"AckOfTestChannel16", Request::Ack, 18, Noise::Before}, true, true},
     {{"ByteAfterTuningBlock", Request::TuningData, 1, Noise::After, 0x15, true}, true, true},
@@ -253,6 +271,18 @@ TEST_P(EntryNoiseTest, RetryCompletesWithWhatTheRadioHolds)
     });
 
     EXPECT_EQ(messages.size(), c.asks ? 1 : 0) << radio.transcriptText().toStdString();
+    // Nothing of a bad reply was stored: when the question came, the program
+    // held what it had before or what the radio holds, nothing else.
+    const QByteArray tuningBefore = DefaultImageOf(0x33, 0xF8).mid(0x181, 0x2F);
+    if (c.asks) {
+        EXPECT_TRUE(imageAtQuestion.mid(0x181, 0x2F) == tuningBefore ||
+                    imageAtQuestion.mid(0x181, 0x2F) == memory.mid(0x181, 0x2F))
+            << imageAtQuestion.mid(0x181, 0x2F).toHex(' ').toStdString();
+        const QByteArray info(reinterpret_cast<const char *>(infoAtQuestion.data()), 34);
+        EXPECT_TRUE(info == QByteArray(34, '\0') || info == radio.infoBlock()) << info.toHex(' ').toStdString();
+        EXPECT_TRUE(channel5AtQuestion.isEmpty() || channel5AtQuestion == Link().testFreqTable[4].rxMHz)
+            << channel5AtQuestion.toStdString();
+    }
     if (c.test) {
         ASSERT_EQ(link->outcome(), MainLink::Outcome::TestHandedOver);
         EXPECT_EQ(handOvers, 1);

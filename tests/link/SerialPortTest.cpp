@@ -1,12 +1,14 @@
 // The serial control on a pseudo-terminal: settings, the receive threshold,
 // bytes to take, clearing, draining before close, and a port that is missing.
 #include "platform/SerialPort.h"
+#include "link/ReplyRule.h"
 #include "platform/SettingsFile.h"
 
 #include <QFile>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -203,8 +205,72 @@ TEST_F(SerialPortTest, LineHangingUpClosesThePort)
     line.hangUp();
     EXPECT_TRUE(QTest::qWaitFor([&] { return !port.isOpen(); }, 1000));
     EXPECT_FALSE(port.output(QByteArray("x")));
-    LineEnd other; // another program's line, given the pseudo-terminal just freed
+    LineEnd other;             // another program's line, given the pseudo-terminal just freed
     EXPECT_FALSE(port.open()); // the device is gone
+}
+
+// The rule every link judges replies by, on the line itself: a reply is
+// exactly its bytes, counting what the driver holds and the program has not
+// read yet; what a reply carries is used only when nothing came after it by
+// the next send; once a reply is judged bad, nothing more is taken.
+TEST_F(SerialPortTest, AReplyIsExactlyItsBytesAndIsUsedOnlyWhenNothingCameAfterIt)
+{
+    ReplyRule rule(port);
+    bool alone = false;
+    QByteArray used;
+    auto arrived = [this](int n) { return QTest::qWaitFor([&] { return port.inBufferCount() == n; }, 1000); };
+
+    line.send("\x06");
+    ASSERT_TRUE(arrived(1));
+    line.send("\x15"); // in the driver, not yet read by the program
+    EXPECT_EQ(rule.take(1, &alone), QByteArray("\x06"));
+    EXPECT_FALSE(alone);
+
+    port.clearInBuffer();
+    rule.reset();
+    line.send(QByteArray::fromHex("808584838281"));
+    ASSERT_TRUE(arrived(6));
+    const QByteArray reply = rule.take(6, &alone);
+    EXPECT_TRUE(alone);
+    rule.holdUntilNextSend([&used, reply] { used = reply; });
+    line.send("\x81"); // a byte after it: the reply was shifted by noise
+    EXPECT_TRUE(QTest::qWaitFor([&] { return port.inBufferCountNow() == 1; }, 1000));
+    EXPECT_FALSE(rule.confirmBeforeSend());
+    EXPECT_TRUE(used.isEmpty());
+    EXPECT_TRUE(rule.closed());
+
+    port.clearInBuffer();
+    rule.reset();
+    EXPECT_FALSE(rule.closed());
+    line.send(QByteArray::fromHex("808584838281"));
+    ASSERT_TRUE(arrived(6));
+    const QByteArray clean = rule.take(6, &alone);
+    EXPECT_TRUE(alone);
+    rule.holdUntilNextSend([&used, clean] { used = clean; });
+    QTest::qWait(20); // the line stays quiet
+    EXPECT_TRUE(rule.confirmBeforeSend());
+    EXPECT_EQ(used.toHex(), "808584838281");
+    EXPECT_TRUE(rule.confirmBeforeSend()); // nothing held any more
+
+    line.send("ABC"); // every byte waiting: always alone
+    ASSERT_TRUE(arrived(3));
+    EXPECT_EQ(rule.take(0, &alone), QByteArray("ABC"));
+    EXPECT_TRUE(alone);
+}
+
+// A read that finds the driver empty (what it held was taken by an earlier
+// read, as when a reply timer and the bytes it waits for come due at once) is
+// no hung-up line: the port stays open and takes what comes next.
+TEST_F(SerialPortTest, AReadThatFindsNothingLeavesThePortOpen)
+{
+    port.setRThreshold(1);
+    for (int round = 0; round < 20; ++round) {
+        line.send("\x06");
+        QTimer::singleShot(0, &port, [this] { port.takeArrived(); });
+        QTest::qWait(5);
+        ASSERT_TRUE(port.isOpen()) << round;
+        port.clearInBuffer();
+    }
 }
 
 } // namespace kova::test

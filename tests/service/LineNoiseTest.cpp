@@ -11,7 +11,10 @@ namespace {
 
 using R = Request;
 
-enum class Noise { Before, After };
+// Before: a stray byte in front of the reply. After: a byte after it.
+// Shifted: a stray byte in front and the reply's last byte late, so that a
+// reply of full length comes in time, shifted by the noise.
+enum class Noise { Before, After, Shifted };
 class LineNoiseTest;
 
 struct LineNoise {
@@ -23,7 +26,7 @@ struct LineNoise {
     std::function<void(LineNoiseTest &)> command;
     std::function<void(LineNoiseTest &)> check; // once the line is quiet again
     bool asks = true;
-    int afterMs = 2; // the byte after: this long after the reply
+    int delayMs = -1; // the fault's delay; by default 0 before, 2 ms after, 3 ms for the last byte of a shifted reply
 };
 
 std::ostream &operator<<(std::ostream &os, const LineNoise &c) { return os << c.name; }
@@ -59,6 +62,7 @@ public:
 
     // What the window showed, and kept, when the question came.
     int shownAtQuestion = -1;
+    QByteArray imageAtQuestion;
     int cleanValue = -1;
 };
 
@@ -108,6 +112,10 @@ const LineNoise kCases[] = {
      [](LineNoiseTest &t) {
          EXPECT_EQ(Image().bytes().mid(0x181, 0x2F).toHex(' '), t.sim().memory().mid(0x181, 0x2F).toHex(' '));
      }},
+    {"ShiftedTuningBlock", R::TuningData, Noise::Shifted, false, 0, [](LineNoiseTest &t) { t.chooseItem(1); },
+     [](LineNoiseTest &t) {
+         EXPECT_EQ(Image().bytes().mid(0x181, 0x2F).toHex(' '), t.sim().memory().mid(0x181, 0x2F).toHex(' '));
+     }},
     {"ItemSelection", R::TuneSelect, Noise::Before, false, 0, [](LineNoiseTest &t) { t.chooseItem(2); },
      [](LineNoiseTest &t) { EXPECT_EQ(t.sim().selectedCode(), 0x14); }},
     // A tuning window with six points.
@@ -118,6 +126,9 @@ const LineNoise kCases[] = {
      [](LineNoiseTest &t) { t.pointWindow()->tabs()->setCurrentIndex(kPoint); },
      [](LineNoiseTest &t) { EXPECT_EQ(t.pointWindow()->valueBox(kPoint)->value(), t.cleanValue); }},
     {"PointValuesPaced", R::TuneRead, Noise::Before, true, 1,
+     [](LineNoiseTest &t) { t.pointWindow()->tabs()->setCurrentIndex(kPoint); },
+     [](LineNoiseTest &t) { EXPECT_EQ(t.pointWindow()->valueBox(kPoint)->value(), t.cleanValue); }},
+    {"ShiftedPointValues", R::TuneRead, Noise::Shifted, false, 1,
      [](LineNoiseTest &t) { t.pointWindow()->tabs()->setCurrentIndex(kPoint); },
      [](LineNoiseTest &t) { EXPECT_EQ(t.pointWindow()->valueBox(kPoint)->value(), t.cleanValue); }},
     {"ByteAfterPointValues", R::TuneRead, Noise::After, true, 1,
@@ -132,12 +143,19 @@ const LineNoise kCases[] = {
          EXPECT_EQ(t.requests(R::TuneWrite), 2);
          EXPECT_EQ(t.sim().requests().last().bytes.toHex(' '), "12 20 4d");
      }},
+    {"ByteRightAfterTheWriteAck", R::TuneWrite, Noise::After, false, 1,
+     [](LineNoiseTest &t) { t.pointWindow()->valueBox(0)->slider()->setValue(77); },
+     [](LineNoiseTest &t) { EXPECT_EQ(t.requests(R::TuneWrite), 2); }, true, 0},
     {"TuningPtt", R::PttOn, Noise::Before, false, 1,
      [](LineNoiseTest &t) { QTest::mouseClick(t.pointWindow()->pttButton(), Qt::LeftButton); },
      [](LineNoiseTest &t) { EXPECT_TRUE(t.sim().transmitting()); }},
     // A measured item: only the radio's measurement is kept, and OK sends it.
     {"Measurement", R::TuneMeasure, Noise::Before, false, 14, [](LineNoiseTest &t) { t.measureOnce(); },
      [](LineNoiseTest &t) { EXPECT_EQ(t.measuredWindow()->valueToKeep(), 0x42); }},
+    // The stray byte 20 ms after the request, the measurement 20 ms later:
+    // both before the acknowledgement goes out (100 ms after the reply).
+    {"MeasurementAfterAStrayByte", R::TuneMeasure, Noise::Before, false, 14, [](LineNoiseTest &t) { t.measureOnce(); },
+     [](LineNoiseTest &t) { EXPECT_EQ(t.measuredWindow()->valueToKeep(), 0x42); }, true, 20},
     {"ByteAfterMeasurement", R::TuneMeasure, Noise::After, true, 14, [](LineNoiseTest &t) { t.measureOnce(); },
      [](LineNoiseTest &t) { EXPECT_EQ(t.measuredWindow()->valueToKeep(), 0x42); }},
 };
@@ -159,12 +177,14 @@ TEST_P(LineNoiseTest, RetryEndsWithWhatTheRadioHoldsAndNothingOfTheNoiseIsUsed)
         }
     }
     radio.setPaced(c.paced);
-    radio.addFault(MakeFault(c.noise == Noise::Before ? FaultKind::StrayByte : FaultKind::TrailingByte, c.on, 1, 0x15,
-                             c.noise == Noise::After ? c.afterMs : 0));
+    const FaultKind kinds[] = {FaultKind::StrayByte, FaultKind::TrailingByte, FaultKind::ShiftedReply};
+    const int delays[] = {0, 2, 3};
+    radio.addFault(MakeFault(kinds[int(c.noise)], c.on, 1, 0x15, c.delayMs >= 0 ? c.delayMs : delays[int(c.noise)]));
     answers.clear();
     if (c.asks)
         answers = {MsgAnswer::Retry};
     onMessage = [this](const MsgRequest &) {
+        imageAtQuestion = Image().bytes();
         if (points())
             shownAtQuestion = points()->valueBox(kPoint)->value();
         else if (measured())
@@ -183,6 +203,9 @@ TEST_P(LineNoiseTest, RetryEndsWithWhatTheRadioHoldsAndNothingOfTheNoiseIsUsed)
     // Nothing of the bad reply was shown or kept, nor written back.
     if (c.asks && points()) {
         EXPECT_EQ(shownAtQuestion, cleanValue);
+    }
+    if (c.asks) { // the image holds the radio's alignment values since the test mode began
+        EXPECT_EQ(imageAtQuestion.mid(0x181, 0x2F).toHex(' '), radio.memory().mid(0x181, 0x2F).toHex(' '));
     }
     if (c.asks && measured()) {
         EXPECT_NE(shownAtQuestion, 0x15);

@@ -34,7 +34,7 @@ std::optional<Fault> ParseFault(const QString &text, QString *error)
         {"short", FaultKind::ShortReply},      {"split", FaultKind::SplitReply},
         {"late", FaultKind::LateReply},        {"close", FaultKind::ClosePort},
         {"double", FaultKind::DoubleReply},    {"stray", FaultKind::StrayByte},
-        {"trailing", FaultKind::TrailingByte},
+        {"trailing", FaultKind::TrailingByte}, {"shifted", FaultKind::ShiftedReply},
     };
     const QStringList parts = text.split(QLatin1Char(','), Qt::SkipEmptyParts);
     if (parts.isEmpty())

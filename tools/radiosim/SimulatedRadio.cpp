@@ -574,6 +574,12 @@ struct SimulatedRadio::Private {
             queueReply(QByteArray(1, char(fault.bytes ? fault.bytes : 0x15)), lastOut + delay);
             break;
         }
+        case FaultKind::ShiftedReply: {
+            queueReply(QByteArray(1, char(fault.bytes ? fault.bytes : 0x15)) + reply.left(reply.size() - 1), t);
+            const qint64 lastOut = outgoing.empty() ? t : outgoing.back().at;
+            queueReply(reply.right(1), lastOut + delay);
+            break;
+        }
         case FaultKind::DoubleReply: {
             queueReply(reply, t);
             const qint64 lastOut = outgoing.empty() ? t : outgoing.back().at;

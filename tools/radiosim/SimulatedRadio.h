@@ -78,6 +78,8 @@ enum class FaultKind {
     StrayByte,      // a stray byte (`bytes`, else 0x15) `delayMs` after the request,
                     // the answer `delayMs` after the stray byte
     TrailingByte,   // the answer, then a stray byte (`bytes`, else 0x15) `delayMs` after it
+    ShiftedReply,   // a stray byte (`bytes`, else 0x15) and the answer but its last byte,
+                    // which follows `delayMs` later: a reply of full length, shifted
 };
 
 struct Fault {
