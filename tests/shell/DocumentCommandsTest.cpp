@@ -8,11 +8,14 @@
 #include "shell/DataFile.h"
 #include "shell/ModelTypeForm.h"
 
+#include <QCloseEvent>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QMenu>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTest>
+#include <functional>
 
 namespace kova::test {
 namespace {
@@ -75,6 +78,51 @@ TEST_F(DocumentTest, ExitNoKeepsRunning)
     EXPECT_TRUE(window->isVisible());
     EXPECT_FALSE(Document().appClosing);
     EXPECT_FALSE(setting("Language").has_value());
+}
+
+// While a window that holds the radio keeps the main window disabled (test
+// mode, the radio information, a transfer), the main window's close box does
+// nothing: no question, the window in front stays in front, the program goes
+// on. Enabled again, the close box asks the exit's question as before.
+TEST_F(DocumentTest, ADisabledMainWindowRefusesToCloseWithoutAQuestion)
+{
+    MainWindow &w = startShown();
+    QSignalSpy unloaded(&w, &MainWindow::unloaded);
+    QWidget front; // the window that disabled the main window, a top-level of its own
+    front.show();
+    front.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&front));
+
+    const std::pair<const char *, std::function<bool()>> closes[] = {
+        {"close()", [&w] { return w.close(); }},
+        {"close event",
+         [&w] {
+             QCloseEvent event;
+             QApplication::sendEvent(&w, &event);
+             return event.isAccepted();
+         }},
+    };
+    for (const auto &[how, close] : closes) {
+        SCOPED_TRACE(how);
+        CallHook(Hooks().setMainWindowEnabled, false);
+        ASSERT_FALSE(w.isEnabled());
+        EXPECT_FALSE(close());
+        settle();
+        EXPECT_TRUE(messages.empty());
+        EXPECT_TRUE(w.isVisible());
+        EXPECT_EQ(unloaded.count(), 0);
+        EXPECT_FALSE(Document().appClosing);
+        EXPECT_FALSE(setting("Language").has_value());
+        EXPECT_EQ(QApplication::activeWindow(), &front);
+
+        CallHook(Hooks().setMainWindowEnabled, true);
+        answers = {MsgAnswer::No};
+        EXPECT_FALSE(close());
+        ASSERT_EQ(messages.size(), 1u);
+        EXPECT_EQ(messages[0].text, QStringLiteral("Do you wish to exit KOVA-215 program\uFF1F"));
+        EXPECT_TRUE(w.isVisible());
+        messages.clear();
+    }
 }
 
 TEST_F(DocumentTest, ChangesOfPttIdTypeOrModelCodeAloneAreNoChange)
