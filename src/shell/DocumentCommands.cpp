@@ -249,7 +249,7 @@ bool MainWindow::saveChangesFirst()
 
 bool MainWindow::closeChildWindows()
 {
-    for (QMdiSubWindow *window : mdi_->subWindowList()) {
+    for (QMdiSubWindow *window : mdi_->subWindowList(QMdiArea::CreationOrder)) {
         if (!window->close()) {
             Document().appClosing = false;
             return false;
