@@ -1,6 +1,7 @@
 #include "shell/DataFile.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
 
 namespace kova {
@@ -16,6 +17,14 @@ QByteArray EncodeDataFile(const FrameData &image)
 DataFileRead ReadDataFile(const QString &path)
 {
     DataFileRead read;
+    // Only a regular file can be a data file. Anything else is refused before
+    // it is opened: the opening of a named pipe waits for a writer for good,
+    // and a device or a folder holds no image either.
+    const QFileInfo info(path);
+    if (info.exists() && !info.isFile()) {
+        read.result = DataFileRead::WrongType;
+        return read;
+    }
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
         read.error = file.errorString();

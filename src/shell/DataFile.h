@@ -23,7 +23,9 @@ struct DataFileRead {
 };
 
 // Reads the whole file and checks its size and tag; the image is returned
-// only when all of it is right, so a caller never loads part of a file.
+// only when all of it is right, so a caller never loads part of a file. A
+// path that is not a regular file (a folder, a named pipe, a device, a
+// socket) is of the wrong type and is not opened.
 DataFileRead ReadDataFile(const QString &path);
 
 // Writes the file through a temporary file in the same folder, which replaces

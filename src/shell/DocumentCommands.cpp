@@ -249,7 +249,7 @@ bool MainWindow::saveChangesFirst()
 
 bool MainWindow::closeChildWindows()
 {
-    for (QMdiSubWindow *window : mdi_->subWindowList()) {
+    for (QMdiSubWindow *window : mdi_->subWindowList(QMdiArea::CreationOrder)) {
         if (!window->close()) {
             Document().appClosing = false;
             return false;
@@ -260,6 +260,14 @@ bool MainWindow::closeChildWindows()
 
 void MainWindow::closeEvent(QCloseEvent *event)
 {
+    // While a window that holds the radio keeps the main window disabled
+    // (test mode, the radio information, a transfer), the exit is refused
+    // without a question, and that window stays in front: closing it is the
+    // way back (the test-mode window first takes the radio out of test mode).
+    if (!isEnabled()) {
+        event->ignore();
+        return;
+    }
     if (!queryUnload() || !closeChildWindows()) {
         event->ignore();
         return;

@@ -8,8 +8,10 @@
 #include "shell/Titles.h"
 
 #include <QAction>
+#include <QEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QScopedValueRollback>
 
 namespace kova {
 
@@ -43,7 +45,12 @@ void hideWindow(EditorWindow *window)
 
 EditorRegistry::EditorRegistry(QMdiArea *area, QAction *windowMenu, std::vector<QAction *> entries, QObject *parent)
     : QObject(parent), area_(area), windowMenu_(windowMenu), entries_(std::move(entries))
-{}
+{
+    // When the active window closes, the window active before it takes its
+    // place, as in a Windows MDI frame (not the next one created), so that
+    // the keyboard (Ctrl+F4 again, the fields' keys) still reaches a window.
+    area_->setActivationOrder(QMdiArea::ActivationHistoryOrder);
+}
 
 EditorRegistry::~EditorRegistry()
 {
@@ -120,8 +127,38 @@ EditorWindow *EditorRegistry::loadedWindow(EditorId id)
 
 void EditorRegistry::showInFront(EditorWindow *window)
 {
-    if (window)
-        window->showInMdi(area_);
+    if (!window)
+        return;
+    // Watched for its hiding and closing (a second install replaces the first).
+    if (QMdiSubWindow *sub = window->showInMdi(area_))
+        sub->installEventFilter(this);
+}
+
+bool EditorRegistry::eventFilter(QObject *watched, QEvent *event)
+{
+    // A window hid or closed and no shown window is left active (the channel
+    // window hides rather than closes, and the area takes over from a closing
+    // window only when the window active before it is shown): the shown
+    // window that was active last becomes active, so that the keyboard still
+    // reaches a window.
+    auto *sub = qobject_cast<QMdiSubWindow *>(watched);
+    if (handOver_ && sub && event->type() == QEvent::Hide && sub->isHidden()) {
+        QMdiSubWindow *current = area_->currentSubWindow();
+        if (!current || current == sub || current->isHidden())
+            if (QMdiSubWindow *next = windowBehind(sub))
+                area_->setActiveSubWindow(next);
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+QMdiSubWindow *EditorRegistry::windowBehind(const QMdiSubWindow *sub) const
+{
+    // From the most recently active window back.
+    const QList<QMdiSubWindow *> order = area_->subWindowList(QMdiArea::ActivationHistoryOrder);
+    for (auto it = order.crbegin(); it != order.crend(); ++it)
+        if (*it != sub && !(*it)->isHidden())
+            return *it;
+    return nullptr;
 }
 
 QString EditorRegistry::entryCaption(int k) const
@@ -214,17 +251,19 @@ void EditorRegistry::windowEntryChosen(int k)
 
 void EditorRegistry::closeAll()
 {
-    for (int k = 0; k < static_cast<int>(entries_.size()); ++k) {
-        const auto id = static_cast<EditorId>(k);
-        if (!EditorOpen(id))
-            continue;
-        if (EditorWindow *w = window(id))
-            hideWindow(w);
-        entry(k)->setVisible(false);
-    }
-    if (EditorOpen(EditorId::TreeViewForm))
-        if (EditorWindow *tree = window(EditorId::TreeViewForm))
-            hideWindow(tree);
+    withoutHandOver([this] {
+        for (int k = 0; k < static_cast<int>(entries_.size()); ++k) {
+            const auto id = static_cast<EditorId>(k);
+            if (!EditorOpen(id))
+                continue;
+            if (EditorWindow *w = window(id))
+                hideWindow(w);
+            entry(k)->setVisible(false);
+        }
+        if (EditorOpen(EditorId::TreeViewForm))
+            if (EditorWindow *tree = window(EditorId::TreeViewForm))
+                hideWindow(tree);
+    });
     windowMenu_->setVisible(false);
 }
 
@@ -268,16 +307,28 @@ void EditorRegistry::unloadEditorWindows(UnloadReason reason)
     // without its flag) must not write what it loaded over the new image.
     if (reason == UnloadReason::ImageReplaced)
         EditorWindow::NoteImageReplaced();
-    for (EditorId id : kUnloadOrder) {
-        if (!EditorOpen(id))
-            continue;
-        // The window's own unload clears its flag and hides its entry; a
-        // flag without a window is cleared here the same way.
-        if (EditorWindow *w = window(id))
-            w->unloadWindow(reason);
-        else
-            editorWindowClosed(id);
-    }
+    withoutHandOver([this, reason] {
+        for (EditorId id : kUnloadOrder) {
+            if (!EditorOpen(id))
+                continue;
+            // The window's own unload clears its flag and hides its entry; a
+            // flag without a window is cleared here the same way.
+            if (EditorWindow *w = window(id))
+                w->unloadWindow(reason);
+            else
+                editorWindowClosed(id);
+        }
+    });
+}
+
+void EditorRegistry::withoutHandOver(const std::function<void()> &step)
+{
+    // The area's own choice for a closing window meanwhile is the one it
+    // makes by itself: the next window created, and only when it is shown.
+    const QScopedValueRollback<bool> handOver(handOver_, false);
+    area_->setActivationOrder(QMdiArea::CreationOrder);
+    step();
+    area_->setActivationOrder(QMdiArea::ActivationHistoryOrder);
 }
 
 void EditorRegistry::resetChannelWindow()

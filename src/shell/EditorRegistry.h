@@ -22,6 +22,7 @@
 
 class QAction;
 class QMdiArea;
+class QMdiSubWindow;
 
 namespace kova {
 
@@ -108,11 +109,20 @@ public:
     // channel 1 and unchecked.
     void showChannelEntry();
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     QAction *entry(int k) const;
     QString entryCaption(int k) const;
     void uncheckOtherEntries(int k);
     void showInFront(EditorWindow *window);
+    // The shown window other than `sub` that was active last, if any.
+    QMdiSubWindow *windowBehind(const QMdiSubWindow *sub) const;
+    // Runs a step in which several windows go at once (Close All, the
+    // unloading before a new image): the windows left do not take over one
+    // after another, and the caller shows the window that follows.
+    void withoutHandOver(const std::function<void()> &step);
 
     QMdiArea *area_;
     QAction *windowMenu_;
@@ -122,6 +132,7 @@ private:
     std::function<int()> getCurrentChannel_;
     std::function<void(int)> setCurrentChannel_;
     bool hooksInstalled_ = false;
+    bool handOver_ = true; // a hidden active window hands the activation on
 };
 
 } // namespace kova

@@ -8,11 +8,19 @@
 #include "shell/DataFile.h"
 #include "shell/ModelTypeForm.h"
 
+#include <QCloseEvent>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QMenu>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTest>
+#include <algorithm>
+#include <functional>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 namespace kova::test {
 namespace {
@@ -75,6 +83,51 @@ TEST_F(DocumentTest, ExitNoKeepsRunning)
     EXPECT_TRUE(window->isVisible());
     EXPECT_FALSE(Document().appClosing);
     EXPECT_FALSE(setting("Language").has_value());
+}
+
+// While a window that holds the radio keeps the main window disabled (test
+// mode, the radio information, a transfer), the main window's close box does
+// nothing: no question, the window in front stays in front, the program goes
+// on. Enabled again, the close box asks the exit's question as before.
+TEST_F(DocumentTest, ADisabledMainWindowRefusesToCloseWithoutAQuestion)
+{
+    MainWindow &w = startShown();
+    QSignalSpy unloaded(&w, &MainWindow::unloaded);
+    QWidget front; // the window that disabled the main window, a top-level of its own
+    front.show();
+    front.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&front));
+
+    const std::pair<const char *, std::function<bool()>> closes[] = {
+        {"close()", [&w] { return w.close(); }},
+        {"close event",
+         [&w] {
+             QCloseEvent event;
+             QApplication::sendEvent(&w, &event);
+             return event.isAccepted();
+         }},
+    };
+    for (const auto &[how, close] : closes) {
+        SCOPED_TRACE(how);
+        CallHook(Hooks().setMainWindowEnabled, false);
+        ASSERT_FALSE(w.isEnabled());
+        EXPECT_FALSE(close());
+        settle();
+        EXPECT_TRUE(messages.empty());
+        EXPECT_TRUE(w.isVisible());
+        EXPECT_EQ(unloaded.count(), 0);
+        EXPECT_FALSE(Document().appClosing);
+        EXPECT_FALSE(setting("Language").has_value());
+        EXPECT_EQ(QApplication::activeWindow(), &front);
+
+        CallHook(Hooks().setMainWindowEnabled, true);
+        answers = {MsgAnswer::No};
+        EXPECT_FALSE(close());
+        ASSERT_EQ(messages.size(), 1u);
+        EXPECT_EQ(messages[0].text, QStringLiteral("Do you wish to exit KOVA-215 program\uFF1F"));
+        EXPECT_TRUE(w.isVisible());
+        messages.clear();
+    }
 }
 
 TEST_F(DocumentTest, ChangesOfPttIdTypeOrModelCodeAloneAreNoChange)
@@ -345,12 +398,63 @@ TEST_F(DocumentTest, RejectedFilesChangeNothing)
         EXPECT_EQ(messages.back().title, QStringLiteral("Error"));
         EXPECT_EQ(messages.back().icon, MsgIcon::Critical);
     }
-    // A file that is gone, or a folder, cannot be read.
-    answers = {MsgAnswer::No, MsgAnswer::Ok, MsgAnswer::No, MsgAnswer::Ok};
+    // A file that is gone cannot be read.
+    answers = {MsgAnswer::No, MsgAnswer::Ok};
     openFile(path(QStringLiteral("gone.dat")));
-    openFile(dir.path());
     EXPECT_TRUE(messages.back().text.startsWith(QStringLiteral("The file cannot be read")));
     EXPECT_EQ(messages.back().title, QStringLiteral("Error"));
+
+    EXPECT_EQ(Image(), edited);
+    EXPECT_EQ(Document().frameSnapshot, snapshot);
+    EXPECT_EQ(Document().dataFileName, QStringLiteral("KOVA-215.dat"));
+    EXPECT_TRUE(Document().lastDataDir.isEmpty());
+    EXPECT_EQ(window->windowTitle(), kStartTitle);
+    EXPECT_TRUE(calls.empty());
+}
+
+// A path typed into the Open dialog that is not a regular file is refused
+// at once, as a file of the wrong type: nothing waits on a named pipe for a
+// writer that never comes, and the document stays as it was.
+TEST_F(DocumentTest, PathsThatAreNotFilesAreRefusedAtOnce)
+{
+    recordHooks();
+    start();
+    Image().set(0x300, 0x41);
+    const FrameData edited = Image();
+    const FrameData snapshot = Document().frameSnapshot;
+    calls.clear();
+
+    const QString pipe = path(QStringLiteral("pipe.dat"));
+    ASSERT_EQ(mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    const QString folder = path(QStringLiteral("folder.dat"));
+    ASSERT_TRUE(QDir().mkdir(folder));
+    const QString socketPath = path(QStringLiteral("socket.dat"));
+    const int socketFd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    ASSERT_GE(socketFd, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    const QByteArray socketName = QFile::encodeName(socketPath);
+    ASSERT_LT(size_t(socketName.size()), sizeof(address.sun_path));
+    std::copy(socketName.begin(), socketName.end(), address.sun_path);
+    const bool bound = ::bind(socketFd, reinterpret_cast<const sockaddr *>(&address), sizeof(address)) == 0;
+    ::close(socketFd); // the socket's name stays in the folder
+    ASSERT_TRUE(bound);
+
+    const std::pair<const char *, QString> notFiles[] = {
+        {"named pipe", pipe},
+        {"folder", folder},
+        {"character device", QStringLiteral("/dev/null")},
+        {"socket", socketPath},
+    };
+    for (const auto &[what, file] : notFiles) {
+        SCOPED_TRACE(what);
+        answers = {MsgAnswer::No, MsgAnswer::Ok}; // the change not saved; the refusal
+        openFile(file);
+        EXPECT_TRUE(answers.empty());
+        EXPECT_EQ(messages.back().text, QStringLiteral("Incorrect File Type."));
+        EXPECT_EQ(messages.back().title, QStringLiteral("Error"));
+        EXPECT_EQ(messages.back().icon, MsgIcon::Critical);
+    }
 
     EXPECT_EQ(Image(), edited);
     EXPECT_EQ(Document().frameSnapshot, snapshot);

@@ -95,4 +95,30 @@ TEST_F(MainLinkWiringTest, RadioInformationDisablesTheMainWindowUntilItsWindowCl
     radio.stop();
 }
 
+// The main window's close box while the radio information is shown: refused
+// without a question, the information window stays in front; once it is
+// closed the exit asks as before.
+TEST_F(MainLinkWiringTest, TheMainWindowDoesNotCloseBehindTheRadioInformation)
+{
+    startRadio();
+    MainWindow &w = start();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    w.runCommand(Command::ToolRadioInformation);
+    ASSERT_TRUE(QTest::qWaitFor([] { return shownWindow<DJJInfoForm>() != nullptr; }, 5000));
+    DJJInfoForm *info = shownWindow<DJJInfoForm>();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(info));
+
+    EXPECT_FALSE(w.close());
+    settle();
+    EXPECT_TRUE(messages.empty());
+    EXPECT_TRUE(w.isVisible());
+    EXPECT_EQ(QApplication::activeWindow(), info);
+
+    info->close();
+    answers = {MsgAnswer::No};
+    EXPECT_FALSE(w.close());
+    EXPECT_EQ(messages.size(), 1u);
+    radio.stop();
+}
+
 } // namespace kova::test

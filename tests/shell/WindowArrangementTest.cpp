@@ -8,6 +8,7 @@
 
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPointer>
 #include <QStyle>
 #include <map>
 
@@ -144,6 +145,41 @@ TEST_F(WindowArrangementTest, ACascadeStartsAgainAtTheTopLeftBeforeACaptionBarLe
     }
     expectDrawnSizes(drawn);
 }
+
+// Ctrl+F4 closes the active window (the channel window hides), and the
+// window active before it becomes active and takes the keyboard: pressed
+// once for each window, Ctrl+F4 leaves none on screen. The channel window,
+// opened first, is brought in front of the others (it hides first) or left
+// behind them (each closing window hands over to the one opened before it,
+// not to the channel window).
+class CtrlF4Test : public WindowArrangementTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(CtrlF4Test, ClosesTheWindowsOneAfterAnother)
+{
+    openAll();
+    if (GetParam())
+        run("MnuWindowSub0"); // the channel window's Window-menu entry
+    // The order in front is the order in which they were active.
+    const QList<QMdiSubWindow *> opened = shownBackToFront();
+    ASSERT_EQ(opened.size(), 5);
+    ASSERT_EQ(opened.indexOf(sub(E::ChannelForm)), GetParam() ? 4 : 0);
+    QList<QPointer<QMdiSubWindow>> left(opened.begin(), opened.end());
+    while (!left.isEmpty()) {
+        SCOPED_TRACE(left.size());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return window->mdiArea()->activeSubWindow() == left.back(); }));
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+        QWidget *focus = QApplication::focusWidget();
+        ASSERT_TRUE(focus && left.back()->isAncestorOf(focus));
+        QTest::keyClick(focus, Qt::Key_F4, Qt::ControlModifier);
+        settle();
+        EXPECT_TRUE(!left.back() || left.back()->isHidden());
+        left.removeLast();
+        EXPECT_EQ(shownBackToFront().size(), left.size());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(ChannelWindowInFront, CtrlF4Test, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool> &info) { return info.param ? "Yes" : "No"; });
 
 } // namespace
 } // namespace kova::test
