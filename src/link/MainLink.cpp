@@ -159,14 +159,13 @@ void MainLink::sendTick()
         return;
     }
     sendTimer_.stop();
-    if (!replies_.confirmBeforeSend()) {
+    if (!replies_.beforeSend()) {
         // A byte came after the reply the exchange went on from: the question
         // follows in place of this frame, and nothing of that reply is kept.
         replyAwaited_ = false;
         replyTimer_.start(kAskNowMs);
         return;
     }
-    port_.clearInBuffer(); // stale bytes are dropped before every send
     const Step &step = currentStep();
     Link().txBuffer = frameFor(step);
     port_.setRThreshold(step.replyLength);

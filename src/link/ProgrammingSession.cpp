@@ -220,13 +220,12 @@ void ProgrammingSession::sendTick()
     }
     sendTimer_.stop();
     replyTimer_.stop();
-    if (!replies_.confirmBeforeSend()) {
+    if (!replies_.beforeSend()) {
         // A byte came after the reply the exchange went on from: that reply
         // was no clean one, and the question follows in place of this frame.
         replyTimer_.start(kFastTimeoutMs);
         return;
     }
-    port_.clearInBuffer(); // stale bytes are dropped before every send
 
     const Step &step = currentStep();
     Link().txBuffer = frameFor(step);

@@ -34,10 +34,12 @@ void ReplyRule::holdUntilNextSend(std::function<void()> use)
     use_ = std::move(use);
 }
 
-bool ReplyRule::confirmBeforeSend()
+bool ReplyRule::beforeSend()
 {
-    if (!holding_)
+    if (!holding_) {
+        port_.clearInBuffer();
         return true;
+    }
     if (port_.inBufferCountNow() > 0) {
         judgeBad();
         return false;

@@ -42,10 +42,13 @@ public:
     // A good reply that the exchange goes on from: the next send first checks
     // that nothing came after it, and only then runs `use` (may be empty).
     void holdUntilNextSend(std::function<void()> use = {});
-    // Before the next frame goes out (and before the input is cleared for
-    // it): false when a byte came after the held reply, which is then judged
-    // bad and dropped; else true, once what was held has run.
-    bool confirmBeforeSend();
+    // Just before a frame goes out. With no reply held (the first frame of an
+    // attempt or of a command) the input is cleared: what waits is stale.
+    // With one held: false when a byte came after it, which is then judged
+    // bad and dropped; else true, once what was held has run. Nothing is
+    // cleared then, so that a byte still on its way belongs to the next
+    // reply, which it makes bad.
+    bool beforeSend();
     bool holding() const { return holding_; }
 
 private:

@@ -123,7 +123,7 @@ void TestModeLink::sendTick()
         askNow();
         return;
     }
-    if (!replies_.confirmBeforeSend()) {
+    if (!replies_.beforeSend()) {
         // A byte came after the reply the command went on from: the question
         // follows in place of this frame, and nothing of that reply is used.
         sent_ = TestSend();
@@ -136,7 +136,6 @@ void TestModeLink::sendTick()
         emit idle();
         return;
     }
-    port_.clearInBuffer(); // nothing that came before this frame answers it
     Link().txBuffer = TestFrameBytes(send.frame, send.code, send.value);
     const bool awaited = send.check != ReplyCheck::None;
     port_.setRThreshold(awaited ? qMax(1, send.replyLength) : 1);

@@ -4,10 +4,12 @@
 #include "link/ReplyRule.h"
 #include "platform/SettingsFile.h"
 
+#include <QDeadlineTimer>
 #include <QFile>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -222,7 +224,11 @@ TEST_F(SerialPortTest, AReplyIsExactlyItsBytesAndIsUsedOnlyWhenNothingCameAfterI
 
     line.send("\x06");
     ASSERT_TRUE(arrived(1));
-    line.send("\x15"); // in the driver, not yet read by the program
+    line.send("\x15"); // in the driver, not yet read by the program (no event is let run)
+    QDeadlineTimer deadline(1000);
+    while (port.inBufferCountNow() < 2 && !deadline.hasExpired())
+        QThread::usleep(200);
+    ASSERT_EQ(port.inBufferCount(), 1);
     EXPECT_EQ(rule.take(1, &alone), QByteArray("\x06"));
     EXPECT_FALSE(alone);
 
@@ -235,7 +241,7 @@ TEST_F(SerialPortTest, AReplyIsExactlyItsBytesAndIsUsedOnlyWhenNothingCameAfterI
     rule.holdUntilNextSend([&used, reply] { used = reply; });
     line.send("\x81"); // a byte after it: the reply was shifted by noise
     EXPECT_TRUE(QTest::qWaitFor([&] { return port.inBufferCountNow() == 1; }, 1000));
-    EXPECT_FALSE(rule.confirmBeforeSend());
+    EXPECT_FALSE(rule.beforeSend());
     EXPECT_TRUE(used.isEmpty());
     EXPECT_TRUE(rule.closed());
 
@@ -248,9 +254,9 @@ TEST_F(SerialPortTest, AReplyIsExactlyItsBytesAndIsUsedOnlyWhenNothingCameAfterI
     EXPECT_TRUE(alone);
     rule.holdUntilNextSend([&used, clean] { used = clean; });
     QTest::qWait(20); // the line stays quiet
-    EXPECT_TRUE(rule.confirmBeforeSend());
+    EXPECT_TRUE(rule.beforeSend());
     EXPECT_EQ(used.toHex(), "808584838281");
-    EXPECT_TRUE(rule.confirmBeforeSend()); // nothing held any more
+    EXPECT_TRUE(rule.beforeSend()); // nothing held any more
 
     line.send("ABC"); // every byte waiting: always alone
     ASSERT_TRUE(arrived(3));
