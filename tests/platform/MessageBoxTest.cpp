@@ -2,38 +2,14 @@
 // the language of the program's own texts.
 #include "platform/MessageBox.h"
 #include "platform/QtTranslations.h"
+#include "support/RealMessageBox.h"
 
-#include <QAbstractButton>
 #include <QApplication>
-#include <QMessageBox>
 #include <QStringList>
-#include <QTimer>
 #include <gtest/gtest.h>
 
 namespace kova::test {
 namespace {
-
-// Shows a real box with these buttons, reads the texts of its buttons in
-// their order and answers with the last one.
-QStringList ButtonTextsOf(MsgButtons buttons)
-{
-    QStringList texts;
-    QTimer poll;
-    QObject::connect(&poll, &QTimer::timeout, [&] {
-        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
-        if (!box)
-            return;
-        poll.stop();
-        const QList<QAbstractButton *> shown = box->buttons();
-        for (QAbstractButton *b : shown)
-            texts << b->text().remove(QLatin1Char('&'));
-        shown.last()->click();
-    });
-    poll.start(10);
-    ShowMessage(QStringLiteral("检查所有连接及通信端口设置。"), QStringLiteral("KOVA-215"), buttons);
-    texts.sort(); // the platform style decides the buttons' order
-    return texts;
-}
 
 TEST(MessageBoxTest, TheStandardButtonsAreInTheDesktopsLanguage)
 {

@@ -6,40 +6,15 @@
 #include "platform/QtTranslations.h"
 #include "platform/Twips.h"
 #include "shell/Images.h"
+#include "support/RealMessageBox.h"
 
-#include <QAbstractButton>
 #include <QApplication>
-#include <QMessageBox>
 #include <QStringList>
 #include <QThreadPool>
-#include <QTimer>
 #include <gtest/gtest.h>
 
 namespace kova::test {
 namespace {
-
-// Shows a real box with these buttons, reads the texts of its buttons and
-// answers with the last one; the texts come sorted, as the platform style
-// decides the buttons' order.
-QString buttonTextsOf(MsgButtons buttons)
-{
-    QStringList texts;
-    QTimer poll;
-    QObject::connect(&poll, &QTimer::timeout, [&] {
-        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
-        if (!box)
-            return;
-        poll.stop();
-        const QList<QAbstractButton *> shown = box->buttons();
-        for (QAbstractButton *b : shown)
-            texts << b->text().remove(QLatin1Char('&'));
-        shown.last()->click();
-    });
-    poll.start(10);
-    ShowMessage(QStringLiteral("是否要退出KOVA-215程序？"), QStringLiteral("确认"), buttons);
-    texts.sort();
-    return texts.join(QLatin1Char('|'));
-}
 
 TEST(AppSetupTest, OnAChineseDesktopTheProgramStartsWithChineseButtonsItsNameAndIcon)
 {
@@ -59,7 +34,7 @@ TEST(AppSetupTest, OnAChineseDesktopTheProgramStartsWithChineseButtonsItsNameAnd
         {MsgButtons::RetryCancel, QStringLiteral("取消|重试")},
     };
     for (const auto &[buttons, expected] : cases)
-        EXPECT_EQ(buttonTextsOf(buttons).toStdString(), expected.toStdString());
+        EXPECT_EQ(ButtonTextsOf(buttons).join(QLatin1Char('|')).toStdString(), expected.toStdString());
     EXPECT_EQ(QApplication::applicationName(), QStringLiteral("KOVA-215"));
     EXPECT_EQ(QApplication::windowIcon().pixmap(32).toImage(), AppIcon().pixmap(32).toImage());
     EXPECT_EQ(QApplication::font(), DialogFont());
