@@ -29,6 +29,17 @@ const QString kStartTitle = QStringLiteral("KOVA-215(UHF): 400-470 MHz [File Nam
 
 class DocumentTest : public ShellTest {
 protected:
+    // A refused Open left the edited document of the start as it was.
+    void expectDocumentAsItWas(const FrameData &edited, const FrameData &snapshot)
+    {
+        EXPECT_EQ(Image(), edited);
+        EXPECT_EQ(Document().frameSnapshot, snapshot);
+        EXPECT_EQ(Document().dataFileName, QStringLiteral("KOVA-215.dat"));
+        EXPECT_TRUE(Document().lastDataDir.isEmpty());
+        EXPECT_EQ(window->windowTitle(), kStartTitle);
+        EXPECT_TRUE(calls.empty());
+    }
+
     // A data file holding an image of another variant with channel 2 programmed.
     QString otherVariantFile(uint8_t model = 0xF9, uint8_t band = 0x00)
     {
@@ -404,12 +415,7 @@ TEST_F(DocumentTest, RejectedFilesChangeNothing)
     EXPECT_TRUE(messages.back().text.startsWith(QStringLiteral("The file cannot be read")));
     EXPECT_EQ(messages.back().title, QStringLiteral("Error"));
 
-    EXPECT_EQ(Image(), edited);
-    EXPECT_EQ(Document().frameSnapshot, snapshot);
-    EXPECT_EQ(Document().dataFileName, QStringLiteral("KOVA-215.dat"));
-    EXPECT_TRUE(Document().lastDataDir.isEmpty());
-    EXPECT_EQ(window->windowTitle(), kStartTitle);
-    EXPECT_TRUE(calls.empty());
+    expectDocumentAsItWas(edited, snapshot);
 }
 
 // A path typed into the Open dialog that is not a regular file is refused
@@ -456,12 +462,7 @@ TEST_F(DocumentTest, PathsThatAreNotFilesAreRefusedAtOnce)
         EXPECT_EQ(messages.back().icon, MsgIcon::Critical);
     }
 
-    EXPECT_EQ(Image(), edited);
-    EXPECT_EQ(Document().frameSnapshot, snapshot);
-    EXPECT_EQ(Document().dataFileName, QStringLiteral("KOVA-215.dat"));
-    EXPECT_TRUE(Document().lastDataDir.isEmpty());
-    EXPECT_EQ(window->windowTitle(), kStartTitle);
-    EXPECT_TRUE(calls.empty());
+    expectDocumentAsItWas(edited, snapshot);
 }
 
 TEST_F(DocumentTest, RejectedFileInChineseSaysSo)
