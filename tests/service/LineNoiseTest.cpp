@@ -69,6 +69,13 @@ public:
 // The point tuned in RF High Power: Low (tab 1).
 constexpr int kPoint = 1;
 
+void TuningAreaIsTheRadios(LineNoiseTest &t)
+{
+    EXPECT_EQ(Image().bytes().mid(0x181, 0x2F).toHex(' '), t.sim().memory().mid(0x181, 0x2F).toHex(' '));
+}
+void SelectThePoint(LineNoiseTest &t) { t.pointWindow()->tabs()->setCurrentIndex(kPoint); }
+void ThePointShowsItsValue(LineNoiseTest &t) { EXPECT_EQ(t.pointWindow()->valueBox(kPoint)->value(), t.cleanValue); }
+
 const LineNoise kCases[] = {
     // The test-mode window.
     {"ChannelReply", R::TestChannel, Noise::Before, false, 0,
@@ -101,42 +108,22 @@ const LineNoise kCases[] = {
      [](LineNoiseTest &t) { QTest::mouseClick(t.testForm()->wideButton(), Qt::LeftButton); },
      [](LineNoiseTest &t) { EXPECT_EQ(t.requests(R::Wide), 2); }},
     {"TuningBlock", R::TuningData, Noise::Before, false, 0, [](LineNoiseTest &t) { t.chooseItem(1); },
-     [](LineNoiseTest &t) {
-         EXPECT_EQ(Image().bytes().mid(0x181, 0x2F).toHex(' '), t.sim().memory().mid(0x181, 0x2F).toHex(' '));
-     }},
+     TuningAreaIsTheRadios},
     {"TuningBlockPaced", R::TuningData, Noise::Before, true, 0, [](LineNoiseTest &t) { t.chooseItem(1); },
-     [](LineNoiseTest &t) {
-         EXPECT_EQ(Image().bytes().mid(0x181, 0x2F).toHex(' '), t.sim().memory().mid(0x181, 0x2F).toHex(' '));
-     }},
+     TuningAreaIsTheRadios},
     {"ByteAfterTuningBlock", R::TuningData, Noise::After, true, 0, [](LineNoiseTest &t) { t.chooseItem(1); },
-     [](LineNoiseTest &t) {
-         EXPECT_EQ(Image().bytes().mid(0x181, 0x2F).toHex(' '), t.sim().memory().mid(0x181, 0x2F).toHex(' '));
-     }},
+     TuningAreaIsTheRadios},
     {"ShiftedTuningBlock", R::TuningData, Noise::Shifted, false, 0, [](LineNoiseTest &t) { t.chooseItem(1); },
-     [](LineNoiseTest &t) {
-         EXPECT_EQ(Image().bytes().mid(0x181, 0x2F).toHex(' '), t.sim().memory().mid(0x181, 0x2F).toHex(' '));
-     }},
+     TuningAreaIsTheRadios},
     {"ItemSelection", R::TuneSelect, Noise::Before, false, 0, [](LineNoiseTest &t) { t.chooseItem(2); },
      [](LineNoiseTest &t) { EXPECT_EQ(t.sim().selectedCode(), 0x14); }},
     // A tuning window with six points.
-    {"PointSelection", R::TuneSelect, Noise::Before, false, 1,
-     [](LineNoiseTest &t) { t.pointWindow()->tabs()->setCurrentIndex(kPoint); },
-     [](LineNoiseTest &t) { EXPECT_EQ(t.pointWindow()->valueBox(kPoint)->value(), t.cleanValue); }},
-    {"PointValues", R::TuneRead, Noise::Before, false, 1,
-     [](LineNoiseTest &t) { t.pointWindow()->tabs()->setCurrentIndex(kPoint); },
-     [](LineNoiseTest &t) { EXPECT_EQ(t.pointWindow()->valueBox(kPoint)->value(), t.cleanValue); }},
-    {"PointValuesPaced", R::TuneRead, Noise::Before, true, 1,
-     [](LineNoiseTest &t) { t.pointWindow()->tabs()->setCurrentIndex(kPoint); },
-     [](LineNoiseTest &t) { EXPECT_EQ(t.pointWindow()->valueBox(kPoint)->value(), t.cleanValue); }},
-    {"ShiftedPointValues", R::TuneRead, Noise::Shifted, false, 1,
-     [](LineNoiseTest &t) { t.pointWindow()->tabs()->setCurrentIndex(kPoint); },
-     [](LineNoiseTest &t) { EXPECT_EQ(t.pointWindow()->valueBox(kPoint)->value(), t.cleanValue); }},
-    {"ByteAfterPointValues", R::TuneRead, Noise::After, true, 1,
-     [](LineNoiseTest &t) { t.pointWindow()->tabs()->setCurrentIndex(kPoint); },
-     [](LineNoiseTest &t) { EXPECT_EQ(t.pointWindow()->valueBox(kPoint)->value(), t.cleanValue); }},
-    {"AckAfterPointValues", R::Ack, Noise::Before, false, 1,
-     [](LineNoiseTest &t) { t.pointWindow()->tabs()->setCurrentIndex(kPoint); },
-     [](LineNoiseTest &t) { EXPECT_EQ(t.pointWindow()->valueBox(kPoint)->value(), t.cleanValue); }},
+    {"PointSelection", R::TuneSelect, Noise::Before, false, 1, SelectThePoint, ThePointShowsItsValue},
+    {"PointValues", R::TuneRead, Noise::Before, false, 1, SelectThePoint, ThePointShowsItsValue},
+    {"PointValuesPaced", R::TuneRead, Noise::Before, true, 1, SelectThePoint, ThePointShowsItsValue},
+    {"ShiftedPointValues", R::TuneRead, Noise::Shifted, false, 1, SelectThePoint, ThePointShowsItsValue},
+    {"ByteAfterPointValues", R::TuneRead, Noise::After, true, 1, SelectThePoint, ThePointShowsItsValue},
+    {"AckAfterPointValues", R::Ack, Noise::Before, false, 1, SelectThePoint, ThePointShowsItsValue},
     {"Write", R::TuneWrite, Noise::Before, false, 1,
      [](LineNoiseTest &t) { t.pointWindow()->valueBox(0)->slider()->setValue(77); },
      [](LineNoiseTest &t) {
