@@ -9,10 +9,9 @@
 // turns a missing or wrong reply into the Retry/Cancel question. What a reply
 // carries (the information block, the tuning block, a test channel) is
 // stored only once the next frame is about to go out with nothing come after
-// it. The main window
-// stays enabled while it runs. At its end the main window is disabled and the
-// radio information window, or the test-mode window, is shown; that window
-// enables the main window again when it closes.
+// it. The main window stays enabled while it runs. At its end the main
+// window is disabled and the radio information window, or the test-mode
+// window, is shown; that window enables the main window again when it closes.
 #include "link/ReplyRule.h"
 #include "platform/SerialPort.h"
 

@@ -8,7 +8,7 @@
 // taken and before the exchange's next frame goes out (a noise byte in front
 // of a reply that came in pieces is found that way). So what a good reply
 // carries is put to use only when the next frame is about to go out
-// (holdUntilNextSend, confirmBeforeSend); a reply found bad by then is
+// (holdUntilNextSend, beforeSend); a reply found bad by then is
 // dropped whole: nothing of it is shown, stored or used.
 //
 // Once a reply has been judged bad the exchange is closed to the line:
@@ -49,7 +49,6 @@ public:
     // cleared then, so that a byte still on its way belongs to the next
     // reply, which it makes bad.
     bool beforeSend();
-    bool holding() const { return holding_; }
 
 private:
     SerialPort &port_;

@@ -213,8 +213,9 @@ void SerialPort::dispatchReceiveEvent()
         postReceiveEvent();
 }
 
-// A read that failed because the line hung up, or only because an earlier
-// read (waitForReadyRead) had already taken what the driver held.
+// Whether a failed read means the line hung up. A read also fails when it
+// finds nothing because an earlier read (waitForReadyRead) already took what
+// the driver held; the line is still there then.
 bool SerialPort::lineGone()
 {
     if (port_.handle() < 0)

@@ -52,9 +52,9 @@ public:
     void clearInBuffer();  // InBufferCount = 0
     void clearOutBuffer(); // OutBufferCount = 0
     int inBufferCount() const;
-    // InBufferCount after reading, without waiting, what the driver holds now:
-    // the bytes that have come over the line, whether or not the event loop
-    // has seen them yet.
+    // InBufferCount and what the driver holds besides, now: every byte that
+    // has come over the line, whether or not the event loop has read it yet.
+    // Nothing is read.
     int inBufferCountNow();
     int outBufferCount() const;
 
@@ -80,8 +80,8 @@ signals:
 
 private:
     void postReceiveEvent();
-    bool lineGone();
     void dispatchReceiveEvent();
+    bool lineGone();
     bool enoughWaiting() const;
     void onError(QSerialPort::SerialPortError error);
 

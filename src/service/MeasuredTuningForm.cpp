@@ -145,45 +145,50 @@ void MeasuredTuningForm::beforeClosing()
 
 void MeasuredTuningForm::startClosing(bool keep) { link_.start(keep ? A::KeepValue : A::RestoreValue, kClosingMs); }
 
+// The row of `step` of `command`; with no value to give back (the RSSI not
+// read from this radio) the restore only ends the item.
+static const Row *RowOf(int command, int step, bool restoreWrites)
+{
+    if (command == A::RestoreValue && step == 1 && !restoreWrites)
+        step = 2;
+    for (const Row &r : kRows)
+        if (r.action == command && r.step == step)
+            return &r;
+    return nullptr;
+}
+
 TestSend MeasuredTuningForm::frameToSend(int command, int step)
 {
-    if (command == A::RestoreValue && step == 1 && !restoreWrites_)
-        step = 2; // no value to give back: the item is only ended
-    for (const Row &r : kRows) {
-        if (r.action != command || r.step != step)
-            continue;
-        TestSend send;
-        send.frame = r.frame;
-        send.check = r.check;
-        send.code = code_;
-        send.value = r.carries == Carries::KeepValue ? tuneValue_ : restoreValue_;
-        return send;
-    }
-    return TestSend();
+    const Row *r = RowOf(command, step, restoreWrites_);
+    if (!r)
+        return TestSend();
+    TestSend send;
+    send.frame = r->frame;
+    send.check = r->check;
+    send.code = code_;
+    send.value = r->carries == Carries::KeepValue ? tuneValue_ : restoreValue_;
+    return send;
 }
 
 TestNext MeasuredTuningForm::goodReply(int command, int step)
 {
-    if (command == A::RestoreValue && step == 1 && !restoreWrites_)
-        step = 2;
-    for (const Row &r : kRows) {
-        if (r.action != command || r.step != step)
-            continue;
-        switch (r.does) {
-        case Does::Nothing:
-        case Does::Measured: break; // takeData
-        case Does::Cycle: return measuring_ && !closing() ? Step(1, kNextMeasureMs) : End;
-        case Does::Closed: closingDone(); return End;
-        }
-        return r.next;
+    const Row *r = RowOf(command, step, restoreWrites_);
+    if (!r)
+        return End;
+    switch (r->does) {
+    case Does::Nothing:
+    case Does::Measured: break; // takeData
+    case Does::Cycle: return measuring_ && !closing() ? Step(1, kNextMeasureMs) : End;
+    case Does::Closed: closingDone(); return End;
     }
-    return End;
+    return r->next;
 }
 
 void MeasuredTuningForm::takeData(int command, int step, const QByteArray &reply)
 {
     // Only a measurement's reply is the value to keep.
-    if (command != A::Measure || step != 1 || reply.isEmpty())
+    const Row *r = RowOf(command, step, restoreWrites_);
+    if (!r || r->does != Does::Measured || reply.isEmpty())
         return;
     tuneValue_ = uint8_t(reply[0]);
     if (!closing())

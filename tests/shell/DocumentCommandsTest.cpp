@@ -29,11 +29,26 @@ const QString kStartTitle = QStringLiteral("KOVA-215(UHF): 400-470 MHz [File Nam
 
 class DocumentTest : public ShellTest {
 protected:
-    // A refused Open left the edited document of the start as it was.
-    void expectDocumentAsItWas(const FrameData &edited, const FrameData &snapshot)
+    // The program started, and its default document changed without being saved.
+    struct EditedStart {
+        FrameData edited;
+        FrameData snapshot;
+    };
+    EditedStart startEdited()
     {
-        EXPECT_EQ(Image(), edited);
-        EXPECT_EQ(Document().frameSnapshot, snapshot);
+        recordHooks();
+        start();
+        Image().set(0x300, 0x41);
+        const EditedStart before{Image(), Document().frameSnapshot};
+        calls.clear();
+        return before;
+    }
+
+    // A refused Open left that document as it was.
+    void expectDocumentAsItWas(const EditedStart &before)
+    {
+        EXPECT_EQ(Image(), before.edited);
+        EXPECT_EQ(Document().frameSnapshot, before.snapshot);
         EXPECT_EQ(Document().dataFileName, QStringLiteral("KOVA-215.dat"));
         EXPECT_TRUE(Document().lastDataDir.isEmpty());
         EXPECT_EQ(window->windowTitle(), kStartTitle);
@@ -389,12 +404,7 @@ TEST_F(DocumentTest, FailedSaveInChineseSaysSo)
 
 TEST_F(DocumentTest, RejectedFilesChangeNothing)
 {
-    recordHooks();
-    start();
-    Image().set(0x300, 0x41);
-    const FrameData edited = Image();
-    const FrameData snapshot = Document().frameSnapshot;
-    calls.clear();
+    const EditedStart before = startEdited();
 
     const QByteArray good = EncodeDataFile(Image());
     QByteArray lowerTag = good;
@@ -415,7 +425,7 @@ TEST_F(DocumentTest, RejectedFilesChangeNothing)
     EXPECT_TRUE(messages.back().text.startsWith(QStringLiteral("The file cannot be read")));
     EXPECT_EQ(messages.back().title, QStringLiteral("Error"));
 
-    expectDocumentAsItWas(edited, snapshot);
+    expectDocumentAsItWas(before);
 }
 
 // A path typed into the Open dialog that is not a regular file is refused
@@ -423,12 +433,7 @@ TEST_F(DocumentTest, RejectedFilesChangeNothing)
 // writer that never comes, and the document stays as it was.
 TEST_F(DocumentTest, PathsThatAreNotFilesAreRefusedAtOnce)
 {
-    recordHooks();
-    start();
-    Image().set(0x300, 0x41);
-    const FrameData edited = Image();
-    const FrameData snapshot = Document().frameSnapshot;
-    calls.clear();
+    const EditedStart before = startEdited();
 
     const QString pipe = path(QStringLiteral("pipe.dat"));
     ASSERT_EQ(mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
@@ -462,7 +467,7 @@ TEST_F(DocumentTest, PathsThatAreNotFilesAreRefusedAtOnce)
         EXPECT_EQ(messages.back().icon, MsgIcon::Critical);
     }
 
-    expectDocumentAsItWas(edited, snapshot);
+    expectDocumentAsItWas(before);
 }
 
 TEST_F(DocumentTest, RejectedFileInChineseSaysSo)

@@ -30,6 +30,20 @@ protected:
         SettingsFile::setValue(QStringLiteral("Ports"), QStringLiteral("COM1"), radio.portPath());
     }
 
+    // The radio on the line, the main window up and `command` given: returns
+    // once the window of type W that the command ends with is shown.
+    template <typename W>
+    W *showByCommand(MainWindow &w, Command command)
+    {
+        [&] { // for the fatal assertions
+            startRadio();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+            w.runCommand(command);
+            ASSERT_TRUE(QTest::qWaitFor([] { return shownWindow<W>() != nullptr; }, 5000));
+        }();
+        return shownWindow<W>();
+    }
+
     radiosim::SimulatedRadio radio;
 };
 
@@ -59,11 +73,8 @@ TEST_F(MainLinkWiringTest, GestureOpensTheMemoryMapAndAModelChangeStartsANewDocu
 
 TEST_F(MainLinkWiringTest, TestModeDisablesTheMainWindowUntilTheTestWindowCloses)
 {
-    startRadio();
     MainWindow &w = start();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
-    w.runCommand(Command::ProgramTestMode);
-    ASSERT_TRUE(QTest::qWaitFor([] { return shownWindow<TestForm>() != nullptr; }, 5000));
+    ASSERT_TRUE(showByCommand<TestForm>(w, Command::ProgramTestMode));
     EXPECT_FALSE(w.isEnabled());
     EXPECT_EQ(radio.mode(), radiosim::RadioMode::Test);
 
@@ -84,11 +95,8 @@ TEST_F(MainLinkWiringTest, TestModeDisablesTheMainWindowUntilTheTestWindowCloses
 
 TEST_F(MainLinkWiringTest, RadioInformationDisablesTheMainWindowUntilItsWindowCloses)
 {
-    startRadio();
     MainWindow &w = start();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
-    w.runCommand(Command::ToolRadioInformation);
-    ASSERT_TRUE(QTest::qWaitFor([] { return shownWindow<DJJInfoForm>() != nullptr; }, 5000));
+    ASSERT_TRUE(showByCommand<DJJInfoForm>(w, Command::ToolRadioInformation));
     EXPECT_FALSE(w.isEnabled());
     shownWindow<DJJInfoForm>()->close();
     EXPECT_TRUE(w.isEnabled());
@@ -100,12 +108,9 @@ TEST_F(MainLinkWiringTest, RadioInformationDisablesTheMainWindowUntilItsWindowCl
 // closed the exit asks as before.
 TEST_F(MainLinkWiringTest, TheMainWindowDoesNotCloseBehindTheRadioInformation)
 {
-    startRadio();
     MainWindow &w = start();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
-    w.runCommand(Command::ToolRadioInformation);
-    ASSERT_TRUE(QTest::qWaitFor([] { return shownWindow<DJJInfoForm>() != nullptr; }, 5000));
-    DJJInfoForm *info = shownWindow<DJJInfoForm>();
+    DJJInfoForm *info = showByCommand<DJJInfoForm>(w, Command::ToolRadioInformation);
+    ASSERT_TRUE(info);
     ASSERT_TRUE(QTest::qWaitForWindowActive(info));
 
     EXPECT_FALSE(w.close());
