@@ -51,7 +51,7 @@ struct MainLink::Step {
     For branch;
     Frame frame;
     int replyLength; // receive threshold and bytes taken
-    Action does;     // done with a good reply (what it carries: once nothing came after it)
+    Action does;     // done with a good reply (what it carries: once the reply after it has held)
     Check check;
     int expected; // first byte or length of a good reply
     int next;     // step armed on a good reply, after `delayMs`
@@ -159,23 +159,21 @@ void MainLink::sendTick()
         return;
     }
     sendTimer_.stop();
-    if (!replies_.beforeSend()) {
+    const Step &step = currentStep();
+    Link().txBuffer = frameFor(step);
+    ReplyExpect expect;
+    expect.length = step.replyLength;
+    expect.check = step.check == Check::FirstByte ? ReplyExpect::FirstByte
+                   : step.check == Check::Length  ? ReplyExpect::Length
+                                                  : ReplyExpect::AnyByte;
+    expect.value = step.expected;
+    expect.waitOn = step.step == 1; // the mode word: a later 0x06 is still taken
+    if (!replies_.send(Link().txBuffer, expect)) {
         // A byte came after the reply the exchange went on from: the question
         // follows in place of this frame, and nothing of that reply is kept.
-        replyAwaited_ = false;
         replyTimer_.start(kAskNowMs);
         return;
     }
-    const Step &step = currentStep();
-    Link().txBuffer = frameFor(step);
-    port_.setRThreshold(step.replyLength);
-    port_.output(Link().txBuffer);
-    awaitReply();
-}
-
-void MainLink::awaitReply()
-{
-    replyAwaited_ = true;
     replyTimer_.start(kReplyTimeoutMs);
 }
 
@@ -187,40 +185,28 @@ void MainLink::onCommEvent(int event)
 
 void MainLink::receiveReply()
 {
-    // Nothing is awaited while the next frame waits to be sent, nor once a
-    // reply has been judged bad.
-    if (waitingForUser_ || !running_ || !port_.isOpen() || sendTimer_.isActive() || replies_.closed())
+    if (waitingForUser_ || !running_ || !port_.isOpen())
         return;
     const Step &step = currentStep();
-    // A reply is judged once it is complete, or the reply timer runs out.
-    if (port_.inBufferCount() < step.replyLength)
+    const ReplyRule::Verdict verdict = replies_.judge([this, action = step.does](const QByteArray &reply) {
+        return action == Action::None || action == Action::CountTestChannel
+                   ? ReplyRule::Use()
+                   : ReplyRule::Use([this, action, reply] { store(int(action), reply); });
+    });
+    if (verdict == ReplyRule::Verdict::NotYet)
         return;
     replyTimer_.stop();
-    bool alone = true;
-    const QByteArray reply = replies_.take(step.replyLength, &alone);
-
-    bool good = alone;
-    if (step.check == Check::Length)
-        good = good && reply.size() == step.expected;
-    else if (step.check == Check::FirstByte)
-        good = good && !reply.isEmpty() && uint8_t(reply[0]) == step.expected;
-    if (!good) {
-        if (step.step == 1) {
-            awaitReply(); // the time-out runs anew from this byte; a later 0x06 is still taken
-        } else {
-            replies_.judgeBad();
-            sendTimer_.stop();
-            replyAwaited_ = false;
-            replyTimer_.start(kAskNowMs);
-        }
+    if (verdict == ReplyRule::Verdict::Bad) {
+        // The mode word waits on, the time-out running anew from the wrong
+        // byte; any other bad reply brings the question at once.
+        replyTimer_.start(replies_.closed() ? kAskNowMs : kReplyTimeoutMs);
         return;
     }
-
     if (step.next == kEnd) {
+        replies_.endOfCommand();
         showRadioInfo();
         return;
     }
-    replies_.holdUntilNextSend([this, action = step.does, reply] { store(int(action), reply); });
     if (step.does == Action::CountTestChannel)
         ++Link().linkIndex;
     Link().linkStep = step.next;
@@ -229,7 +215,7 @@ void MainLink::receiveReply()
         endChecks();
 }
 
-// What a good reply carries, once nothing has come after it.
+// What a good reply carries, once the reply after it has held.
 void MainLink::store(int action, const QByteArray &reply)
 {
     switch (Action(action)) {
@@ -308,9 +294,7 @@ void MainLink::replyTimeout()
     replyTimer_.stop();
     if (waitingForUser_ || !running_)
         return;
-    // On a busy machine the timer can run before the receive event of a
-    // reply that came in time: a reply already there is judged, not missed.
-    if (replyAwaited_ && port_.takeArrived())
+    if (replies_.arrivedInTime())
         return;
     if (!EnsureLinkPortOpen(port_)) {
         portFailure();

@@ -8,10 +8,9 @@
 // reply (ReplyRule) and arms the next step, a one-shot reply timer (200 ms)
 // turns a missing or wrong reply into the Retry/Cancel question. What a reply
 // carries (the information block, the tuning block, a test channel) is
-// stored only once the next frame is about to go out with nothing come after
-// it. The main window stays enabled while it runs. At its end the main
-// window is disabled and the radio information window, or the test-mode
-// window, is shown; that window enables the main window again when it closes.
+// stored only once the reply after it has been judged good. The main window stays enabled while it runs. At its end the
+// main window is disabled and the radio information window, or the test-mode window, is shown; that window enables the
+// main window again when it closes.
 #include "link/ReplyRule.h"
 #include "platform/SerialPort.h"
 
@@ -50,7 +49,6 @@ private:
     void start(Branch branch);
     const Step &currentStep() const;
     void sendTick();
-    void awaitReply(); // the reply timer waits for the reply to the frame just sent
     QByteArray frameFor(const Step &step) const;
     void onCommEvent(int event);
     void receiveReply();
@@ -68,7 +66,6 @@ private:
     ReplyRule replies_{port_};
     QTimer sendTimer_;             // ctrTimer
     QTimer replyTimer_;            // OverTimer
-    bool replyAwaited_ = false;    // it waits for a reply (not: the question comes at once)
     Branch branch_ = Branch::Info; // RadioInfoMode
     bool testEntryDone_ = false;   // TestEntryDone
     bool running_ = false;

@@ -28,9 +28,9 @@ enum class OnBad {
 };
 enum Action {
     NoAction,
-    StoreBlock,      // read: the block's data into the staging image
+    StoreBlock,      // read: the block's data into the staging image (carried)
     CountWriteFrame, // write: next frame number, address and progress
-    StoreIdent,      // read: band and model bytes of the identity
+    StoreIdent,      // the identity; read: its band and model bytes (carried)
     ModelCheck,      // write: warn when the radio is another model
     CountReadBlock,  // read: next block number, address and progress
     NextWriteFrame,  // write: after the last frame, the end command
@@ -51,39 +51,39 @@ struct ProgrammingSession::Step {
     int step;
     Dir dir;
     Frame frame;
-    int threshold; // receive threshold set with the send
-    int take;      // bytes taken from the reply; kNotAwaited: none
-    int waitFor;   // bytes that must have arrived before the reply is judged
-    Action before; // done with the reply before it is judged
+    int take;      // bytes taken from the reply, once that many wait; kAllWaiting: every byte waiting,
+                   // once one has come; kNotAwaited: no reply is awaited
+    Action before; // done once the reply is taken, good or bad
     Check check;
-    int expected; // first byte or length of a good reply
-    Action after; // done on a good reply
-    int next;     // step armed on a good reply, after `delayMs`
+    int expected;   // first byte or length of a good reply
+    Action carries; // what a good reply carries, used once the reply after it has held
+    Action after;   // done on a good reply
+    int next;       // step armed on a good reply, after `delayMs`
     int delayMs;
     bool replyTimed; // the reply timer runs from the send
     OnBad onBad;
 };
 
 static const ProgrammingSession::Step kSteps[] = {
-    // step dir        frame              thr take         wait before           check             expected  after next
-    // delay timed onBad
-    {1, Dir::Both, Frame::Handshake, 1, kAllWaiting, 1, NoAction, Check::FirstByte, fr::AckByte, NoAction, 2, 2, true,
-     OnBad::WaitAgain},
-    {2, Dir::Both, Frame::IdentRequest, 1, 8, 8, NoAction, Check::Length, 8, StoreIdent, 3, 1, true,
+    // step dir        frame              take         before           check             expected     carries     after
+    // next delay timed onBad
+    {1, Dir::Both, Frame::Handshake, kAllWaiting, NoAction, Check::FirstByte, fr::AckByte, NoAction, NoAction, 2, 2,
+     true, OnBad::WaitAgain},
+    {2, Dir::Both, Frame::IdentRequest, 8, NoAction, Check::Length, 8, StoreIdent, NoAction, 3, 1, true,
      OnBad::KeepWaiting},
-    {3, Dir::Both, Frame::Ack, 1, 1, 1, NoAction, Check::FirstByte, fr::AckByte, ModelCheck, 4, 10, true,
+    {3, Dir::Both, Frame::Ack, 1, NoAction, Check::FirstByte, fr::AckByte, NoAction, ModelCheck, 4, 10, true,
      OnBad::KeepWaiting},
-    {4, Dir::Read, Frame::ReadRequest, 68, 68, 68, StoreBlock, Check::FirstByte, fr::WriteBlockFrame, NoAction, 5, 40,
+    {4, Dir::Read, Frame::ReadRequest, 68, NoAction, Check::FirstByte, fr::WriteBlockFrame, StoreBlock, NoAction, 5, 40,
      true, OnBad::AskNow},
-    {5, Dir::Read, Frame::Ack, 1, 1, 1, NoAction, Check::FirstByte, fr::AckByte, CountReadBlock, 4, 15, true,
+    {5, Dir::Read, Frame::Ack, 1, NoAction, Check::FirstByte, fr::AckByte, NoAction, CountReadBlock, 4, 15, true,
      OnBad::AskNow},
-    {6, Dir::Read, Frame::End, 1, 1, 1, NoAction, Check::FirstByte, fr::AckByte, NoAction, kNoNextStep, 0, false,
+    {6, Dir::Read, Frame::End, 1, NoAction, Check::FirstByte, fr::AckByte, NoAction, NoAction, kNoNextStep, 0, false,
      OnBad::Ignore},
-    {4, Dir::Write, Frame::WriteFrame, 1, 1, 1, CountWriteFrame, Check::FirstByte, fr::AckByte, NextWriteFrame, 4, 5,
-     true, OnBad::AskNow},
-    {5, Dir::Write, Frame::EndOrAck, 1, kNotAwaited, 0, NoAction, Check::FirstByte, fr::AckByte, NoAction, kNoNextStep,
-     0, true, OnBad::Ignore},
-    {6, Dir::Write, Frame::End, 1, 1, 1, NoAction, Check::FirstByte, fr::AckByte, NoAction, kNoNextStep, 0, false,
+    {4, Dir::Write, Frame::WriteFrame, 1, CountWriteFrame, Check::FirstByte, fr::AckByte, NoAction, NextWriteFrame, 4,
+     5, true, OnBad::AskNow},
+    {5, Dir::Write, Frame::EndOrAck, kNotAwaited, NoAction, Check::FirstByte, fr::AckByte, NoAction, NoAction,
+     kNoNextStep, 0, true, OnBad::Ignore},
+    {6, Dir::Write, Frame::End, 1, NoAction, Check::FirstByte, fr::AckByte, NoAction, NoAction, kNoNextStep, 0, false,
      OnBad::Ignore},
 };
 
@@ -220,17 +220,22 @@ void ProgrammingSession::sendTick()
     }
     sendTimer_.stop();
     replyTimer_.stop();
-    if (!replies_.beforeSend()) {
+
+    const Step &step = currentStep();
+    Link().txBuffer = frameFor(step);
+    ReplyExpect expect;
+    expect.length = step.take;
+    expect.check = step.take == kNotAwaited         ? ReplyExpect::None
+                   : step.check == Check::FirstByte ? ReplyExpect::FirstByte
+                                                    : ReplyExpect::Length;
+    expect.value = step.expected;
+    expect.waitOn = step.onBad == OnBad::WaitAgain;
+    if (!replies_.send(Link().txBuffer, expect)) {
         // A byte came after the reply the exchange went on from: that reply
         // was no clean one, and the question follows in place of this frame.
         replyTimer_.start(kFastTimeoutMs);
         return;
     }
-
-    const Step &step = currentStep();
-    Link().txBuffer = frameFor(step);
-    port_.setRThreshold(step.threshold);
-    port_.output(Link().txBuffer);
     if (step.replyTimed)
         replyTimer_.start(replyTimeoutMs());
     checkCompletion();
@@ -244,76 +249,76 @@ void ProgrammingSession::onCommEvent(int event)
 
 void ProgrammingSession::receiveReply()
 {
-    // While a question is on screen, once the exchange is over, or once a
-    // reply has been judged bad, nothing that comes moves the exchange on.
-    // Nor does anything that comes while the next frame waits to be sent: it
-    // answers no frame, and the send finds it (ReplyRule).
-    if (waitingForUser_ || !running_ || finished_ || !port_.isOpen() || sendTimer_.isActive() || replies_.closed())
+    // While a question is on screen or once the exchange is over, nothing
+    // that comes moves the exchange on.
+    if (waitingForUser_ || !running_ || finished_ || !port_.isOpen())
         return;
     const Step &step = currentStep();
-    if (step.take == kNotAwaited)
+    const ReplyRule::Verdict verdict = replies_.judge([this, action = step.carries](const QByteArray &reply) {
+        return action == NoAction ? ReplyRule::Use() : ReplyRule::Use([this, action, reply] { carry(action, reply); });
+    });
+    if (verdict == ReplyRule::Verdict::NotYet)
         return;
-    // A reply is judged once it is complete (a reply in pieces is waited
-    // for) or when the reply timer runs out.
-    if (port_.inBufferCount() < step.waitFor)
-        return;
-    if (step.onBad == OnBad::WaitAgain)
-        replyTimer_.stop();
-
-    bool alone = true;
-    const QByteArray reply = replies_.take(step.take, &alone);
     int next = step.next;
     int delayMs = step.delayMs;
-    doAction(step.before, reply, next, delayMs);
+    doAction(step.before, next, delayMs);
 
-    const bool good = alone && (step.check == Check::Length ? reply.size() == step.expected
-                                                            : !reply.isEmpty() && uint8_t(reply[0]) == step.expected);
-    if (!good) {
+    if (verdict == ReplyRule::Verdict::Bad) {
         switch (step.onBad) {
         case OnBad::WaitAgain: replyTimer_.start(replyTimeoutMs()); break; // a later 0x06 is still taken
         case OnBad::AskNow:
-            replies_.judgeBad();
             sendTimer_.stop();
             replyTimer_.start(kFastTimeoutMs);
             break;
-        case OnBad::KeepWaiting: replies_.judgeBad(); break;
+        case OnBad::KeepWaiting: // the reply timer runs on; its question follows
         case OnBad::Ignore: break;
         }
         return;
     }
 
     replyTimer_.stop();
-    doAction(step.after, reply, next, delayMs);
+    doAction(step.after, next, delayMs);
     if (finished_ || !running_)
         return;
-    if (next != kNoNextStep) {
-        replies_.holdUntilNextSend(); // what it carried is in the staging copy only
-        Link().linkStep = next;
-        sendTimer_.start(delayMs);
+    if (next == kNoNextStep) {
+        replies_.endOfCommand();
+        return;
     }
+    Link().linkStep = next;
+    sendTimer_.start(delayMs);
 }
 
-void ProgrammingSession::doAction(int action, const QByteArray &reply, int &next, int &delayMs)
+// What a good reply carries, once the reply after it has held.
+void ProgrammingSession::carry(int action, const QByteArray &reply)
 {
-    const bool read = direction() == LinkDir::Read;
     switch (action) {
-    case NoAction: break;
     case StoreBlock:
         if (Link().linkIndex <= kReadBlocks)
             for (int i = 0; i + 4 < reply.size() && i < fr::BlockLength; ++i)
                 staging_.setElement(Link().linkIndex - 1, i, uint8_t(reply[i + 4]));
         break;
+    case StoreIdent:
+        identText_ = reply;
+        if (direction() == LinkDir::Read) {
+            staging_.set(addr::BandCode, uint8_t(reply[5]));
+            staging_.set(addr::ModelCode, uint8_t(reply[6]));
+        }
+        break;
+    default: break;
+    }
+}
+
+void ProgrammingSession::doAction(int action, int &next, int &delayMs)
+{
+    const bool read = direction() == LinkDir::Read;
+    switch (action) {
+    case NoAction: break;
+    case StoreBlock:
+    case StoreIdent: break; // carried
     case CountWriteFrame:
         ++Link().linkIndex;
         advanceLinkAddress();
         stepProgress();
-        break;
-    case StoreIdent:
-        identText_ = reply;
-        if (read) {
-            staging_.set(addr::BandCode, uint8_t(reply[5]));
-            staging_.set(addr::ModelCode, uint8_t(reply[6]));
-        }
         break;
     case ModelCheck:
         if (!read && modelMismatch(identText_)) {
@@ -440,7 +445,7 @@ void ProgrammingSession::replyTimeout()
         emit unloadRequested();
         return;
     }
-    if (waitingForUser_)
+    if (waitingForUser_ || replies_.arrivedInTime())
         return;
     PauseBlocking(100);
     ensurePortOpen(); // when the port is gone, Retry tries it again and Cancel ends all the same

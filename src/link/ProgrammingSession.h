@@ -63,7 +63,8 @@ private:
     QByteArray frameFor(const Step &step);
     void onCommEvent(int event);
     void receiveReply();
-    void doAction(int action, const QByteArray &reply, int &next, int &delayMs);
+    void doAction(int action, int &next, int &delayMs);
+    void carry(int action, const QByteArray &reply);
     void advanceLinkAddress();
     void stepProgress();
     bool modelMismatch(const QByteArray &ident) const;

@@ -6,50 +6,83 @@ namespace kova {
 
 void ReplyRule::reset()
 {
+    awaiting_ = false;
     bad_ = false;
     holding_ = false;
-    use_ = nullptr;
+    held_ = nullptr;
 }
 
-QByteArray ReplyRule::take(int length, bool *alone)
+bool ReplyRule::send(const QByteArray &frame, const ReplyExpect &expect)
 {
+    if (!holding_) {
+        port_.clearInBuffer();
+    } else if (port_.inBufferCountNow() > 0) {
+        judgeBad();
+        return false;
+    }
+    expect_ = expect;
+    awaiting_ = expect.check != ReplyExpect::None;
+    port_.setRThreshold(awaiting_ ? qMax(1, expect.length) : 1);
+    port_.output(frame); // a write that fails is met by the reply timer
+    if (!awaiting_)
+        endOfCommand(); // no reply to vouch for what is held: nothing came after it
+    return true;
+}
+
+ReplyRule::Verdict ReplyRule::judge(const Carries &carries, QByteArray *taken)
+{
+    if (!awaiting())
+        return Verdict::NotYet;
+    const int length = expect_.length;
+    if (port_.inBufferCount() < qMax(1, length))
+        return Verdict::NotYet;
     const int waiting = port_.inBufferCountNow();
     port_.setInputLen(length);
     const QByteArray reply = port_.input();
-    if (alone)
-        *alone = length <= 0 || waiting <= length;
-    return reply;
+    if (taken)
+        *taken = reply;
+
+    bool good = length <= 0 || waiting <= length; // alone: nothing waits beyond it
+    switch (expect_.check) {
+    case ReplyExpect::FirstByte: good = good && !reply.isEmpty() && uint8_t(reply[0]) == expect_.value; break;
+    case ReplyExpect::Length: good = good && reply.size() == length; break;
+    case ReplyExpect::AnyByte: good = good && !reply.isEmpty(); break;
+    case ReplyExpect::None: break;
+    }
+    if (!good) {
+        if (!expect_.waitOn)
+            judgeBad();
+        return Verdict::Bad;
+    }
+    awaiting_ = false;
+    useHeld(); // this reply vouches for the one before it
+    holding_ = true;
+    held_ = carries ? carries(reply) : Use();
+    return Verdict::Good;
 }
+
+void ReplyRule::endOfCommand()
+{
+    useHeld();
+    holding_ = false;
+}
+
+bool ReplyRule::arrivedInTime() { return awaiting() && port_.takeArrived(); }
 
 void ReplyRule::judgeBad()
 {
     bad_ = true;
+    awaiting_ = false;
     holding_ = false;
-    use_ = nullptr;
+    held_ = nullptr;
 }
 
-void ReplyRule::holdUntilNextSend(std::function<void()> use)
+void ReplyRule::useHeld()
 {
-    holding_ = true;
-    use_ = std::move(use);
-}
-
-bool ReplyRule::beforeSend()
-{
-    if (!holding_) {
-        port_.clearInBuffer();
-        return true;
-    }
-    if (port_.inBufferCountNow() > 0) {
-        judgeBad();
-        return false;
-    }
-    holding_ = false;
-    const std::function<void()> use = std::move(use_);
-    use_ = nullptr;
+    const Use use = std::move(held_);
+    held_ = nullptr;
     if (use)
         use();
-    return true;
 }
 
 } // namespace kova

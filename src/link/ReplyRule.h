@@ -1,19 +1,31 @@
 #pragma once
-// How every exchange of the programming cable judges the radio's replies: the
-// memory read and write, the main window's link, test mode and the tuning
-// windows.
+// How every exchange of the programming cable sends its frames and judges the
+// radio's replies: the memory read and write, the main window's link, test
+// mode and the tuning windows. Each link states only its steps; the sequence
+// is this one, the same in all of them:
+//
+//   send(frame, expect)   a frame goes out, and the reply it awaits is noted
+//   judge(carries)        on the receive event: the reply taken and judged
+//   endOfCommand()        no frame follows the good reply just judged
+//   arrivedInTime()       the reply timer ran out: a reply already come is
+//                         judged instead of being missed
+//   reset()               a new attempt (the start, Retry, Cancel)
 //
 // A reply of fixed length is exactly its bytes. It is bad when, as it is
-// taken, more bytes wait than its length, or when a byte comes after it was
-// taken and before the exchange's next frame goes out (a noise byte in front
-// of a reply that came in pieces is found that way). So what a good reply
-// carries is put to use only when the next frame is about to go out
-// (holdUntilNextSend, beforeSend); a reply found bad by then is
-// dropped whole: nothing of it is shown, stored or used.
+// taken, more bytes wait than its length (what the driver holds counts too),
+// when its content is wrong, or when a byte comes after it was taken and
+// before the exchange's next frame goes out. Once a reply has been judged bad
+// the exchange is closed to the line: nothing that arrives after it is taken,
+// moves the exchange on or stops the question that follows, until reset().
 //
-// Once a reply has been judged bad the exchange is closed to the line:
-// nothing that arrives after it moves the exchange on, counts a frame or
-// stops the question that follows, until a new attempt starts (reset).
+// What a good reply carries (a block of data, a test channel, point values, a
+// measurement) is used only once the reply after it has been judged good. A
+// reply shifted by noise, its last byte late, always spills into the reply
+// after it: a radio does not answer the next frame before it has finished
+// this one. So a bad reply drops what the reply before it carried, and
+// nothing of an exchange since the last reply that held is kept. With no
+// frame after it (endOfCommand, or a frame whose reply is not awaited), what
+// a reply carries is used at once.
 #include <QByteArray>
 
 #include <functional>
@@ -22,39 +34,73 @@ namespace kova {
 
 class SerialPort;
 
+// The reply a frame awaits.
+struct ReplyExpect {
+    enum Check {
+        FirstByte, // its first byte is `value`
+        Length,    // exactly `length` bytes, content not checked
+        AnyByte,   // whatever it holds
+        None,      // no reply is awaited
+    };
+    int length = 1; // bytes taken, judged once that many wait; 0: every byte waiting, once one has come
+    Check check = FirstByte;
+    int value = 0;
+    // A wrong reply is dropped and the frame's reply still awaited (a mode
+    // word, answered after the radio's own noise), instead of closing the
+    // exchange.
+    bool waitOn = false;
+};
+
 class ReplyRule {
 public:
+    enum class Verdict {
+        NotYet, // nothing taken: no reply awaited, the exchange closed, or too few bytes yet
+        Bad,    // taken and bad: closed (unless waitOn), what was held dropped
+        Good,   // taken and good: what the reply before carried has been used
+    };
+    using Use = std::function<void()>;
+    // Called with a good reply when it is judged; returns what the reply
+    // carries, to be used once the reply after it has held (may be empty).
+    using Carries = std::function<Use(const QByteArray &reply)>;
+
     explicit ReplyRule(SerialPort &port) : port_(port) {}
 
-    // A new attempt (the start, Retry, Cancel): nothing judged, nothing held.
+    // A new attempt: nothing awaited, judged or held.
     void reset();
 
-    // Takes the reply: `length` bytes, or every byte waiting when `length` is
-    // 0. `alone` is set false when more bytes were waiting than `length`
-    // (what the driver holds counts too). A reply of every byte waiting is
-    // always alone.
-    QByteArray take(int length, bool *alone);
+    // Sends `frame` with the receive threshold for the reply it awaits. With
+    // no reply held (the first frame of an attempt or of a command) the input
+    // is cleared first: what waits is stale. With one held, false when a byte
+    // came after it: that reply is judged bad, what it carried is dropped and
+    // nothing is sent; the question follows. Nothing is cleared then, so that
+    // a byte still on its way belongs to the next reply, which it makes bad.
+    bool send(const QByteArray &frame, const ReplyExpect &expect);
 
-    // The reply was judged bad: nothing more is taken until reset().
-    void judgeBad();
+    // Judges the reply to the frame out, once enough bytes wait.
+    Verdict judge(const Carries &carries = {}, QByteArray *taken = nullptr);
+
+    // The good reply just judged ends the command or the exchange: what it
+    // carries is used now, and the next command's first frame clears the input.
+    void endOfCommand();
+
+    // The reply timer ran out: true when the awaited reply had come, and has
+    // now been judged (on a busy machine the timer can run before the receive
+    // event of a reply that came in time).
+    bool arrivedInTime();
+
+    bool awaiting() const { return awaiting_ && !bad_; }
     bool closed() const { return bad_; }
 
-    // A good reply that the exchange goes on from: the next send first checks
-    // that nothing came after it, and only then runs `use` (may be empty).
-    void holdUntilNextSend(std::function<void()> use = {});
-    // Just before a frame goes out. With no reply held (the first frame of an
-    // attempt or of a command) the input is cleared: what waits is stale.
-    // With one held: false when a byte came after it, which is then judged
-    // bad and dropped; else true, once what was held has run. Nothing is
-    // cleared then, so that a byte still on its way belongs to the next
-    // reply, which it makes bad.
-    bool beforeSend();
-
 private:
+    void judgeBad();
+    void useHeld();
+
     SerialPort &port_;
+    ReplyExpect expect_;
+    bool awaiting_ = false; // a frame is out whose reply has not been judged
     bool bad_ = false;
-    bool holding_ = false;
-    std::function<void()> use_;
+    bool holding_ = false; // a good reply the exchange went on from: nothing may come after it
+    Use held_;             // what it carries
 };
 
 } // namespace kova

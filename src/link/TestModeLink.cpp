@@ -123,7 +123,21 @@ void TestModeLink::sendTick()
         askNow();
         return;
     }
-    if (!replies_.beforeSend()) {
+    const TestSend send = host_->frameToSend(command, step);
+    if (send.frame == TestFrame::Nothing) {
+        replies_.endOfCommand();
+        emit idle();
+        return;
+    }
+    Link().txBuffer = TestFrameBytes(send.frame, send.code, send.value);
+    ReplyExpect expect;
+    expect.length = qMax(1, send.replyLength);
+    expect.check = send.check == ReplyCheck::Ack       ? ReplyExpect::FirstByte
+                   : send.check == ReplyCheck::Length  ? ReplyExpect::Length
+                   : send.check == ReplyCheck::AnyByte ? ReplyExpect::AnyByte
+                                                       : ReplyExpect::None;
+    expect.value = fr::AckByte;
+    if (!replies_.send(Link().txBuffer, expect)) {
         // A byte came after the reply the command went on from: the question
         // follows in place of this frame, and nothing of that reply is used.
         sent_ = TestSend();
@@ -131,32 +145,18 @@ void TestModeLink::sendTick()
         askNow();
         return;
     }
-    const TestSend send = host_->frameToSend(command, step);
-    if (send.frame == TestFrame::Nothing) {
-        emit idle();
-        return;
-    }
-    Link().txBuffer = TestFrameBytes(send.frame, send.code, send.value);
-    const bool awaited = send.check != ReplyCheck::None;
-    port_.setRThreshold(awaited ? qMax(1, send.replyLength) : 1);
     if (send.frame == TestFrame::PttOn)
         mayBeKeyed_ = true;
     sent_ = send;
-    inFlight_ = awaited;
-    port_.output(Link().txBuffer); // a write that fails is met by the reply timer
-    if (!awaited) {
+    inFlight_ = replies_.awaiting();
+    if (!inFlight_) {
         follow(host_->goodReply(command, step));
         return;
     }
-    replyAwaited_ = true;
     replyTimer_.start(replyTimeoutMs_);
 }
 
-void TestModeLink::askNow()
-{
-    replyAwaited_ = false;
-    replyTimer_.start(kBadReplyMs);
-}
+void TestModeLink::askNow() { replyTimer_.start(kBadReplyMs); }
 
 void TestModeLink::onCommEvent(int event)
 {
@@ -166,48 +166,32 @@ void TestModeLink::onCommEvent(int event)
 
 void TestModeLink::receiveReply()
 {
-    // Bytes that answer no frame in flight are left for the next send to
-    // find; once a reply has been judged bad nothing more is taken.
-    if (!inFlight_ || asking_ || sendTimer_.isActive() || !port_.isOpen() || replies_.closed())
+    if (asking_ || !port_.isOpen())
         return;
-    const int length = qMax(1, sent_.replyLength);
-    if (port_.inBufferCount() < length)
+    const ReplyRule::Verdict verdict = replies_.judge([this](const QByteArray &reply) {
+        // Asked now, while the frame this reply answered is still the one sent.
+        return sent_.check == ReplyCheck::Ack ? ReplyRule::Use() : host_->carried(sentCommand_, sentStep_, reply);
+    });
+    if (verdict == ReplyRule::Verdict::NotYet)
         return;
     replyTimer_.stop();
-    bool alone = true;
-    const QByteArray reply = replies_.take(length, &alone);
-    bool good = false;
-    switch (sent_.check) {
-    case ReplyCheck::Ack: good = !reply.isEmpty() && uint8_t(reply[0]) == fr::AckByte; break;
-    case ReplyCheck::Length: good = reply.size() == sent_.replyLength; break;
-    case ReplyCheck::AnyByte: good = !reply.isEmpty(); break;
-    case ReplyCheck::None: break;
-    }
-    if (!good || !alone) {
-        replies_.judgeBad();
+    if (verdict == ReplyRule::Verdict::Bad) {
         askNow();
         return;
     }
     inFlight_ = false;
     if (sent_.frame == TestFrame::PttOff)
         mayBeKeyed_ = false;
-    std::function<void()> use;
-    if (sent_.check != ReplyCheck::Ack)
-        use = [this, command = sentCommand_, step = sentStep_, reply] { host_->takeData(command, step, reply); };
     const TestNext next = host_->goodReply(sentCommand_, sentStep_);
     if (held_) {
-        // A command started meanwhile replaces what would have followed.
+        // A command started meanwhile replaces what would have followed;
+        // what this reply carries waits for that command's first reply.
         held_ = false;
-        replies_.holdUntilNextSend(use);
         startNow(*command_, heldDelayMs_);
         return;
     }
-    if (next.kind == TestNext::End) {
-        if (use)
-            use(); // no frame follows to wait for
-    } else {
-        replies_.holdUntilNextSend(use);
-    }
+    if (next.kind == TestNext::End)
+        replies_.endOfCommand();
     follow(next);
 }
 
@@ -229,9 +213,7 @@ void TestModeLink::replyTimeout()
     replyTimer_.stop();
     if (asking_)
         return;
-    // On a busy machine the timer can run before the receive event of a
-    // reply that came in time: a reply already there is judged, not missed.
-    if (replyAwaited_ && port_.takeArrived())
+    if (replies_.arrivedInTime())
         return;
     if (host_->closeWithoutQuestion()) {
         stop();

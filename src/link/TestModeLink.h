@@ -14,8 +14,9 @@
 // its reply is held until that reply has been judged (or its question
 // answered), and then starts from its first step; the reply to an old frame
 // is never judged as the reply to a new one. Replies are judged as in every
-// link (ReplyRule): a reply is exactly its bytes, and once one is judged bad
-// nothing that comes after it moves the command on.
+// link (ReplyRule): a reply is exactly its bytes, once one is judged bad
+// nothing that comes after it moves the command on, and what a reply carries
+// is used only once the reply after it has held.
 #include "link/ReplyRule.h"
 #include "platform/SerialPort.h"
 
@@ -88,10 +89,11 @@ public:
     // A good reply (or none, for a frame whose reply is not awaited) to the
     // frame sent at `step` of `command`: what follows.
     virtual TestNext goodReply(int command, int step) = 0;
-    // What a good reply of data (a check other than Ack) carries, handed over
-    // only once the next frame is about to go out with nothing come after it
-    // (ReplyRule), just before that frame's frameToSend.
-    virtual void takeData(int /*command*/, int /*step*/, const QByteArray & /*reply*/) {}
+    // What a good reply of data (a check other than Ack) to the frame sent at
+    // `step` of `command` carries. Asked when the reply is judged good; the
+    // link runs what it returns only once the reply after it has been judged
+    // good (at once when no frame follows), and drops it when that is bad.
+    virtual ReplyRule::Use carried(int /*command*/, int /*step*/, const QByteArray & /*reply*/) { return {}; }
     // Cancel on the time-out question: the port is closed; the window closes.
     virtual void linkCancelled() = 0;
     // A time-out that is to close the window without the question.
@@ -146,12 +148,11 @@ private:
     int replyTimeoutMs_;
     SerialPort port_;
     ReplyRule replies_{port_};
-    QTimer sendTimer_;          // ctrTimer
-    QTimer replyTimer_;         // tmrOverTime
-    bool inFlight_ = false;     // a frame awaits its reply
-    bool asking_ = false;       // the question is on screen
-    bool replyAwaited_ = false; // the reply timer waits for a reply (not: the question comes at once)
-    int sentCommand_ = 0;       // the command and step of the frame in flight
+    QTimer sendTimer_;      // ctrTimer
+    QTimer replyTimer_;     // tmrOverTime
+    bool inFlight_ = false; // a frame awaits its reply
+    bool asking_ = false;   // the question is on screen
+    int sentCommand_ = 0;   // the command and step of the frame in flight
     int sentStep_ = 0;
     TestSend sent_;
     bool held_ = false; // a command started while a frame was in flight

@@ -177,22 +177,24 @@ TestNext MeasuredTuningForm::goodReply(int command, int step)
         return End;
     switch (r->does) {
     case Does::Nothing:
-    case Does::Measured: break; // takeData
+    case Does::Measured: break; // carried
     case Does::Cycle: return measuring_ && !closing() ? Step(1, kNextMeasureMs) : End;
     case Does::Closed: closingDone(); return End;
     }
     return r->next;
 }
 
-void MeasuredTuningForm::takeData(int command, int step, const QByteArray &reply)
+ReplyRule::Use MeasuredTuningForm::carried(int command, int step, const QByteArray &reply)
 {
     // Only a measurement's reply is the value to keep.
     const Row *r = RowOf(command, step, restoreWrites_);
     if (!r || r->does != Does::Measured || reply.isEmpty())
-        return;
-    tuneValue_ = uint8_t(reply[0]);
-    if (!closing())
-        cmdOK_->setEnabled(true);
+        return {};
+    return [this, value = uint8_t(reply[0])] {
+        tuneValue_ = value;
+        if (!closing())
+            cmdOK_->setEnabled(true);
+    };
 }
 
 } // namespace kova

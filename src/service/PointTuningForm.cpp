@@ -208,7 +208,7 @@ TestNext PointTuningForm::goodReply(int command, int step)
     const Row r = FindRow(command, step, pttOffPending_, layout_, restoreSteps());
     switch (r.does) {
     case Does::Nothing:
-    case Does::ShowRead: break; // takeData
+    case Does::ShowRead: break; // carried
     case Does::PttOffDone:
         pttOffPending_ = false;
         pttActive_ = false;
@@ -223,14 +223,18 @@ TestNext PointTuningForm::goodReply(int command, int step)
     return r.next;
 }
 
-void PointTuningForm::takeData(int command, int step, const QByteArray &reply)
+ReplyRule::Use PointTuningForm::carried(int command, int step, const QByteArray &reply)
 {
     const Row r = FindRow(command, step, pttOffPending_, layout_, restoreSteps());
+    const int point = currentPoint_;
+    if (r.does != Does::ShowRead || layout_.points != 6 || reply.size() <= point)
+        return {};
     // The six-point window shows the selected point's value as the radio
     // holds it, unless a newer value waits to be written.
-    if (r.does == Does::ShowRead && layout_.points == 6 && reply.size() > currentPoint_ && !isQueued(A::WriteValue) &&
-        !closing())
-        boxes_[currentPoint_]->setValue(uint8_t(reply[currentPoint_]));
+    return [this, point, value = uint8_t(reply[point])] {
+        if (!isQueued(A::WriteValue) && !closing())
+            boxes_[point]->setValue(value);
+    };
 }
 
 } // namespace kova

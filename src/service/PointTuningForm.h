@@ -36,7 +36,7 @@ public:
 protected:
     TestSend frameToSend(int command, int step) override;
     TestNext goodReply(int command, int step) override;
-    void takeData(int command, int step, const QByteArray &reply) override;
+    ReplyRule::Use carried(int command, int step, const QByteArray &reply) override;
     void startClosing(bool keep) override;
 
 private:

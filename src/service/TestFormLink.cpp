@@ -140,7 +140,7 @@ TestNext TestFormLink::goodReply(int, int)
             t.pttOffPending = false;
         view_->showTransmitting(t.pttActive);
         break;
-    case Does::Unpack: break; // takeData
+    case Does::Unpack: break; // carried
     case Does::ChannelOnlyDone: t.channelOnly = false; break;
     case Does::OpenTuning:
         // Asked to close meanwhile: the exit follows instead of the tuning window.
@@ -155,12 +155,12 @@ TestNext TestFormLink::goodReply(int, int)
     return r.next;
 }
 
-void TestFormLink::takeData(int, int, const QByteArray &reply)
+ReplyRule::Use TestFormLink::carried(int, int, const QByteArray &reply)
 {
-    // The row sent last is still the one this reply answered: the next
-    // frame's row is chosen only after this.
+    // The row sent last is still the one this reply answered.
     if (sentRow_ && sentRow_->does == Does::Unpack)
-        UnpackTuningBlock(reply);
+        return [reply] { UnpackTuningBlock(reply); };
+    return {};
 }
 
 void TestFormLink::linkCancelled()

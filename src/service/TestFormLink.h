@@ -38,7 +38,7 @@ public:
 
     TestSend frameToSend(int command, int step) override;
     TestNext goodReply(int command, int step) override;
-    void takeData(int command, int step, const QByteArray &reply) override;
+    ReplyRule::Use carried(int command, int step, const QByteArray &reply) override;
     void linkCancelled() override;
     bool closeWithoutQuestion() override;
 

@@ -20,8 +20,10 @@ using radiosim::RadioMode;
 
 // Before: a stray byte in front of the reply. After: a byte after it.
 // Shifted: a stray byte in front and the reply's last byte 2 ms late, so that
-// a reply of full length comes in time, shifted by the noise.
-enum class Noise { Before, After, Shifted };
+// a reply of full length comes in time, shifted by the noise. PastNext: the
+// same, but the last byte comes only after the program's next frame, so that
+// only the reply to that frame shows the shift.
+enum class Noise { Before, After, Shifted, PastNext };
 
 struct NoiseCase {
     const char *name;
@@ -30,18 +32,18 @@ struct NoiseCase {
     Noise noise;
     int byte = 0x15;    // the noise byte
     bool paced = false; // the radio sends at the line's speed: the noise and the reply come apart
+    int delayMs = -1;   // the fault's delay, when not the noise's own (0 before, 0 or 2 after, 2 shifted, 0 past next)
 };
 
 std::ostream &operator<<(std::ostream &os, const NoiseCase &c) { return os << c.name; }
 
 Fault NoiseFault(const NoiseCase &c)
 {
-    switch (c.noise) {
-    case Noise::Before: return MakeFault(FaultKind::StrayByte, c.on, c.at, c.byte);
-    case Noise::After: return MakeFault(FaultKind::TrailingByte, c.on, c.at, c.byte, c.paced ? 2 : 0);
-    case Noise::Shifted: break;
-    }
-    return MakeFault(FaultKind::ShiftedReply, c.on, c.at, c.byte, 2);
+    const FaultKind kinds[] = {FaultKind::StrayByte, FaultKind::TrailingByte, FaultKind::ShiftedReply,
+                               FaultKind::ShiftedPastNext};
+    const int delays[] = {0, c.paced ? 2 : 0, 2, 0};
+    const int n = int(c.noise);
+    return MakeFault(kinds[n], c.on, c.at, c.byte, c.delayMs >= 0 ? c.delayMs : delays[n]);
 }
 
 // Write frames: the first, the last, and those around the jumps of address
@@ -80,6 +82,9 @@ const NoiseCase kReadCases[] = {
     {"AckOfBlock3", Request::Ack, 4, Noise::Before},
     {"AckOfBlock17", Request::Ack, 18, Noise::Before},
     {"ByteAfterBlock5", Request::ReadBlock, 5, Noise::After, 0x15, true},
+    // Noise like the block's first byte: the shifted block passes its own check.
+    {"Block5ShiftedPastItsAck", Request::ReadBlock, 5, Noise::PastNext, 0x57},
+    {"Block16ShiftedPastItsAck", Request::ReadBlock, 16, Noise::PastNext, 0x57},
     {"ByteAfterAckOfBlock17", Request::Ack, 18, Noise::After, 0x15, true},
 };
 
@@ -96,6 +101,7 @@ protected:
             if (m.text == kTimeoutText) {
                 radio.waitQuiet(30, 2000); // what the radio still had to say is said
                 sentAtQuestion = radio.bytesFromPc().size();
+                sentBeforeQuestion = radio.bytesFromPc();
                 imageAtQuestion = Image().bytes();
                 infoAtQuestion = Link().radioInfoData;
                 channel5AtQuestion = Link().testFreqTable[4].rxMHz;
@@ -107,6 +113,7 @@ protected:
     QByteArray sentAfterQuestion() const { return radio.bytesFromPc().mid(qMax<qsizetype>(0, sentAtQuestion)); }
 
     qsizetype sentAtQuestion = -1;
+    QByteArray sentBeforeQuestion;
     // What the program held when the question came.
     QByteArray imageAtQuestion;
     std::array<uint8_t, 34> infoAtQuestion{};
@@ -168,7 +175,7 @@ TEST_P(ReadNoiseTest, TheDocumentEqualsTheRadiosMemory)
     ASSERT_EQ(result, TransferResult::Completed) << radio.transcriptText().toStdString();
     EXPECT_EQ(messageTexts().last(), "Reading Completed");
     if (c.on != Request::ProgWord) {
-        EXPECT_EQ(messageTexts(), QStringList({kTimeoutText, "Reading Completed"}));
+        EXPECT_EQ(messageTexts(), QStringList({kTimeoutText, "Reading Completed"})) << radio.transcriptText().toStdString();
     }
     EXPECT_EQ(sentAfterQuestion().toHex(' '), ExpectedReadBytes().toHex(' '));
     EXPECT_EQ(Image().bytes().toHex(), memory.toHex());
@@ -189,7 +196,8 @@ namespace {
 struct EntryNoise {
     NoiseCase noise;
     bool test;
-    bool asks; // the question comes
+    bool asks;                      // the question comes
+    const char *lastSent = nullptr; // when the question came, the program had sent nothing after this
 };
 
 std::ostream &operator<<(std::ostream &os, const EntryNoise &c) { return os << c.noise.name; }
@@ -207,6 +215,10 @@ const EntryNoise kEntryCases[] = {
     {{"InfoEnd", Request::End, 1, Noise::Before}, false, true},
     {{"ByteRightAfterInfoEnd", Request::End, 1, Noise::After}, false, true},
     {{"ShiftedInfoBlock", Request::RadioInfo, 1, Noise::Shifted}, false, true},
+    {{"InfoBlockShiftedPastItsAck", Request::RadioInfo, 1, Noise::PastNext}, false, true},
+    // A byte 20 ms after the mode word's 0x06, 40 ms before the identity
+    // request is due: the request does not go out, the question comes.
+    {{"ByteAfterTheInfoWordsAck", Request::InfoWord, 1, Noise::After, 0x15, false, 20}, false, true, "KOVAINF"},
     {{"ByteAfterInfoIdentity", Request::Ident, 1, Noise::After, 0x15, true}, false, true},
     {{"ByteAfterInfoBlock", Request::RadioInfo, 1, Noise::After, 0x15, true}, false, true},
     {{"ByteAfterInfoExtra", Request::InfoExtra, 1, Noise::After, 0x15, true}, false, true},
@@ -216,17 +228,21 @@ const EntryNoise kEntryCases[] = {
     {{"TuningBlock", Request::TuningData, 1, Noise::Before}, true, true},
     {{"TuningBlockPaced", Request::TuningData, 1, Noise::Before, 0x15, true}, true, true},
     {{"ShiftedTuningBlock", Request::TuningData, 1, Noise::Shifted}, true, true},
+    {{"TuningBlockShiftedPastItsAck", Request::TuningData, 1, Noise::PastNext}, true, true},
     {{"TuningBlockAck", Request::Ack, 2, Noise::Before}, true, true},
     {{"TestChannel5", Request::TestChannel, 5, Noise::Before}, true, true},
     {{"TestChannel5Paced", Request::TestChannel, 5, Noise::Before, 0x15, true}, true, true},
     {{"ShiftedTestChannel5", Request::TestChannel, 5, Noise::Shifted}, true, true},
+    {{"TestChannel5ShiftedPastItsAck", Request::TestChannel, 5, Noise::PastNext}, true, true},
+    {{"TestChannel16ShiftedPastItsAck", Request::TestChannel, 16, Noise::PastNext}, true, true},
     {{"AckOfTestChannel5", Request::Ack, 7, Noise::Before}, true, true},
     {{"AckOfTestChannel16", Request::Ack, 18, Noise::Before}, true, true},
     {{"ByteAfterTuningBlock", Request::TuningData, 1, Noise::After, 0x15, true}, true, true},
     {{"ByteAfterTestChannel16", Request::TestChannel, 16, Noise::After, 0x15, true}, true, true},
 };
 
-class EntryNoiseTest : public NoiseFixture, public ::testing::WithParamInterface<EntryNoise> {
+// The main window's link; the windows it shows are closed after each test.
+class EntryFixture : public NoiseFixture {
 protected:
     void TearDown() override
     {
@@ -237,6 +253,8 @@ protected:
         NoiseFixture::TearDown();
     }
 };
+
+class EntryNoiseTest : public EntryFixture, public ::testing::WithParamInterface<EntryNoise> {};
 
 QByteArray TestEntryBytes()
 {
@@ -271,6 +289,9 @@ TEST_P(EntryNoiseTest, RetryCompletesWithWhatTheRadioHolds)
     });
 
     EXPECT_EQ(messages.size(), c.asks ? 1 : 0) << radio.transcriptText().toStdString();
+    if (c.lastSent) {
+        EXPECT_TRUE(sentBeforeQuestion.endsWith(c.lastSent)) << sentBeforeQuestion.toHex(' ').toStdString();
+    }
     // Nothing of a bad reply was stored: when the question came, the program
     // held what it had before or what the radio holds, nothing else.
     const QByteArray tuningBefore = DefaultImageOf(0x33, 0xF8).mid(0x181, 0x2F);
@@ -303,5 +324,69 @@ TEST_P(EntryNoiseTest, RetryCompletesWithWhatTheRadioHolds)
 
 INSTANTIATE_TEST_SUITE_P(Noise, EntryNoiseTest, ::testing::ValuesIn(kEntryCases),
                          [](const auto &info) { return std::string(info.param.noise.name); });
+
+// A reply that carries data, shifted by noise with its last byte coming only
+// after the next frame went out: the reply to that frame is bad, and Cancel
+// on the question keeps nothing of the exchange since the last reply that
+// held. The program holds what it held before; the radio never sent the
+// shifted block.
+namespace {
+
+struct ShiftedData {
+    const char *name;
+    Request on;
+    int at;
+    bool test;
+};
+
+std::ostream &operator<<(std::ostream &os, const ShiftedData &c) { return os << c.name; }
+
+const ShiftedData kShiftedData[] = {
+    {"InfoBlock", Request::RadioInfo, 1, false},
+    {"TuningBlock", Request::TuningData, 1, true},
+    {"TestChannel5", Request::TestChannel, 5, true},
+};
+
+class EntryCancelTest : public EntryFixture, public ::testing::WithParamInterface<ShiftedData> {};
+
+} // namespace
+
+TEST_P(EntryCancelTest, CancelKeepsNothingOfTheShiftedReply)
+{
+    const ShiftedData c = GetParam();
+    QByteArray memory = DefaultImageOf(0x33, 0xF8);
+    for (int a = addr::TuningStart; a <= addr::TuningEnd; ++a)
+        memory[a] = char(a - 0x100);
+    radio.setMemory(memory);
+    radio.setTestPoints({{11, 12, 13, 14, 15, 16, 17, 18, 19}});
+    radio.addFault(MakeFault(FaultKind::ShiftedPastNext, c.on, c.at));
+    answers = {MsgAnswer::Cancel};
+    const QByteArray imageBefore = Image().bytes();
+    MainLink *link = MainLink::of(&mainWindow);
+
+    if (c.test)
+        ProgramTestMode(&mainWindow, [] {});
+    else
+        ToolRadioInformation(&mainWindow);
+    EXPECT_TRUE(QTest::qWaitFor([link] { return link->outcome() != MainLink::Outcome::Running; }, 10000));
+    radio.waitQuiet(30, 2000);
+
+    ASSERT_EQ(link->outcome(), MainLink::Outcome::Cancelled);
+    EXPECT_EQ(messages.size(), 1);
+    EXPECT_EQ(Link().radioInfoData, (std::array<uint8_t, 34>{}));
+    if (c.on == Request::TestChannel) {
+        // The tuning block and test channels 1-4 held; channel 5 did not.
+        EXPECT_EQ(Image().bytes().mid(0x181, 0x2F).toHex(' '), memory.mid(0x181, 0x2F).toHex(' '));
+        EXPECT_EQ(Link().testPointValues, (std::array<uint8_t, 9>{11, 12, 13, 14, 15, 16, 17, 18, 19}));
+        EXPECT_FALSE(Link().testFreqTable[3].rxMHz.isEmpty());
+        EXPECT_TRUE(Link().testFreqTable[4].rxMHz.isEmpty()) << Link().testFreqTable[4].rxMHz.toStdString();
+    } else {
+        EXPECT_EQ(Image().bytes().toHex(' '), imageBefore.toHex(' '));
+        EXPECT_EQ(Link().testPointValues, (std::array<uint8_t, 9>{}));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(PastTheNextFrame, EntryCancelTest, ::testing::ValuesIn(kShiftedData),
+                         [](const auto &info) { return std::string(info.param.name); });
 
 } // namespace kova::test

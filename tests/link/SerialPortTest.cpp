@@ -211,57 +211,117 @@ TEST_F(SerialPortTest, LineHangingUpClosesThePort)
     EXPECT_FALSE(port.open()); // the device is gone
 }
 
-// The rule every link judges replies by, on the line itself: a reply is
+// The rule every link sends and judges by, on the line itself: a reply is
 // exactly its bytes, counting what the driver holds and the program has not
-// read yet; what a reply carries is used only when nothing came after it by
-// the next send; once a reply is judged bad, nothing more is taken.
-TEST_F(SerialPortTest, AReplyIsExactlyItsBytesAndIsUsedOnlyWhenNothingCameAfterIt)
+// read yet; what a reply carries is used only once the reply after it has
+// held; a byte after a reply stops the next frame; once a reply is judged
+// bad, nothing more is taken.
+TEST_F(SerialPortTest, AReplyIsExactlyItsBytesAndWhatItCarriesWaitsForTheNextReply)
 {
+    using V = ReplyRule::Verdict;
     ReplyRule rule(port);
-    bool alone = false;
     QByteArray used;
     auto arrived = [this](int n) { return QTest::qWaitFor([&] { return port.inBufferCount() == n; }, 1000); };
+    auto inDriver = [this](int n) {
+        QDeadlineTimer deadline(1000);
+        while (port.inBufferCountNow() < n && !deadline.hasExpired())
+            QThread::usleep(200);
+        return port.inBufferCountNow() == n;
+    };
+    auto keep = [&used](const QByteArray &reply) { return ReplyRule::Use([&used, reply] { used = reply; }); };
+    ReplyExpect ack; // one byte, 06
+    ack.value = 0x06;
+    ReplyExpect block;
+    block.length = 6;
+    block.check = ReplyExpect::Length;
 
+    // A byte in the driver beyond the reply, not yet read by the program
+    // (no event is let run): the reply is bad, and nothing more is taken.
+    ASSERT_TRUE(rule.send("A", ack));
+    EXPECT_EQ(line.receive(50), "A");
     line.send("\x06");
     ASSERT_TRUE(arrived(1));
-    line.send("\x15"); // in the driver, not yet read by the program (no event is let run)
-    QDeadlineTimer deadline(1000);
-    while (port.inBufferCountNow() < 2 && !deadline.hasExpired())
-        QThread::usleep(200);
+    line.send("\x15");
+    ASSERT_TRUE(inDriver(2));
     ASSERT_EQ(port.inBufferCount(), 1);
-    EXPECT_EQ(rule.take(1, &alone), QByteArray("\x06"));
-    EXPECT_FALSE(alone);
+    EXPECT_EQ(rule.judge(), V::Bad);
+    EXPECT_TRUE(rule.closed());
+    EXPECT_TRUE(arrived(1));
+    EXPECT_EQ(rule.judge(), V::NotYet);
 
-    port.clearInBuffer();
+    // A clean block, then a byte after it before the next frame: the frame
+    // does not go out, and nothing of the block is used.
     rule.reset();
+    ASSERT_TRUE(rule.send("B", block)); // the stale byte is cleared
+    EXPECT_EQ(line.receive(50), "B");
     line.send(QByteArray::fromHex("808584838281"));
     ASSERT_TRUE(arrived(6));
-    const QByteArray reply = rule.take(6, &alone);
-    EXPECT_TRUE(alone);
-    rule.holdUntilNextSend([&used, reply] { used = reply; });
-    line.send("\x81"); // a byte after it: the reply was shifted by noise
-    EXPECT_TRUE(QTest::qWaitFor([&] { return port.inBufferCountNow() == 1; }, 1000));
-    EXPECT_FALSE(rule.beforeSend());
+    EXPECT_EQ(rule.judge(keep), V::Good);
+    line.send("\x81");
+    ASSERT_TRUE(inDriver(1));
+    EXPECT_FALSE(rule.send("C", ack));
+    EXPECT_EQ(line.receive(50), "");
     EXPECT_TRUE(used.isEmpty());
     EXPECT_TRUE(rule.closed());
 
+    // A clean block whose acknowledgement is spoiled by the block's own late
+    // byte: the block was never used.
     port.clearInBuffer();
     rule.reset();
-    EXPECT_FALSE(rule.closed());
+    ASSERT_TRUE(rule.send("B", block));
+    line.send(QByteArray::fromHex("158085848382"));
+    ASSERT_TRUE(arrived(6));
+    EXPECT_EQ(rule.judge(keep), V::Good);
+    ASSERT_TRUE(rule.send("C", ack));
+    EXPECT_TRUE(used.isEmpty()); // not at the send
+    line.send(QByteArray::fromHex("8106"));
+    ASSERT_TRUE(arrived(2));
+    EXPECT_EQ(rule.judge(), V::Bad);
+    EXPECT_TRUE(used.isEmpty());
+
+    // The same block followed by a clean acknowledgement: used then.
+    port.clearInBuffer();
+    rule.reset();
+    ASSERT_TRUE(rule.send("B", block));
     line.send(QByteArray::fromHex("808584838281"));
     ASSERT_TRUE(arrived(6));
-    const QByteArray clean = rule.take(6, &alone);
-    EXPECT_TRUE(alone);
-    rule.holdUntilNextSend([&used, clean] { used = clean; });
+    EXPECT_EQ(rule.judge(keep), V::Good);
     QTest::qWait(20); // the line stays quiet
-    EXPECT_TRUE(rule.beforeSend());
+    ASSERT_TRUE(rule.send("C", ack));
+    EXPECT_TRUE(used.isEmpty());
+    line.send("\x06");
+    ASSERT_TRUE(arrived(1));
+    EXPECT_EQ(rule.judge(), V::Good);
     EXPECT_EQ(used.toHex(), "808584838281");
-    EXPECT_TRUE(rule.beforeSend()); // nothing held any more
 
-    line.send("ABC"); // every byte waiting: always alone
+    // The command ends with a block: used at once. A byte that comes after
+    // the command's last reply is stale to the next command, whose first
+    // frame clears it.
+    used.clear();
+    ASSERT_TRUE(rule.send("B", block));
+    line.send(QByteArray::fromHex("808584838281"));
+    ASSERT_TRUE(arrived(6));
+    EXPECT_EQ(rule.judge(keep), V::Good);
+    rule.endOfCommand();
+    EXPECT_EQ(used.toHex(), "808584838281");
+    line.send("\x15");
+    ASSERT_TRUE(inDriver(1));
+    ASSERT_TRUE(rule.send("D", ack));
+    line.send("\x06");
+    ASSERT_TRUE(arrived(1));
+    EXPECT_EQ(rule.judge(), V::Good);
+
+    // Every byte waiting: always alone.
+    ReplyExpect all;
+    all.length = 0;
+    all.check = ReplyExpect::AnyByte;
+    rule.endOfCommand();
+    ASSERT_TRUE(rule.send("E", all));
+    line.send("ABC");
     ASSERT_TRUE(arrived(3));
-    EXPECT_EQ(rule.take(0, &alone), QByteArray("ABC"));
-    EXPECT_TRUE(alone);
+    QByteArray taken;
+    EXPECT_EQ(rule.judge({}, &taken), V::Good);
+    EXPECT_EQ(taken, QByteArray("ABC"));
 }
 
 // A read that finds the driver empty (what it held was taken by an earlier

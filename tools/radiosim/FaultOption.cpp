@@ -30,11 +30,17 @@ std::optional<Fault> ParseFault(const QString &text, QString *error)
         return std::nullopt;
     };
     static const std::pair<const char *, FaultKind> kKinds[] = {
-        {"noreply", FaultKind::NoReply},       {"wrongbyte", FaultKind::WrongFirstByte},
-        {"short", FaultKind::ShortReply},      {"split", FaultKind::SplitReply},
-        {"late", FaultKind::LateReply},        {"close", FaultKind::ClosePort},
-        {"double", FaultKind::DoubleReply},    {"stray", FaultKind::StrayByte},
-        {"trailing", FaultKind::TrailingByte}, {"shifted", FaultKind::ShiftedReply},
+        {"noreply", FaultKind::NoReply},
+        {"wrongbyte", FaultKind::WrongFirstByte},
+        {"short", FaultKind::ShortReply},
+        {"split", FaultKind::SplitReply},
+        {"late", FaultKind::LateReply},
+        {"close", FaultKind::ClosePort},
+        {"double", FaultKind::DoubleReply},
+        {"stray", FaultKind::StrayByte},
+        {"trailing", FaultKind::TrailingByte},
+        {"shifted", FaultKind::ShiftedReply},
+        {"shiftedpast", FaultKind::ShiftedPastNext},
     };
     const QStringList parts = text.split(QLatin1Char(','), Qt::SkipEmptyParts);
     if (parts.isEmpty())

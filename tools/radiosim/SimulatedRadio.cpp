@@ -277,6 +277,8 @@ struct SimulatedRadio::Private {
     qint64 inLineFree = 0;
     std::deque<OutByte> outgoing;
     qint64 outLineFree = 0;
+    QByteArray heldForNextByte; // sent once the program's next byte has come (ShiftedPastNext)
+    int heldDelayMs = 0;
     qint64 lastActivity = 0;
     qint64 blockedSince = -1;
 
@@ -356,6 +358,7 @@ struct SimulatedRadio::Private {
     {
         closeTerminal();
         incoming.clear();
+        heldForNextByte.clear();
         outgoing.clear();
         frame.clear();
         command = nullptr;
@@ -580,6 +583,11 @@ struct SimulatedRadio::Private {
             queueReply(reply.right(1), lastOut + delay);
             break;
         }
+        case FaultKind::ShiftedPastNext:
+            queueReply(QByteArray(1, char(fault.bytes ? fault.bytes : 0x15)) + reply.left(reply.size() - 1), t);
+            heldForNextByte = reply.right(1);
+            heldDelayMs = fault.delayMs;
+            break;
         case FaultKind::DoubleReply: {
             queueReply(reply, t);
             const qint64 lastOut = outgoing.empty() ? t : outgoing.back().at;
@@ -606,6 +614,11 @@ struct SimulatedRadio::Private {
     void receive(uint8_t b, qint64 t, bool understood)
     {
         transcript.append({t, true, b});
+        if (!heldForNextByte.isEmpty()) {
+            const qint64 lastOut = outgoing.empty() ? t : outgoing.back().at;
+            queueReply(heldForNextByte, std::max(lastOut, t) + qint64(heldDelayMs) * 1'000'000);
+            heldForNextByte.clear();
+        }
         if (!understood)
             return; // sent at another speed: garbage to the radio
         if (command && t - lastIn > kFrameGapNs) {

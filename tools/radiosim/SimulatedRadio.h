@@ -68,18 +68,20 @@ QString RequestName(Request r);
 enum class RadioMode { Idle, Program, Info, Test };
 
 enum class FaultKind {
-    NoReply,        // the request is lost: no answer, nothing changes
-    WrongFirstByte, // the answer's first byte is replaced (by `bytes`, else 0x15)
-    ShortReply,     // only the first `bytes` bytes of the answer (default: all but one)
-    SplitReply,     // `bytes` bytes (default: half), then the rest `delayMs` later
-    LateReply,      // the whole answer `delayMs` late
-    ClosePort,      // the port closes (cable pulled); back after `delayMs` (never when < 0)
-    DoubleReply,    // the answer twice, the copy `delayMs` after the first
-    StrayByte,      // a stray byte (`bytes`, else 0x15) `delayMs` after the request,
-                    // the answer `delayMs` after the stray byte
-    TrailingByte,   // the answer, then a stray byte (`bytes`, else 0x15) `delayMs` after it
-    ShiftedReply,   // a stray byte (`bytes`, else 0x15) and the answer but its last byte,
-                    // which follows `delayMs` later: a reply of full length, shifted
+    NoReply,         // the request is lost: no answer, nothing changes
+    WrongFirstByte,  // the answer's first byte is replaced (by `bytes`, else 0x15)
+    ShortReply,      // only the first `bytes` bytes of the answer (default: all but one)
+    SplitReply,      // `bytes` bytes (default: half), then the rest `delayMs` later
+    LateReply,       // the whole answer `delayMs` late
+    ClosePort,       // the port closes (cable pulled); back after `delayMs` (never when < 0)
+    DoubleReply,     // the answer twice, the copy `delayMs` after the first
+    StrayByte,       // a stray byte (`bytes`, else 0x15) `delayMs` after the request,
+                     // the answer `delayMs` after the stray byte
+    TrailingByte,    // the answer, then a stray byte (`bytes`, else 0x15) `delayMs` after it
+    ShiftedReply,    // a stray byte (`bytes`, else 0x15) and the answer but its last byte,
+                     // which follows `delayMs` later: a reply of full length, shifted
+    ShiftedPastNext, // as ShiftedReply, but the last byte waits for the program's next byte
+                     // and follows `delayMs` after it, ahead of any answer to it
 };
 
 struct Fault {

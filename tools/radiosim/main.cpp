@@ -49,11 +49,11 @@ int main(int argc, char **argv)
                                       QStringLiteral("Send at the line's speed (1.1458 ms a byte)."));
     const QCommandLineOption faultOpt(
         QStringLiteral("fault"),
-        QStringLiteral(
-            "Inject a fault: KIND[,on=REQUEST][,at=N][,bytes=B][,delay=MS][,repeat]; "
-            "KIND noreply|wrongbyte|short|split|late|close|double|stray|trailing|shifted; REQUEST prog|ident|ack|"
-            "read|write|end|info|test|radioinfo|extra|tuning|testchannel|signal|ptton|pttoff|wide|narrow|"
-            "select|tunewrite|tuneend|tuneread|measure."),
+        QStringLiteral("Inject a fault: KIND[,on=REQUEST][,at=N][,bytes=B][,delay=MS][,repeat]; "
+                       "KIND noreply|wrongbyte|short|split|late|close|double|stray|trailing|shifted|shiftedpast; "
+                       "REQUEST prog|ident|ack|"
+                       "read|write|end|info|test|radioinfo|extra|tuning|testchannel|signal|ptton|pttoff|wide|narrow|"
+                       "select|tunewrite|tuneend|tuneread|measure."),
         QStringLiteral("fault"));
     const QCommandLineOption transcriptOpt(QStringLiteral("transcript"),
                                            QStringLiteral("Write every byte with its time to this file at exit."),
