@@ -6,6 +6,21 @@
 
 namespace kova {
 
+namespace {
+
+// Only a regular file can be a data file, read or written. Anything else at
+// the path, at the end of its links, is left alone before it is opened: the
+// opening of a named pipe waits for the other end for good, a device or a
+// folder holds no image, and the save must not replace any of them with a
+// file.
+bool IsOtherThanFile(const QString &path)
+{
+    const QFileInfo info(path);
+    return info.exists() && !info.isFile();
+}
+
+} // namespace
+
 QByteArray EncodeDataFile(const FrameData &image)
 {
     QByteArray bytes = kDataFileTag;
@@ -17,11 +32,7 @@ QByteArray EncodeDataFile(const FrameData &image)
 DataFileRead ReadDataFile(const QString &path)
 {
     DataFileRead read;
-    // Only a regular file can be a data file. Anything else is refused before
-    // it is opened: the opening of a named pipe waits for a writer for good,
-    // and a device or a folder holds no image either.
-    const QFileInfo info(path);
-    if (info.exists() && !info.isFile()) {
+    if (IsOtherThanFile(path)) {
         read.result = DataFileRead::WrongType;
         return read;
     }
@@ -48,27 +59,39 @@ DataFileRead ReadDataFile(const QString &path)
     return read;
 }
 
-QString WriteDataFile(const QString &path, const FrameData &image)
+DataFileWrite WriteDataFile(const QString &path, const FrameData &image)
 {
-    // Unbuffered, so that every short write is seen here: the commit of a
-    // buffered save file does not notice one and would keep a cut file.
+    DataFileWrite write;
+    if (IsOtherThanFile(path)) {
+        write.result = DataFileWrite::WrongType;
+        return write;
+    }
+    // The save file follows the links to the file they name and writes in its
+    // folder, so the links stay. Unbuffered, so that every short write is seen
+    // here: the commit of a buffered save file does not notice one and would
+    // keep a cut file.
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-        return file.errorString();
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
+        write.error = file.errorString();
+        return write;
+    }
     const QByteArray bytes = EncodeDataFile(image);
     qint64 written = 0;
     while (written < bytes.size()) {
         const qint64 n = file.write(bytes.constData() + written, bytes.size() - written);
         if (n <= 0) {
-            const QString error = file.errorString();
+            write.error = file.errorString();
             file.cancelWriting();
-            return error;
+            return write;
         }
         written += n;
     }
-    if (!file.commit())
-        return file.errorString();
-    return QString();
+    if (!file.commit()) {
+        write.error = file.errorString();
+        return write;
+    }
+    write.result = DataFileWrite::Ok;
+    return write;
 }
 
 } // namespace kova

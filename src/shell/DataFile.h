@@ -28,10 +28,18 @@ struct DataFileRead {
 // socket) is of the wrong type and is not opened.
 DataFileRead ReadDataFile(const QString &path);
 
-// Writes the file through a temporary file in the same folder, which replaces
-// the old file only when all 1040 bytes are written. Returns an empty text on
-// success, else the system's description of the failure; the old file is then
-// left as it was.
-QString WriteDataFile(const QString &path, const FrameData &image);
+struct DataFileWrite {
+    enum Result { Ok, CannotWrite, WrongType };
+    Result result = CannotWrite;
+    QString error; // the system's description when the file cannot be written
+};
+
+// Writes the file through a temporary file beside it, which replaces the old
+// file only when all 1040 bytes are written. A symbolic link is followed: the
+// file it finally names gets the new bytes and the link stays.
+// A path that names anything but a regular file (a folder, a named pipe, a
+// device, a socket) is of the wrong type and is neither opened nor replaced.
+// On any failure the old file is left as it was.
+DataFileWrite WriteDataFile(const QString &path, const FrameData &image);
 
 } // namespace kova

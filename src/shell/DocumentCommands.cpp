@@ -118,10 +118,15 @@ void MainWindow::openDataFile()
 
 bool MainWindow::saveDataFile(const QString &path)
 {
-    const QString error = WriteDataFile(path, Image());
-    if (!error.isEmpty()) {
+    // Nothing changes unless the whole file is written: a path that is not a
+    // regular file is refused as it is, and a failed write keeps the old file.
+    const DataFileWrite write = WriteDataFile(path, Image());
+    if (write.result != DataFileWrite::Ok) {
+        const QString why = write.result == DataFileWrite::WrongType
+                                ? LangText("它不是普通文件。", "It is not a regular file.")
+                                : write.error;
         ShowMessage(LangText("无法保存文件: ", "The file cannot be saved: ") + GetFileTitle(path) +
-                        QStringLiteral("\n") + error,
+                        QStringLiteral("\n") + why,
                     QStringLiteral("KOVA-215"), MsgButtons::Ok, MsgIcon::Exclamation);
         return false;
     }

@@ -19,6 +19,7 @@
 #include <functional>
 #include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <sys/un.h>
 #include <unistd.h>
 
@@ -44,11 +45,12 @@ protected:
         return before;
     }
 
-    // A refused Open left that document as it was.
+    // A refused Open or Save left that document as it was, still unsaved.
     void expectDocumentAsItWas(const EditedStart &before)
     {
         EXPECT_EQ(Image(), before.edited);
         EXPECT_EQ(Document().frameSnapshot, before.snapshot);
+        EXPECT_TRUE(FrameDataChanged());
         EXPECT_EQ(Document().dataFileName, QStringLiteral("KOVA-215.dat"));
         EXPECT_TRUE(Document().lastDataDir.isEmpty());
         EXPECT_EQ(window->windowTitle(), kStartTitle);
@@ -71,6 +73,43 @@ protected:
     {
         files.push_back(file);
         action("MnuFileOpen")->trigger();
+    }
+
+    // A named pipe, and a socket whose name stays after it is closed.
+    static void makePipe(const QString &file) { ASSERT_EQ(mkfifo(QFile::encodeName(file).constData(), 0600), 0); }
+    static void makeSocket(const QString &file)
+    {
+        const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+        ASSERT_GE(fd, 0);
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        const QByteArray name = QFile::encodeName(file);
+        ASSERT_LT(size_t(name.size()), sizeof(address.sun_path));
+        std::copy(name.begin(), name.end(), address.sun_path);
+        const bool bound = ::bind(fd, reinterpret_cast<const sockaddr *>(&address), sizeof(address)) == 0;
+        ::close(fd);
+        ASSERT_TRUE(bound);
+    }
+
+    // Every entry of the test's folder as it is on disk, links not followed:
+    // name, type and mode, inode, device numbers and where a link points.
+    QStringList folderEntries() const
+    {
+        const QDir folder(dir.path());
+        QStringList entries;
+        for (const QString &name :
+             folder.entryList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name)) {
+            struct stat st {};
+            if (::lstat(QFile::encodeName(folder.filePath(name)).constData(), &st) != 0)
+                ADD_FAILURE() << "cannot stat " << name.toStdString();
+            entries << QStringLiteral("%1 %2 %3 %4 %5")
+                           .arg(name)
+                           .arg(st.st_mode, 0, 8)
+                           .arg(st.st_ino)
+                           .arg(st.st_rdev)
+                           .arg(QFile::symLinkTarget(folder.filePath(name)));
+        }
+        return entries;
     }
 
     // The exit: the main window's close box. True when the program ended.
@@ -400,6 +439,12 @@ TEST_F(DocumentTest, FailedSaveInChineseSaysSo)
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_TRUE(messages[0].text.startsWith(QStringLiteral("无法保存文件: b.dat\n")));
     EXPECT_TRUE(Document().saveCancelled);
+
+    ASSERT_NO_FATAL_FAILURE(makePipe(path(QStringLiteral("pipe.dat"))));
+    files = {path(QStringLiteral("pipe.dat"))};
+    answers = {MsgAnswer::Ok};
+    action("MnuFileSaveAs")->trigger();
+    EXPECT_EQ(messages.back().text, QStringLiteral("无法保存文件: pipe.dat\n它不是普通文件。"));
 }
 
 TEST_F(DocumentTest, RejectedFilesChangeNothing)
@@ -436,20 +481,11 @@ TEST_F(DocumentTest, PathsThatAreNotFilesAreRefusedAtOnce)
     const EditedStart before = startEdited();
 
     const QString pipe = path(QStringLiteral("pipe.dat"));
-    ASSERT_EQ(mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    ASSERT_NO_FATAL_FAILURE(makePipe(pipe));
     const QString folder = path(QStringLiteral("folder.dat"));
     ASSERT_TRUE(QDir().mkdir(folder));
     const QString socketPath = path(QStringLiteral("socket.dat"));
-    const int socketFd = ::socket(AF_UNIX, SOCK_STREAM, 0);
-    ASSERT_GE(socketFd, 0);
-    sockaddr_un address{};
-    address.sun_family = AF_UNIX;
-    const QByteArray socketName = QFile::encodeName(socketPath);
-    ASSERT_LT(size_t(socketName.size()), sizeof(address.sun_path));
-    std::copy(socketName.begin(), socketName.end(), address.sun_path);
-    const bool bound = ::bind(socketFd, reinterpret_cast<const sockaddr *>(&address), sizeof(address)) == 0;
-    ::close(socketFd); // the socket's name stays in the folder
-    ASSERT_TRUE(bound);
+    ASSERT_NO_FATAL_FAILURE(makeSocket(socketPath));
 
     const std::pair<const char *, QString> notFiles[] = {
         {"named pipe", pipe},
@@ -468,6 +504,77 @@ TEST_F(DocumentTest, PathsThatAreNotFilesAreRefusedAtOnce)
     }
 
     expectDocumentAsItWas(before);
+}
+
+// Save and Save As never replace what is not a regular file, however many
+// links lead to it: the refusal says why, nothing on disk changes, and the
+// document keeps its name, its title and its unsaved changes.
+TEST_F(DocumentTest, SavingOntoWhatIsNotAFileIsRefused)
+{
+    const EditedStart before = startEdited();
+
+    ASSERT_NO_FATAL_FAILURE(makePipe(path(QStringLiteral("pipe.dat"))));
+    ASSERT_TRUE(QFile::link(QStringLiteral("pipe.dat"), path(QStringLiteral("pipe-link.dat"))));
+    ASSERT_TRUE(QDir().mkdir(path(QStringLiteral("folder.dat"))));
+    ASSERT_NO_FATAL_FAILURE(makeSocket(path(QStringLiteral("socket.dat"))));
+    std::vector<QString> targets = {QStringLiteral("pipe.dat"), QStringLiteral("pipe-link.dat"),
+                                    QStringLiteral("folder.dat"), QStringLiteral("socket.dat")};
+    // A device node of the test's own, with the numbers of the null device,
+    // behind two links.
+    const bool device =
+        ::mknod(QFile::encodeName(path(QStringLiteral("null"))).constData(), S_IFCHR | 0600, makedev(1, 3)) == 0;
+    if (device) {
+        ASSERT_TRUE(QFile::link(QStringLiteral("null"), path(QStringLiteral("device-link.dat"))));
+        ASSERT_TRUE(QFile::link(QStringLiteral("device-link.dat"), path(QStringLiteral("device.dat"))));
+        targets.push_back(QStringLiteral("device.dat"));
+    }
+    const QStringList onDisk = folderEntries();
+
+    for (const QString &name : targets) {
+        for (const char *command : {"MnuFileSaveAs", "MnuFileSave"}) {
+            SCOPED_TRACE(name.toStdString() + " " + command);
+            Document().saveCancelled = false;
+            messages.clear();
+            files = {path(name)};
+            answers = {MsgAnswer::Ok};
+            action(command)->trigger();
+            EXPECT_EQ(texts(),
+                      QStringList{QStringLiteral("The file cannot be saved: %1\nIt is not a regular file.").arg(name)});
+            if (command == std::string("MnuFileSave")) {
+                EXPECT_TRUE(Document().saveCancelled);
+            }
+            EXPECT_EQ(folderEntries(), onDisk);
+        }
+    }
+    expectDocumentAsItWas(before);
+    if (!device)
+        GTEST_SKIP() << "no device node could be made here (mknod needs root): its case was not run";
+}
+
+// A link to a data file is saved through: the file it leads to gets the new
+// bytes and the links stay links.
+TEST_F(DocumentTest, SaveAsOntoALinkWritesTheFileItLeadsTo)
+{
+    start();
+    Image().set(0x300, 0x41);
+    ASSERT_TRUE(QDir().mkdir(path(QStringLiteral("files"))));
+    const QString target = path(QStringLiteral("files/target.dat"));
+    writeAll(target, QByteArray(3000, 'z'));
+    ASSERT_TRUE(QFile::link(QStringLiteral("files/target.dat"), path(QStringLiteral("first-link"))));
+    const QString link = path(QStringLiteral("link.dat"));
+    ASSERT_TRUE(QFile::link(QStringLiteral("first-link"), link));
+    const QStringList onDisk = folderEntries();
+
+    files = {link};
+    action("MnuFileSaveAs")->trigger();
+    EXPECT_TRUE(messages.empty());
+    EXPECT_EQ(readAll(target), EncodeDataFile(Image()));
+    EXPECT_EQ(QDir(path(QStringLiteral("files"))).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+              QStringList{QStringLiteral("target.dat")});
+    EXPECT_EQ(folderEntries(), onDisk); // the links themselves untouched
+    EXPECT_EQ(Document().dataFileName, link);
+    EXPECT_EQ(Document().frameSnapshot, Image());
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("KOVA-215(UHF): 400-470 MHz [File Name: link.dat]"));
 }
 
 TEST_F(DocumentTest, RejectedFileInChineseSaysSo)

@@ -99,7 +99,7 @@ TEST_F(DataFileTest, FileHoldsTagFillAndImage)
     Image().set(addr::ModelCode, 0xF8);
     InitAllFrameData();
     const QString file = path("a.dat");
-    ASSERT_EQ(WriteDataFile(file, Image()), QString());
+    ASSERT_EQ(WriteDataFile(file, Image()).result, DataFileWrite::Ok);
     const QByteArray bytes = readAll(file);
     ASSERT_EQ(bytes.size(), 1040);
     EXPECT_EQ(bytes.left(6), QByteArray("WQ6251"));
@@ -146,16 +146,17 @@ TEST_F(DataFileTest, FailedWriteLeavesTheOldFile)
     rlimit limit = saved;
     limit.rlim_cur = 1000;
     setrlimit(RLIMIT_FSIZE, &limit);
-    const QString error = WriteDataFile(file, Image());
+    const DataFileWrite write = WriteDataFile(file, Image());
     setrlimit(RLIMIT_FSIZE, &saved);
     std::signal(SIGXFSZ, previous);
 
-    EXPECT_FALSE(error.isEmpty());
+    EXPECT_EQ(write.result, DataFileWrite::CannotWrite);
+    EXPECT_FALSE(write.error.isEmpty());
     EXPECT_EQ(readAll(file), old);
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("old.dat")});
 
     // Replacing a longer file leaves exactly 1040 bytes.
-    ASSERT_EQ(WriteDataFile(file, Image()), QString());
+    ASSERT_EQ(WriteDataFile(file, Image()).result, DataFileWrite::Ok);
     EXPECT_EQ(readAll(file).size(), 1040);
 }
 
