@@ -3,6 +3,8 @@
 // cannot be opened.
 #include "LinkFixture.h"
 
+#include <QThread>
+
 namespace kova::test {
 
 namespace {
@@ -259,6 +261,33 @@ TEST_F(LinkFixture, LateReplyWhileTheQuestionIsUpMovesNothingOn)
     EXPECT_EQ(sentBefore, sentAfter);
     EXPECT_EQ(radio.bytesFromPc().mid(sentAfter), ExpectedReadBytes());
     EXPECT_EQ(Image().bytes(), radio.memory());
+}
+
+// The program is held up (a busy machine) past its reply time while the
+// radio's reply has come: the reply is judged, not missed, and no question
+// is asked.
+TEST_F(LinkFixture, ReplyThatCameWhileTheProgramWasHeldUpIsTaken)
+{
+    for (const bool reading : {true, false}) {
+        radio.clearTranscript();
+        messages.clear();
+        const Request request = reading ? Request::ReadBlock : Request::WriteBlock;
+        radio.addFault(MakeFault(FaultKind::LateReply, request, 5, 0, 50));
+        QObject scope;
+        bool heldUp = false;
+        std::function<void()> poll = [&] {
+            if (requestsOf(request).size() >= 5) {
+                heldUp = true;
+                QThread::msleep(450); // past the reply time of either direction
+                return;
+            }
+            QTimer::singleShot(1, &scope, poll);
+        };
+        QTimer::singleShot(0, &scope, poll);
+        ASSERT_EQ(reading ? read() : write(), TransferResult::Completed) << reading;
+        EXPECT_TRUE(heldUp);
+        EXPECT_EQ(messageTexts(), QStringList{reading ? "Reading Completed" : "Writing Completed"});
+    }
 }
 
 // A radio of another model fails half-way through a read: its identity,

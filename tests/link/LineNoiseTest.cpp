@@ -175,7 +175,8 @@ TEST_P(ReadNoiseTest, TheDocumentEqualsTheRadiosMemory)
     ASSERT_EQ(result, TransferResult::Completed) << radio.transcriptText().toStdString();
     EXPECT_EQ(messageTexts().last(), "Reading Completed");
     if (c.on != Request::ProgWord) {
-        EXPECT_EQ(messageTexts(), QStringList({kTimeoutText, "Reading Completed"})) << radio.transcriptText().toStdString();
+        EXPECT_EQ(messageTexts(), QStringList({kTimeoutText, "Reading Completed"}))
+            << radio.transcriptText().toStdString();
     }
     EXPECT_EQ(sentAfterQuestion().toHex(' '), ExpectedReadBytes().toHex(' '));
     EXPECT_EQ(Image().bytes().toHex(), memory.toHex());

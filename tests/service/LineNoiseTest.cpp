@@ -13,9 +13,14 @@ using R = Request;
 
 // Before: a stray byte in front of the reply. After: a byte after it.
 // Shifted: a stray byte in front and the reply's last byte late, so that a
-// reply of full length comes in time, shifted by the noise.
-enum class Noise { Before, After, Shifted };
+// reply of full length comes in time, shifted by the noise. PastNext: the
+// same, but the last byte comes only after the program's next frame, so that
+// only the reply to that frame shows the shift.
+enum class Noise { Before, After, Shifted, PastNext };
 class LineNoiseTest;
+
+// The point tuned in RF High Power: Low (tab 1).
+constexpr int kPoint = 1;
 
 struct LineNoise {
     const char *name;
@@ -27,6 +32,7 @@ struct LineNoise {
     std::function<void(LineNoiseTest &)> check; // once the line is quiet again
     bool asks = true;
     int delayMs = -1; // the fault's delay; by default 0 before, 2 ms after, 3 ms for the last byte of a shifted reply
+    int acksAtQuestion = -1; // when the question came, this many acknowledgements had been sent (-1: not checked)
 };
 
 std::ostream &operator<<(std::ostream &os, const LineNoise &c) { return os << c.name; }
@@ -45,10 +51,14 @@ public:
     MeasuredTuningForm *measuredWindow() const { return measured(); }
     SimulatedRadio &sim() { return radio; }
     int requests(R r) const { return int(requestsOf(r).size()); }
-    void chooseItem(int item)
+    void startTuning(int item)
     {
         form->tuneList()->setCurrentRow(item - 1);
         click(form->tuneButton());
+    }
+    void chooseItem(int item)
+    {
+        startTuning(item);
         EXPECT_TRUE(QTest::qWaitFor([this] { return form->tuningWindow() != nullptr; }, 10000));
     }
     // Start, until a measurement has been taken and acknowledged; then stop.
@@ -60,14 +70,60 @@ public:
         idle();
     }
 
+    // Test mode entered, the item's window open (a point window with the
+    // tested point read cleanly first); then the command, with the noise on
+    // the line, until the question (when it asks) has been answered.
+    bool runWithNoise(const LineNoise &c, MsgAnswer answer)
+    {
+        if (!enterTestMode())
+            return false;
+        radio.setMeasuredValue(0x42);
+        if (c.item) {
+            if (!openItem(c.item))
+                return false;
+            if (points()) {
+                selectPoint(kPoint); // what the radio holds for the point, read cleanly
+                cleanValue = points()->valueBox(kPoint)->value();
+                selectPoint(0);
+                radio.clearTranscript();
+            }
+        }
+        imageBefore = Image().bytes();
+        radio.setPaced(c.paced);
+        const FaultKind kinds[] = {FaultKind::StrayByte, FaultKind::TrailingByte, FaultKind::ShiftedReply,
+                                   FaultKind::ShiftedPastNext};
+        const int delays[] = {0, 2, 3, 0};
+        radio.addFault(
+            MakeFault(kinds[int(c.noise)], c.on, 1, 0x15, c.delayMs >= 0 ? c.delayMs : delays[int(c.noise)]));
+        answers.clear();
+        if (c.asks)
+            answers = {answer};
+        onMessage = [this](const MsgRequest &) {
+            imageAtQuestion = Image().bytes();
+            acksAtQuestion = requests(R::Ack);
+            if (points()) {
+                shownAtQuestion = points()->valueBox(kPoint)->value();
+                sliderAtQuestion = points()->valueBox(kPoint)->slider()->value();
+            } else if (measured()) {
+                shownAtQuestion = measured()->valueToKeep();
+            }
+        };
+        c.command(*this);
+        if (c.asks && !QTest::qWaitFor([this] { return !messages.isEmpty(); }, 3000)) {
+            ADD_FAILURE() << "no question: " << radio.transcriptText().toStdString();
+            return false;
+        }
+        return true;
+    }
+
     // What the window showed, and kept, when the question came.
     int shownAtQuestion = -1;
+    int sliderAtQuestion = -1;
+    int acksAtQuestion = -1;
     QByteArray imageAtQuestion;
     int cleanValue = -1;
+    QByteArray imageBefore;
 };
-
-// The point tuned in RF High Power: Low (tab 1).
-constexpr int kPoint = 1;
 
 void TuningAreaIsTheRadios(LineNoiseTest &t)
 {
@@ -115,6 +171,8 @@ const LineNoise kCases[] = {
      TuningAreaIsTheRadios},
     {"ShiftedTuningBlock", R::TuningData, Noise::Shifted, false, 0, [](LineNoiseTest &t) { t.chooseItem(1); },
      TuningAreaIsTheRadios},
+    {"TuningBlockShiftedPastItsAck", R::TuningData, Noise::PastNext, false, 0,
+     [](LineNoiseTest &t) { t.chooseItem(1); }, TuningAreaIsTheRadios},
     {"ItemSelection", R::TuneSelect, Noise::Before, false, 0, [](LineNoiseTest &t) { t.chooseItem(2); },
      [](LineNoiseTest &t) { EXPECT_EQ(t.sim().selectedCode(), 0x14); }},
     // A tuning window with six points.
@@ -122,6 +180,7 @@ const LineNoise kCases[] = {
     {"PointValues", R::TuneRead, Noise::Before, false, 1, SelectThePoint, ThePointShowsItsValue},
     {"PointValuesPaced", R::TuneRead, Noise::Before, true, 1, SelectThePoint, ThePointShowsItsValue},
     {"ShiftedPointValues", R::TuneRead, Noise::Shifted, false, 1, SelectThePoint, ThePointShowsItsValue},
+    {"PointValuesShiftedPastTheirAck", R::TuneRead, Noise::PastNext, false, 1, SelectThePoint, ThePointShowsItsValue},
     {"ByteAfterPointValues", R::TuneRead, Noise::After, true, 1, SelectThePoint, ThePointShowsItsValue},
     {"AckAfterPointValues", R::Ack, Noise::Before, false, 1, SelectThePoint, ThePointShowsItsValue},
     {"Write", R::TuneWrite, Noise::Before, false, 1,
@@ -142,7 +201,15 @@ const LineNoise kCases[] = {
     // The stray byte 20 ms after the request, the measurement 20 ms later:
     // both before the acknowledgement goes out (100 ms after the reply).
     {"MeasurementAfterAStrayByte", R::TuneMeasure, Noise::Before, false, 14, [](LineNoiseTest &t) { t.measureOnce(); },
-     [](LineNoiseTest &t) { EXPECT_EQ(t.measuredWindow()->valueToKeep(), 0x42); }, true, 20},
+     [](LineNoiseTest &t) { EXPECT_EQ(t.measuredWindow()->valueToKeep(), 0x42); }, true, 20, 0},
+    // A byte 20 ms after the measurement, 80 ms before its acknowledgement is
+    // due: the acknowledgement does not go out, the question comes.
+    {"ByteAfterMeasurementBeforeItsAck", R::TuneMeasure, Noise::After, false, 14,
+     [](LineNoiseTest &t) { t.measureOnce(); },
+     [](LineNoiseTest &t) { EXPECT_EQ(t.measuredWindow()->valueToKeep(), 0x42); }, true, 20, 0},
+    {"MeasurementShiftedPastItsAck", R::TuneMeasure, Noise::PastNext, false, 14,
+     [](LineNoiseTest &t) { t.measureOnce(); },
+     [](LineNoiseTest &t) { EXPECT_EQ(t.measuredWindow()->valueToKeep(), 0x42); }},
     {"ByteAfterMeasurement", R::TuneMeasure, Noise::After, true, 14, [](LineNoiseTest &t) { t.measureOnce(); },
      [](LineNoiseTest &t) { EXPECT_EQ(t.measuredWindow()->valueToKeep(), 0x42); }},
 };
@@ -152,37 +219,7 @@ const LineNoise kCases[] = {
 TEST_P(LineNoiseTest, RetryEndsWithWhatTheRadioHoldsAndNothingOfTheNoiseIsUsed)
 {
     const LineNoise c = GetParam();
-    ASSERT_TRUE(enterTestMode());
-    radio.setMeasuredValue(0x42);
-    if (c.item) {
-        ASSERT_TRUE(openItem(c.item));
-        if (points()) {
-            selectPoint(kPoint); // what the radio holds for the point, read cleanly
-            cleanValue = points()->valueBox(kPoint)->value();
-            selectPoint(0);
-            radio.clearTranscript();
-        }
-    }
-    radio.setPaced(c.paced);
-    const FaultKind kinds[] = {FaultKind::StrayByte, FaultKind::TrailingByte, FaultKind::ShiftedReply};
-    const int delays[] = {0, 2, 3};
-    radio.addFault(MakeFault(kinds[int(c.noise)], c.on, 1, 0x15, c.delayMs >= 0 ? c.delayMs : delays[int(c.noise)]));
-    answers.clear();
-    if (c.asks)
-        answers = {MsgAnswer::Retry};
-    onMessage = [this](const MsgRequest &) {
-        imageAtQuestion = Image().bytes();
-        if (points())
-            shownAtQuestion = points()->valueBox(kPoint)->value();
-        else if (measured())
-            shownAtQuestion = measured()->valueToKeep();
-    };
-
-    c.command(*this);
-    if (c.asks) {
-        ASSERT_TRUE(QTest::qWaitFor([this] { return !messages.isEmpty(); }, 3000))
-            << radio.transcriptText().toStdString();
-    }
+    ASSERT_TRUE(runWithNoise(c, MsgAnswer::Retry));
     wait();
     wait();
 
@@ -190,6 +227,10 @@ TEST_P(LineNoiseTest, RetryEndsWithWhatTheRadioHoldsAndNothingOfTheNoiseIsUsed)
     // Nothing of the bad reply was shown or kept, nor written back.
     if (c.asks && points()) {
         EXPECT_EQ(shownAtQuestion, cleanValue);
+        EXPECT_EQ(sliderAtQuestion, cleanValue);
+    }
+    if (c.acksAtQuestion >= 0) {
+        EXPECT_EQ(acksAtQuestion, c.acksAtQuestion) << radio.transcriptText().toStdString();
     }
     if (c.asks) { // the image holds the radio's alignment values since the test mode began
         EXPECT_EQ(imageAtQuestion.mid(0x181, 0x2F).toHex(' '), radio.memory().mid(0x181, 0x2F).toHex(' '));
@@ -205,6 +246,45 @@ TEST_P(LineNoiseTest, RetryEndsWithWhatTheRadioHoldsAndNothingOfTheNoiseIsUsed)
 }
 
 INSTANTIATE_TEST_SUITE_P(Noise, LineNoiseTest, ::testing::ValuesIn(kCases),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+// A reply that carries data, shifted with its last byte coming only after the
+// next frame went out, and Cancel on the question: the link closes with
+// nothing of the exchange since the last reply that held kept, shown or
+// written back.
+namespace {
+
+class ShiftedCancelTest : public LineNoiseTest {};
+
+const LineNoise kShiftedPastNext[] = {
+    {"TuningBlock", R::TuningData, Noise::PastNext, false, 0, [](LineNoiseTest &t) { t.startTuning(1); }, nullptr},
+    {"PointValues", R::TuneRead, Noise::PastNext, false, 1, SelectThePoint, nullptr},
+    {"Measurement", R::TuneMeasure, Noise::PastNext, false, 14,
+     [](LineNoiseTest &t) { QTest::mouseClick(t.measuredWindow()->startButton(), Qt::LeftButton); }, nullptr},
+};
+
+} // namespace
+
+TEST_P(ShiftedCancelTest, CancelKeepsNothingOfTheShiftedReply)
+{
+    const LineNoise c = GetParam();
+    ASSERT_TRUE(runWithNoise(c, MsgAnswer::Cancel));
+    EXPECT_TRUE(QTest::qWaitFor([] { return TestMode().testLinkAborted; }, 3000));
+    radio.waitQuiet(30, 2000);
+
+    EXPECT_EQ(messages.size(), 1);
+    EXPECT_EQ(Image().bytes().toHex(' '), imageBefore.toHex(' '));
+    EXPECT_EQ(requests(R::TuneWrite), 0) << radio.transcriptText().toStdString();
+    if (c.item == 1) {
+        EXPECT_EQ(shownAtQuestion, cleanValue);
+        EXPECT_EQ(sliderAtQuestion, cleanValue);
+    }
+    if (c.item == 14) {
+        EXPECT_EQ(shownAtQuestion, uint8_t(imageBefore[0x1AF]));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(PastTheNextFrame, ShiftedCancelTest, ::testing::ValuesIn(kShiftedPastNext),
                          [](const auto &info) { return std::string(info.param.name); });
 
 } // namespace kova::test

@@ -153,6 +153,43 @@ TEST_F(TestModeFaultTest, CommandGivenWhileAFrameAwaitsItsReplyWaitsForIt)
     EXPECT_EQ(radio.testChannel(), 2);
 }
 
+// Tuning Mode is given and, while the tuning block is awaited, Narrow: Narrow
+// replaces what would have followed the block, and the block, whose reply
+// held, reaches the image once Narrow's reply has held too.
+TEST_F(TestModeFaultTest, ACommandGivenWhileTheTuningBlockIsAwaitedKeepsTheBlock)
+{
+    ASSERT_TRUE(enterTestMode());
+    for (int a = addr::TuningStart; a <= addr::TuningEnd; ++a) // the radio was tuned meanwhile
+        radioMemory[a] = char(a - 0x120);
+    radio.setMemory(radioMemory);
+    radio.addFault(MakeFault(FaultKind::LateReply, R::TuningData, 1, 0, 80));
+    form->tuneList()->setCurrentRow(0);
+    click(form->tuneButton());
+    ASSERT_TRUE(QTest::qWaitFor([this] { return form->link().frameInFlight(); }, 2000));
+    click(form->narrowButton());
+    settle();
+    EXPECT_TRUE(messages.isEmpty());
+    EXPECT_EQ(sent(), hex("0547")) << text(exchanges());
+    EXPECT_TRUE(radio.narrowBand());
+    EXPECT_EQ(Image().bytes().mid(0x181, 0x2F).toHex(' '), radioMemory.mid(0x181, 0x2F).toHex(' '));
+}
+
+// A byte that comes after the last reply of a command is stale to the next
+// command: its first frame clears it, and no question comes.
+TEST_F(TestModeFaultTest, AByteAfterACommandsLastReplyIsClearedByTheNextCommand)
+{
+    ASSERT_TRUE(enterTestMode());
+    radio.addFault(MakeFault(FaultKind::TrailingByte, R::TestSignal, 1, 0x15, 60));
+    form->signalList()->setCurrentIndex(3);
+    settle();
+    ASSERT_TRUE(QTest::qWaitFor([this] { return form->link().port().inBufferCountNow() > 0; }, 2000));
+    click(form->narrowButton());
+    settle();
+    EXPECT_TRUE(messages.isEmpty()) << text(exchanges());
+    EXPECT_TRUE(radio.narrowBand());
+    EXPECT_EQ(radio.testSignal(), 4);
+}
+
 // The program is held up (a busy machine) past its reply time while the
 // radio's reply has come: the reply is judged, and no question is asked.
 TEST_F(TestModeFaultTest, AReplyThatCameWhileTheProgramWasHeldUpIsTaken)
