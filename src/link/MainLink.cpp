@@ -28,7 +28,7 @@ enum class Frame {
     TestChannelRequest,
     End
 };
-enum class Check { FirstByte, Length, None };
+using Check = ReplyExpect::Check;
 enum class Action {
     None,
     StoreInfo,        // the information block into RadioInfoData
@@ -67,11 +67,11 @@ static const MainLink::Step kSteps[] = {
     {3, For::Both, Frame::Ack, 1, Action::None, Check::FirstByte, fr::AckByte, 4, 10},
     {4, For::Info, Frame::RadioInfoRequest, fr::RadioInfoReplyLength, Action::StoreInfo, Check::Length,
      fr::RadioInfoReplyLength, 5, 3},
-    {4, For::Test, Frame::TuningDataRequest, fr::TuningBlockLength, Action::StoreTuning, Check::None, 0, 5, 5},
+    {4, For::Test, Frame::TuningDataRequest, fr::TuningBlockLength, Action::StoreTuning, Check::AnyByte, 0, 5, 5},
     {5, For::Both, Frame::Ack, 1, Action::None, Check::FirstByte, fr::AckByte, 6, 5},
     {6, For::Info, Frame::InfoExtraRequest, fr::InfoExtraReplyLength, Action::None, Check::Length,
      fr::InfoExtraReplyLength, 7, 3},
-    {6, For::Test, Frame::TestChannelRequest, fr::TestChannelReplyLength, Action::ReadTestChannel, Check::None, 0, 7,
+    {6, For::Test, Frame::TestChannelRequest, fr::TestChannelReplyLength, Action::ReadTestChannel, Check::AnyByte, 0, 7,
      5},
     {7, For::Info, Frame::Ack, 1, Action::None, Check::FirstByte, fr::AckByte, 8, 5},
     {7, For::Test, Frame::Ack, 1, Action::CountTestChannel, Check::FirstByte, fr::AckByte, 6, 5},
@@ -163,9 +163,7 @@ void MainLink::sendTick()
     Link().txBuffer = frameFor(step);
     ReplyExpect expect;
     expect.length = step.replyLength;
-    expect.check = step.check == Check::FirstByte ? ReplyExpect::FirstByte
-                   : step.check == Check::Length  ? ReplyExpect::Length
-                                                  : ReplyExpect::AnyByte;
+    expect.check = step.check;
     expect.value = step.expected;
     expect.waitOn = step.step == 1; // the mode word: a later 0x06 is still taken
     if (!replies_.send(Link().txBuffer, expect)) {

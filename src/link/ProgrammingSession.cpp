@@ -19,7 +19,7 @@ namespace {
 
 enum class Dir { Read, Write, Both };
 enum class Frame { Handshake, IdentRequest, Ack, ReadRequest, WriteFrame, EndOrAck, End };
-enum class Check { FirstByte, Length };
+using Check = ReplyExpect::Check;
 enum class OnBad {
     KeepWaiting, // the reply timer runs on; its question follows when it runs out
     WaitAgain,   // the reply timer starts again
@@ -225,9 +225,7 @@ void ProgrammingSession::sendTick()
     Link().txBuffer = frameFor(step);
     ReplyExpect expect;
     expect.length = step.take;
-    expect.check = step.take == kNotAwaited         ? ReplyExpect::None
-                   : step.check == Check::FirstByte ? ReplyExpect::FirstByte
-                                                    : ReplyExpect::Length;
+    expect.check = step.take == kNotAwaited ? Check::None : step.check;
     expect.value = step.expected;
     expect.waitOn = step.onBad == OnBad::WaitAgain;
     if (!replies_.send(Link().txBuffer, expect)) {

@@ -21,7 +21,7 @@ bool ReplyRule::send(const QByteArray &frame, const ReplyExpect &expect)
         return false;
     }
     expect_ = expect;
-    awaiting_ = expect.check != ReplyExpect::None;
+    awaiting_ = expect.check != ReplyExpect::Check::None;
     port_.setRThreshold(awaiting_ ? qMax(1, expect.length) : 1);
     port_.output(frame); // a write that fails is met by the reply timer
     if (!awaiting_)
@@ -44,10 +44,10 @@ ReplyRule::Verdict ReplyRule::judge(const Carries &carries, QByteArray *taken)
 
     bool good = length <= 0 || waiting <= length; // alone: nothing waits beyond it
     switch (expect_.check) {
-    case ReplyExpect::FirstByte: good = good && !reply.isEmpty() && uint8_t(reply[0]) == expect_.value; break;
-    case ReplyExpect::Length: good = good && reply.size() == length; break;
-    case ReplyExpect::AnyByte: good = good && !reply.isEmpty(); break;
-    case ReplyExpect::None: break;
+    case ReplyExpect::Check::FirstByte: good = good && !reply.isEmpty() && uint8_t(reply[0]) == expect_.value; break;
+    case ReplyExpect::Check::Length: good = good && reply.size() == length; break;
+    case ReplyExpect::Check::AnyByte: good = good && !reply.isEmpty(); break;
+    case ReplyExpect::Check::None: break;
     }
     if (!good) {
         if (!expect_.waitOn)

@@ -36,14 +36,14 @@ class SerialPort;
 
 // The reply a frame awaits.
 struct ReplyExpect {
-    enum Check {
+    enum class Check {
         FirstByte, // its first byte is `value`
         Length,    // exactly `length` bytes, content not checked
         AnyByte,   // whatever it holds
         None,      // no reply is awaited
     };
     int length = 1; // bytes taken, judged once that many wait; 0: every byte waiting, once one has come
-    Check check = FirstByte;
+    Check check = Check::FirstByte;
     int value = 0;
     // A wrong reply is dropped and the frame's reply still awaited (a mode
     // word, answered after the radio's own noise), instead of closing the

@@ -132,10 +132,10 @@ void TestModeLink::sendTick()
     Link().txBuffer = TestFrameBytes(send.frame, send.code, send.value);
     ReplyExpect expect;
     expect.length = qMax(1, send.replyLength);
-    expect.check = send.check == ReplyCheck::Ack       ? ReplyExpect::FirstByte
-                   : send.check == ReplyCheck::Length  ? ReplyExpect::Length
-                   : send.check == ReplyCheck::AnyByte ? ReplyExpect::AnyByte
-                                                       : ReplyExpect::None;
+    expect.check = send.check == ReplyCheck::Ack       ? ReplyExpect::Check::FirstByte
+                   : send.check == ReplyCheck::Length  ? ReplyExpect::Check::Length
+                   : send.check == ReplyCheck::AnyByte ? ReplyExpect::Check::AnyByte
+                                                       : ReplyExpect::Check::None;
     expect.value = fr::AckByte;
     if (!replies_.send(Link().txBuffer, expect)) {
         // A byte came after the reply the command went on from: the question

@@ -245,6 +245,18 @@ const EntryNoise kEntryCases[] = {
 // The main window's link; the windows it shows are closed after each test.
 class EntryFixture : public NoiseFixture {
 protected:
+    // The radio's alignment values and test points differ from the image's
+    // defaults; the image holds the radio's test channels. Its memory.
+    QByteArray tuneTheRadio()
+    {
+        QByteArray memory = DefaultImageOf(0x33, 0xF8);
+        for (int a = addr::TuningStart; a <= addr::TuningEnd; ++a)
+            memory[a] = char(a - 0x100);
+        radio.setMemory(memory);
+        radio.setTestPoints({{11, 12, 13, 14, 15, 16, 17, 18, 19}});
+        return memory;
+    }
+
     void TearDown() override
     {
         for (QWidget *w : QApplication::topLevelWidgets())
@@ -270,13 +282,7 @@ QByteArray TestEntryBytes()
 TEST_P(EntryNoiseTest, RetryCompletesWithWhatTheRadioHolds)
 {
     const EntryNoise c = GetParam();
-    // The radio's alignment values and test channels differ from the image's
-    // defaults; the image holds the radio's test channels.
-    QByteArray memory = DefaultImageOf(0x33, 0xF8);
-    for (int a = addr::TuningStart; a <= addr::TuningEnd; ++a)
-        memory[a] = char(a - 0x100);
-    radio.setMemory(memory);
-    radio.setTestPoints({{11, 12, 13, 14, 15, 16, 17, 18, 19}});
+    const QByteArray memory = tuneTheRadio();
     MainLink *link = MainLink::of(&mainWindow);
     int handOvers = 0;
 
@@ -355,11 +361,7 @@ class EntryCancelTest : public EntryFixture, public ::testing::WithParamInterfac
 TEST_P(EntryCancelTest, CancelKeepsNothingOfTheShiftedReply)
 {
     const ShiftedData c = GetParam();
-    QByteArray memory = DefaultImageOf(0x33, 0xF8);
-    for (int a = addr::TuningStart; a <= addr::TuningEnd; ++a)
-        memory[a] = char(a - 0x100);
-    radio.setMemory(memory);
-    radio.setTestPoints({{11, 12, 13, 14, 15, 16, 17, 18, 19}});
+    const QByteArray memory = tuneTheRadio();
     radio.addFault(MakeFault(FaultKind::ShiftedPastNext, c.on, c.at));
     answers = {MsgAnswer::Cancel};
     const QByteArray imageBefore = Image().bytes();

@@ -13,6 +13,7 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <fcntl.h>
 #include <poll.h>
 #include <stdlib.h>
@@ -233,7 +234,7 @@ TEST_F(SerialPortTest, AReplyIsExactlyItsBytesAndWhatItCarriesWaitsForTheNextRep
     ack.value = 0x06;
     ReplyExpect block;
     block.length = 6;
-    block.check = ReplyExpect::Length;
+    block.check = ReplyExpect::Check::Length;
 
     // A byte in the driver beyond the reply, not yet read by the program
     // (no event is let run): the reply is bad, and nothing more is taken.
@@ -264,33 +265,29 @@ TEST_F(SerialPortTest, AReplyIsExactlyItsBytesAndWhatItCarriesWaitsForTheNextRep
     EXPECT_TRUE(used.isEmpty());
     EXPECT_TRUE(rule.closed());
 
-    // A clean block whose acknowledgement is spoiled by the block's own late
-    // byte: the block was never used.
-    port.clearInBuffer();
-    rule.reset();
-    ASSERT_TRUE(rule.send("B", block));
-    line.send(QByteArray::fromHex("158085848382"));
-    ASSERT_TRUE(arrived(6));
-    EXPECT_EQ(rule.judge(keep), V::Good);
-    ASSERT_TRUE(rule.send("C", ack));
-    EXPECT_TRUE(used.isEmpty()); // not at the send
-    line.send(QByteArray::fromHex("8106"));
-    ASSERT_TRUE(arrived(2));
+    // A block and the acknowledgement that follows it, with these replies.
+    auto blockThenAck = [&](const char *blockReply, const char *ackReply) {
+        port.clearInBuffer();
+        rule.reset();
+        ASSERT_TRUE(rule.send("B", block));
+        line.send(QByteArray::fromHex(blockReply));
+        ASSERT_TRUE(arrived(6));
+        EXPECT_EQ(rule.judge(keep), V::Good);
+        QTest::qWait(20); // nothing more comes before the next frame
+        ASSERT_TRUE(rule.send("C", ack));
+        EXPECT_TRUE(used.isEmpty()); // not at the send
+        line.send(QByteArray::fromHex(ackReply));
+        ASSERT_TRUE(arrived(int(strlen(ackReply)) / 2));
+    };
+
+    // A block shifted by noise whose acknowledgement is spoiled by the
+    // block's own late byte: the block was never used.
+    blockThenAck("158085848382", "8106");
     EXPECT_EQ(rule.judge(), V::Bad);
     EXPECT_TRUE(used.isEmpty());
 
-    // The same block followed by a clean acknowledgement: used then.
-    port.clearInBuffer();
-    rule.reset();
-    ASSERT_TRUE(rule.send("B", block));
-    line.send(QByteArray::fromHex("808584838281"));
-    ASSERT_TRUE(arrived(6));
-    EXPECT_EQ(rule.judge(keep), V::Good);
-    QTest::qWait(20); // the line stays quiet
-    ASSERT_TRUE(rule.send("C", ack));
-    EXPECT_TRUE(used.isEmpty());
-    line.send("\x06");
-    ASSERT_TRUE(arrived(1));
+    // A clean block followed by a clean acknowledgement: used then.
+    blockThenAck("808584838281", "06");
     EXPECT_EQ(rule.judge(), V::Good);
     EXPECT_EQ(used.toHex(), "808584838281");
 
@@ -314,7 +311,7 @@ TEST_F(SerialPortTest, AReplyIsExactlyItsBytesAndWhatItCarriesWaitsForTheNextRep
     // Every byte waiting: always alone.
     ReplyExpect all;
     all.length = 0;
-    all.check = ReplyExpect::AnyByte;
+    all.check = ReplyExpect::Check::AnyByte;
     rule.endOfCommand();
     ASSERT_TRUE(rule.send("E", all));
     line.send("ABC");
