@@ -8,9 +8,10 @@
 // reply (ReplyRule) and arms the next step, a one-shot reply timer (200 ms)
 // turns a missing or wrong reply into the Retry/Cancel question. What a reply
 // carries (the information block, the tuning block, a test channel) is
-// stored only once the reply after it has been judged good. The main window stays enabled while it runs. At its end the
-// main window is disabled and the radio information window, or the test-mode window, is shown; that window enables the
-// main window again when it closes.
+// stored only once the reply after it has been judged good. The main window
+// stays enabled while it runs. At its end the main window is disabled and the
+// radio information window, or the test-mode window, is shown; that window
+// enables the main window again when it closes.
 #include "link/ReplyRule.h"
 #include "platform/SerialPort.h"
 
