@@ -217,9 +217,9 @@ const EntryNoise kEntryCases[] = {
     {{"ByteRightAfterInfoEnd", Request::End, 1, Noise::After}, false, true},
     {{"ShiftedInfoBlock", Request::RadioInfo, 1, Noise::Shifted}, false, true},
     {{"InfoBlockShiftedPastItsAck", Request::RadioInfo, 1, Noise::PastNext}, false, true},
-    // A byte 20 ms after the mode word's 0x06, 40 ms before the identity
+    // A byte 30 ms after the mode word's 0x06, 30 ms before the identity
     // request is due: the request does not go out, the question comes.
-    {{"ByteAfterTheInfoWordsAck", Request::InfoWord, 1, Noise::After, 0x15, false, 20}, false, true, "KOVAINF"},
+    {{"ByteAfterTheInfoWordsAck", Request::InfoWord, 1, Noise::After, 0x15, false, 30}, false, true, "KOVAINF"},
     {{"ByteAfterInfoIdentity", Request::Ident, 1, Noise::After, 0x15, true}, false, true},
     {{"ByteAfterInfoBlock", Request::RadioInfo, 1, Noise::After, 0x15, true}, false, true},
     {{"ByteAfterInfoExtra", Request::InfoExtra, 1, Noise::After, 0x15, true}, false, true},

@@ -202,11 +202,11 @@ const LineNoise kCases[] = {
     // both before the acknowledgement goes out (100 ms after the reply).
     {"MeasurementAfterAStrayByte", R::TuneMeasure, Noise::Before, false, 14, [](LineNoiseTest &t) { t.measureOnce(); },
      [](LineNoiseTest &t) { EXPECT_EQ(t.measuredWindow()->valueToKeep(), 0x42); }, true, 20, 0},
-    // A byte 20 ms after the measurement, 80 ms before its acknowledgement is
+    // A byte 50 ms after the measurement, 50 ms before its acknowledgement is
     // due: the acknowledgement does not go out, the question comes.
     {"ByteAfterMeasurementBeforeItsAck", R::TuneMeasure, Noise::After, false, 14,
      [](LineNoiseTest &t) { t.measureOnce(); },
-     [](LineNoiseTest &t) { EXPECT_EQ(t.measuredWindow()->valueToKeep(), 0x42); }, true, 20, 0},
+     [](LineNoiseTest &t) { EXPECT_EQ(t.measuredWindow()->valueToKeep(), 0x42); }, true, 50, 0},
     {"MeasurementShiftedPastItsAck", R::TuneMeasure, Noise::PastNext, false, 14,
      [](LineNoiseTest &t) { t.measureOnce(); },
      [](LineNoiseTest &t) { EXPECT_EQ(t.measuredWindow()->valueToKeep(), 0x42); }},
