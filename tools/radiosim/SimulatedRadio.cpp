@@ -778,11 +778,14 @@ struct SimulatedRadio::Private {
             }
         }
         if (fd >= 0 && (fds[1].revents & POLLIN)) {
+            // Read with the lock held, so that bytes the radio has taken off
+            // the line are never out of waitQuiet's sight, between the line
+            // and the queue.
+            std::lock_guard<PiMutex> lock(mutex);
             char buf[4096];
             const ssize_t got = ::read(fd, buf, sizeof buf);
-            const qint64 t = now(); // when the bytes came, not when the lock was had
+            const qint64 t = now(); // when the bytes came
             if (got > 0) {
-                std::lock_guard<PiMutex> lock(mutex);
                 const bool understood = readLineSettings(t) == LineBaud;
                 for (ssize_t i = 0; i < got; ++i) {
                     qint64 at = t;
@@ -1162,10 +1165,24 @@ bool SimulatedRadio::waitQuiet(int quietMs, int timeoutMs) const
     // The radio's thread may be slow to read what the program has just
     // written (a loaded machine): bytes waiting on the line are not quiet,
     // and the quiet time counts from the call, not from the radio's last
-    // move, which may lie long before the program's last write.
+    // move, which may lie long before the program's last write. What the
+    // program writes reaches the radio's end of the terminal only when a
+    // worker of the kernel hands it over, on a busy machine tens of
+    // milliseconds later, and until then nothing counts it: polling the
+    // radio's end waits for that hand-over (outside the lock, so that the
+    // radio's thread goes on meanwhile).
     const qint64 from = d->now();
     const auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
     while (Clock::now() < deadline) {
+        int fd;
+        {
+            std::lock_guard<PiMutex> lock(d->mutex);
+            fd = d->master;
+        }
+        if (fd >= 0) {
+            pollfd handOver{fd, POLLIN, 0};
+            ::poll(&handOver, 1, 0);
+        }
         {
             std::lock_guard<PiMutex> lock(d->mutex);
             if (d->incoming.empty() && d->outgoing.empty() && d->unreadFromProgram() == 0 &&
