@@ -187,9 +187,7 @@ void MainLink::receiveReply()
         return;
     const Step &step = currentStep();
     const ReplyRule::Verdict verdict = replies_.judge([this, action = step.does](const QByteArray &reply) {
-        return action == Action::None || action == Action::CountTestChannel
-                   ? ReplyRule::Use()
-                   : ReplyRule::Use([this, action, reply] { store(int(action), reply); });
+        return [this, action, reply] { store(int(action), reply); };
     });
     if (verdict == ReplyRule::Verdict::NotYet)
         return;

@@ -253,7 +253,7 @@ void ProgrammingSession::receiveReply()
         return;
     const Step &step = currentStep();
     const ReplyRule::Verdict verdict = replies_.judge([this, action = step.carries](const QByteArray &reply) {
-        return action == NoAction ? ReplyRule::Use() : ReplyRule::Use([this, action, reply] { carry(action, reply); });
+        return [this, action, reply] { carry(action, reply); };
     });
     if (verdict == ReplyRule::Verdict::NotYet)
         return;

@@ -88,7 +88,7 @@ public:
     // event of a reply that came in time).
     bool arrivedInTime();
 
-    bool awaiting() const { return awaiting_ && !bad_; }
+    bool awaiting() const { return awaiting_; }
     bool closed() const { return bad_; }
 
 private:
