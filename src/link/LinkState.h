@@ -3,6 +3,7 @@
 // session, the main window's own link and the test-mode window, and the data
 // that the main window's link reads from the radio.
 #include <QByteArray>
+#include <QObject>
 #include <QString>
 #include <array>
 #include <cstdint>
@@ -16,12 +17,16 @@ struct TestFreqEntry {
     QString txMHz; // TxMHz
 };
 
+// Each link keeps its own step and its block, frame or test-channel counter:
+// an exchange never moves another on.
 struct LinkState {
-    int linkStep = 0;      // LinkStep: the step of the running exchange
     QByteArray txBuffer;   // TxBuffer: the frame being sent
     int comPortNo = 1;     // ComPortNo: serial port 1..20, 1 at start-up
-    int linkIndex = 0;     // LinkIndex: block, frame or test-channel counter
     int linkDirection = 0; // LinkDirection: 0 read, 1 write, 55 after a completed transfer
+    // The main window's own link while it is in an exchange with the radio
+    // (it holds the port; the main window stays enabled): a memory transfer
+    // is refused meanwhile. Null when none runs.
+    const QObject *exchange = nullptr;
 
     // What the radio information and the test-mode entry read.
     std::array<uint8_t, 34> radioInfoData{};     // RadioInfoData: the last information block

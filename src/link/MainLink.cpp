@@ -33,7 +33,7 @@ enum class Action {
     None,
     StoreInfo,        // the information block into RadioInfoData
     StoreTuning,      // the tuning block into the image and the test-point values
-    ReadTestChannel,  // the test channel's texts; a mismatch marks LinkIndex
+    ReadTestChannel,  // the test channel's texts, compared with the image's
     CountTestChannel, // the next test channel, once its acknowledgement came
 };
 
@@ -41,8 +41,7 @@ constexpr uint8_t kIdentMark = 0x50; // first byte of the radio's identity
 constexpr int kReplyTimeoutMs = 200;
 constexpr int kAskNowMs = 1;
 constexpr int kTestChannels = 16;
-constexpr int kMismatchMark = 30; // LinkIndex after a mismatch; 31 once acknowledged
-constexpr int kEnd = 0;           // no further step: the exchange ends
+constexpr int kEnd = 0; // no further step: the exchange ends
 
 } // namespace
 
@@ -96,6 +95,12 @@ MainLink::MainLink(QWidget *mainWindow) : QObject(mainWindow), mainWindow_(mainW
     connect(&port_, &SerialPort::commEvent, this, &MainLink::onCommEvent);
 }
 
+MainLink::~MainLink()
+{
+    if (Link().exchange == this)
+        Link().exchange = nullptr;
+}
+
 void MainLink::startRadioInfo() { start(Branch::Info); }
 
 void MainLink::startTestMode(std::function<void()> openTestWindow)
@@ -116,20 +121,35 @@ void MainLink::start(Branch branch)
     }
     port_.clearInBuffer();
     port_.clearOutBuffer();
-    Link().linkStep = 1;
-    Link().linkIndex = 1;
-    replies_.reset();
-    testEntryDone_ = false;
+    beginAttempt();
     running_ = true;
+    Link().exchange = this;
     outcome_ = Outcome::Running;
     sendTimer_.start(100);
+}
+
+void MainLink::beginAttempt()
+{
+    step_ = 1;
+    index_ = 1;
+    mismatch_ = false;
+    replies_.reset();
+}
+
+void MainLink::stopRunning(Outcome outcome)
+{
+    sendTimer_.stop();
+    running_ = false;
+    outcome_ = outcome;
+    if (Link().exchange == this)
+        Link().exchange = nullptr;
 }
 
 const MainLink::Step &MainLink::currentStep() const
 {
     const For branch = branch_ == Branch::Info ? For::Info : For::Test;
     for (const Step &s : kSteps)
-        if (s.step == Link().linkStep && (s.branch == branch || s.branch == For::Both))
+        if (s.step == step_ && (s.branch == branch || s.branch == For::Both))
             return s;
     return kSteps[0];
 }
@@ -144,7 +164,7 @@ QByteArray MainLink::frameFor(const Step &step) const
         return QByteArray(reinterpret_cast<const char *>(fr::RadioInfoRequest), sizeof fr::RadioInfoRequest);
     case Frame::TuningDataRequest: return QByteArray(1, char(fr::TuningDataRequest));
     case Frame::InfoExtraRequest: return QByteArray(1, char(fr::InfoExtraRequest));
-    case Frame::TestChannelRequest: return QByteArray(1, char(fr::TestChannelRequest)).append(char(Link().linkIndex));
+    case Frame::TestChannelRequest: return QByteArray(1, char(fr::TestChannelRequest)).append(char(index_));
     case Frame::End: return QByteArray(1, char(fr::EndCommand));
     }
     return QByteArray();
@@ -159,6 +179,17 @@ void MainLink::sendTick()
         return;
     }
     sendTimer_.stop();
+    // The reply the exchange went on from has held itself: what the reply
+    // before it carried (the last test channel) is stored now, before the
+    // next frame is chosen.
+    if (!replies_.settle()) {
+        replyTimer_.start(kAskNowMs);
+        return;
+    }
+    if (branch_ == Branch::Test && step_ == 6 && (mismatch_ || index_ > kTestChannels)) {
+        endChecks();
+        return;
+    }
     const Step &step = currentStep();
     Link().txBuffer = frameFor(step);
     ReplyExpect expect;
@@ -186,8 +217,9 @@ void MainLink::receiveReply()
     if (waitingForUser_ || !running_ || !port_.isOpen())
         return;
     const Step &step = currentStep();
-    const ReplyRule::Verdict verdict = replies_.judge([this, action = step.does](const QByteArray &reply) {
-        return [this, action, reply] { store(int(action), reply); };
+    // What the reply carries is taken whole now, with the test channel it answers.
+    const ReplyRule::Verdict verdict = replies_.judge([this, action = step.does, n = index_](const QByteArray &reply) {
+        return [this, action, n, reply] { store(int(action), n, reply); };
     });
     if (verdict == ReplyRule::Verdict::NotYet)
         return;
@@ -199,20 +231,18 @@ void MainLink::receiveReply()
         return;
     }
     if (step.next == kEnd) {
-        replies_.endOfCommand();
         showRadioInfo();
         return;
     }
     if (step.does == Action::CountTestChannel)
-        ++Link().linkIndex;
-    Link().linkStep = step.next;
-    sendTimer_.start(step.delayMs);
-    if (branch_ == Branch::Test && step.step == 7)
-        endChecks();
+        ++index_;
+    step_ = step.next;
+    sendTimer_.start(replies_.nextFrameDelay(step.delayMs));
 }
 
-// What a good reply carries, once the reply after it has held.
-void MainLink::store(int action, const QByteArray &reply)
+// What a good reply carries, once the reply after it has held itself; `n` is
+// the test channel the reply answered.
+void MainLink::store(int action, int n, const QByteArray &reply)
 {
     switch (Action(action)) {
     case Action::None:
@@ -220,34 +250,27 @@ void MainLink::store(int action, const QByteArray &reply)
     case Action::StoreInfo: GetDJJInfo(reply); break;
     case Action::StoreTuning: UnpackTuningBlock(reply); break;
     case Action::ReadTestChannel:
-        FormatTestChannel(Link().linkIndex, reply);
-        if (!CompareTestChannel(Link().linkIndex, reply))
-            Link().linkIndex = kMismatchMark;
+        FormatTestChannel(n, reply);
+        if (!CompareTestChannel(n, reply))
+            mismatch_ = true;
         break;
     }
 }
 
-// After each acknowledged test channel: stop at a mismatch, hand the radio
-// over after the sixteenth, else the armed step asks for the next channel.
+// Once the last test channel asked for has been acknowledged and its
+// acknowledgement has held: stop at a mismatch, else hand the radio over
+// after the sixteenth.
 void MainLink::endChecks()
 {
-    if (Link().linkIndex == kMismatchMark + 1) {
+    if (mismatch_)
         testChannelMismatch();
-        return;
-    }
-    if (Link().linkIndex == kTestChannels + 1) {
-        Link().linkStep = 7;
-        testEntryDone_ = true;
-    }
-    if (testEntryDone_)
+    else
         handOverToTestWindow();
 }
 
 void MainLink::testChannelMismatch()
 {
-    sendTimer_.stop();
-    running_ = false;
-    outcome_ = Outcome::Mismatch;
+    stopRunning(Outcome::Mismatch);
     // The radio is in test mode: the end command takes it out before the port closes.
     SendEndCommand(port_, kReplyTimeoutMs);
     port_.close();
@@ -275,10 +298,9 @@ void MainLink::showRadioInfo()
 // that follows is shown; it enables the main window again when it closes.
 void MainLink::endWithWindow(Outcome outcome, const std::function<void()> &showWindow)
 {
-    running_ = false;
-    outcome_ = outcome;
+    replies_.endOfCommand();
+    stopRunning(outcome);
     CallHook(Hooks().setMainWindowEnabled, false);
-    sendTimer_.stop();
     port_.close();
     PauseBlocking(30);
     if (showWindow)
@@ -292,25 +314,24 @@ void MainLink::replyTimeout()
         return;
     if (replies_.arrivedInTime())
         return;
+    // Nothing came in time, or what came was judged bad just now: the question.
+    sendTimer_.stop();
+    replyTimer_.stop();
     if (!EnsureLinkPortOpen(port_)) {
         portFailure();
         return;
     }
     const MsgAnswer answer = AskLinkRetry(mainWindow_, waitingForUser_);
-    replies_.reset();
+    beginAttempt(); // nothing of the failed attempt is kept
     if (answer == MsgAnswer::Retry) {
         // The whole exchange again, from the mode-entry word of the same branch.
-        Link().linkIndex = 1;
-        Link().linkStep = 1;
         port_.clearInBuffer();
         port_.clearOutBuffer();
         sendTimer_.start(50);
         return;
     }
     // Cancel: nothing is sent; the radio stays where the exchange left it.
-    sendTimer_.stop();
-    running_ = false;
-    outcome_ = Outcome::Cancelled;
+    stopRunning(Outcome::Cancelled);
     port_.close();
 }
 
@@ -318,11 +339,9 @@ void MainLink::replyTimeout()
 // question; Retry starts the same exchange again, Cancel leaves the link idle.
 void MainLink::portFailure()
 {
-    sendTimer_.stop();
     replyTimer_.stop();
     port_.close();
-    running_ = false;
-    outcome_ = Outcome::Cancelled;
+    stopRunning(Outcome::Cancelled);
     const MsgAnswer answer = AskLinkRetry(mainWindow_, waitingForUser_);
     if (answer == MsgAnswer::Retry)
         QTimer::singleShot(0, this, [this, branch = branch_] { start(branch); });

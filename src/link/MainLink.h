@@ -8,7 +8,9 @@
 // reply (ReplyRule) and arms the next step, a one-shot reply timer (200 ms)
 // turns a missing or wrong reply into the Retry/Cancel question. What a reply
 // carries (the information block, the tuning block, a test channel) is
-// stored only once the reply after it has been judged good. The main window
+// stored only once the reply after it has been judged good and has held
+// itself. The link keeps its own step and test channel: a memory transfer
+// is refused while it runs (Link().exchange names it). The main window
 // stays enabled while it runs. At its end the main window is disabled and the
 // radio information window, or the test-mode window, is shown; that window
 // enables the main window again when it closes.
@@ -32,6 +34,7 @@ public:
 
     // The link of a main window: a child of it, made on first use.
     static MainLink *of(QWidget *mainWindow);
+    ~MainLink() override;
 
     // RadioInfoSession: the mode-entry word for information, the identity,
     // the 34-byte information block, the 10-byte extra reply, the end command;
@@ -53,7 +56,9 @@ private:
     QByteArray frameFor(const Step &step) const;
     void onCommEvent(int event);
     void receiveReply();
-    void store(int action, const QByteArray &reply);
+    void beginAttempt();
+    void stopRunning(Outcome outcome);
+    void store(int action, int n, const QByteArray &reply);
     void endChecks();
     void testChannelMismatch();
     void handOverToTestWindow();
@@ -68,7 +73,9 @@ private:
     QTimer sendTimer_;             // ctrTimer
     QTimer replyTimer_;            // OverTimer
     Branch branch_ = Branch::Info; // RadioInfoMode
-    bool testEntryDone_ = false;   // TestEntryDone
+    int step_ = 1;                 // the step of the exchange
+    int index_ = 1;                // the test channel asked for
+    bool mismatch_ = false;        // a test channel read differs from the image's
     bool running_ = false;
     bool waitingForUser_ = false; // a question is on screen: nothing moves on
     Outcome outcome_ = Outcome::None;

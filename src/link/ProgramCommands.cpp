@@ -62,6 +62,16 @@ QString Quoted(const char *chinese, const char *english)
 
 } // namespace
 
+bool RefusedWhileExchangeRuns(QWidget *mainWindow)
+{
+    if (!Link().exchange)
+        return false;
+    ShowMessage(LangText("正在与对讲机通信。请在通信结束后再试。",
+                         "An exchange with the radio is running. Try again when it has ended."),
+                LangText("警告", "Warning"), MsgButtons::Ok, MsgIcon::Exclamation, 1, mainWindow);
+    return true;
+}
+
 bool CheckWriteAllowed(QWidget *parent)
 {
     const QString crlf = QStringLiteral("\r\n");
@@ -90,11 +100,16 @@ bool CheckWriteAllowed(QWidget *parent)
     return true;
 }
 
-TransferResult ProgramRead(QWidget *mainWindow) { return RunTransferDialog(mainWindow, 0); }
+TransferResult ProgramRead(QWidget *mainWindow)
+{
+    if (RefusedWhileExchangeRuns(mainWindow))
+        return TransferResult::Refused;
+    return RunTransferDialog(mainWindow, 0);
+}
 
 TransferResult ProgramWrite(QWidget *mainWindow)
 {
-    if (!CheckWriteAllowed(mainWindow))
+    if (RefusedWhileExchangeRuns(mainWindow) || !CheckWriteAllowed(mainWindow))
         return TransferResult::Refused;
     return RunTransferDialog(mainWindow, 1);
 }

@@ -8,12 +8,18 @@ class QWidget;
 namespace kova {
 
 enum class TransferResult {
-    Refused,    // a write refused by a flagged setting; nothing was shown or sent
+    Refused,    // a write refused by a flagged setting, or a transfer refused while the main window's
+                // own link runs; only the refusal was shown, nothing sent
     NotStarted, // the dialog was closed before an exchange ran
     Completed,  // the read replaced the image, or the write reached the radio
     Aborted,    // the model warning was answered with Cancel
     Cancelled,  // Cancel after a time-out
 };
+
+// The main window's own link holds the port (the radio information or the
+// test-mode entry runs): a memory transfer is refused, with a message, before
+// it touches anything. True when refused.
+bool RefusedWhileExchangeRuns(QWidget *mainWindow);
 
 // Program > Read from Radio (toolbar button 7): the modal transfer dialog for
 // a read. A completed read replaces the image, redraws the grid, names the

@@ -31,7 +31,7 @@ enum Action {
     StoreBlock,      // read: the block's data into the staging image (carried)
     CountWriteFrame, // write: next frame number, address and progress
     StoreIdent,      // the identity; read: its band and model bytes (carried)
-    ModelCheck,      // write: warn when the radio is another model
+    ModelCheck,      // write, before the first frame: warn when the radio is another model
     CountReadBlock,  // read: next block number, address and progress
     NextWriteFrame,  // write: after the last frame, the end command
 };
@@ -51,6 +51,7 @@ struct ProgrammingSession::Step {
     int step;
     Dir dir;
     Frame frame;
+    Action atSend; // done just before the frame goes out, once what the replies before it carried has been used
     int take;      // bytes taken from the reply, once that many wait; kAllWaiting: every byte waiting,
                    // once one has come; kNotAwaited: no reply is awaited
     Action before; // done once the reply is taken, good or bad
@@ -65,26 +66,26 @@ struct ProgrammingSession::Step {
 };
 
 static const ProgrammingSession::Step kSteps[] = {
-    // step dir        frame              take         before           check             expected     carries     after
-    // next delay timed onBad
-    {1, Dir::Both, Frame::Handshake, kAllWaiting, NoAction, Check::FirstByte, fr::AckByte, NoAction, NoAction, 2, 2,
-     true, OnBad::WaitAgain},
-    {2, Dir::Both, Frame::IdentRequest, 8, NoAction, Check::Length, 8, StoreIdent, NoAction, 3, 1, true,
+    // step dir        frame              at send     take         before           check             expected
+    // carries     after           next delay timed onBad
+    {1, Dir::Both, Frame::Handshake, NoAction, kAllWaiting, NoAction, Check::FirstByte, fr::AckByte, NoAction, NoAction,
+     2, 2, true, OnBad::WaitAgain},
+    {2, Dir::Both, Frame::IdentRequest, NoAction, 8, NoAction, Check::Length, 8, StoreIdent, NoAction, 3, 1, true,
      OnBad::KeepWaiting},
-    {3, Dir::Both, Frame::Ack, 1, NoAction, Check::FirstByte, fr::AckByte, NoAction, ModelCheck, 4, 10, true,
+    {3, Dir::Both, Frame::Ack, NoAction, 1, NoAction, Check::FirstByte, fr::AckByte, NoAction, NoAction, 4, 10, true,
      OnBad::KeepWaiting},
-    {4, Dir::Read, Frame::ReadRequest, 68, NoAction, Check::FirstByte, fr::WriteBlockFrame, StoreBlock, NoAction, 5, 40,
+    {4, Dir::Read, Frame::ReadRequest, NoAction, 68, NoAction, Check::FirstByte, fr::WriteBlockFrame, StoreBlock,
+     NoAction, 5, 40, true, OnBad::AskNow},
+    {5, Dir::Read, Frame::Ack, NoAction, 1, NoAction, Check::FirstByte, fr::AckByte, NoAction, CountReadBlock, 4, 15,
      true, OnBad::AskNow},
-    {5, Dir::Read, Frame::Ack, 1, NoAction, Check::FirstByte, fr::AckByte, NoAction, CountReadBlock, 4, 15, true,
-     OnBad::AskNow},
-    {6, Dir::Read, Frame::End, 1, NoAction, Check::FirstByte, fr::AckByte, NoAction, NoAction, kNoNextStep, 0, false,
-     OnBad::Ignore},
-    {4, Dir::Write, Frame::WriteFrame, 1, CountWriteFrame, Check::FirstByte, fr::AckByte, NoAction, NextWriteFrame, 4,
-     5, true, OnBad::AskNow},
-    {5, Dir::Write, Frame::EndOrAck, kNotAwaited, NoAction, Check::FirstByte, fr::AckByte, NoAction, NoAction,
+    {6, Dir::Read, Frame::End, NoAction, 1, NoAction, Check::FirstByte, fr::AckByte, NoAction, NoAction, kNoNextStep, 0,
+     false, OnBad::Ignore},
+    {4, Dir::Write, Frame::WriteFrame, ModelCheck, 1, CountWriteFrame, Check::FirstByte, fr::AckByte, NoAction,
+     NextWriteFrame, 4, 5, true, OnBad::AskNow},
+    {5, Dir::Write, Frame::EndOrAck, NoAction, kNotAwaited, NoAction, Check::FirstByte, fr::AckByte, NoAction, NoAction,
      kNoNextStep, 0, true, OnBad::Ignore},
-    {6, Dir::Write, Frame::End, 1, NoAction, Check::FirstByte, fr::AckByte, NoAction, NoAction, kNoNextStep, 0, false,
-     OnBad::Ignore},
+    {6, Dir::Write, Frame::End, NoAction, 1, NoAction, Check::FirstByte, fr::AckByte, NoAction, NoAction, kNoNextStep,
+     0, false, OnBad::Ignore},
 };
 
 QByteArray BuildWriteFrame(int index, int addrHigh, int addrLow, const FrameData &image)
@@ -132,7 +133,7 @@ const ProgrammingSession::Step &ProgrammingSession::currentStep() const
 {
     const Dir dir = direction() == LinkDir::Read ? Dir::Read : Dir::Write;
     for (const Step &s : kSteps)
-        if (s.step == Link().linkStep && (s.dir == dir || s.dir == Dir::Both))
+        if (s.step == step_ && (s.dir == dir || s.dir == Dir::Both))
             return s;
     return kSteps[0];
 }
@@ -158,8 +159,8 @@ bool ProgrammingSession::ensurePortOpen() { return EnsureLinkPortOpen(port_); }
 
 void ProgrammingSession::beginAttempt()
 {
-    Link().linkIndex = 1;
-    Link().linkStep = 1;
+    index_ = 1;
+    step_ = 1;
     addrHigh_ = 0;
     addrLow_ = 0;
     lastBlockAcked_ = false;
@@ -200,9 +201,8 @@ QByteArray ProgrammingSession::frameFor(const Step &step)
         const char request[] = {char(fr::ReadBlockRequest), char(addrHigh_), char(addrLow_), char(fr::BlockLength)};
         return QByteArray(request, sizeof request);
     }
-    case Frame::WriteFrame: return BuildWriteFrame(Link().linkIndex, addrHigh_, addrLow_, staging_);
-    case Frame::EndOrAck:
-        return QByteArray(1, char(Link().linkIndex == kWriteFrames + 1 ? fr::EndCommand : fr::AckByte));
+    case Frame::WriteFrame: return BuildWriteFrame(index_, addrHigh_, addrLow_, staging_);
+    case Frame::EndOrAck: return QByteArray(1, char(index_ == kWriteFrames + 1 ? fr::EndCommand : fr::AckByte));
     case Frame::End: return QByteArray(1, char(fr::EndCommand));
     }
     return QByteArray();
@@ -220,6 +220,16 @@ void ProgrammingSession::sendTick()
     }
     sendTimer_.stop();
     replyTimer_.stop();
+    // The reply the exchange went on from has held itself: what the reply
+    // before it carried (the identity) is used now, before the frame.
+    if (!replies_.settle()) {
+        replyTimer_.start(kFastTimeoutMs);
+        return;
+    }
+    int next = step_;
+    int delayMs = 0;
+    doAction(currentStep().atSend, next, delayMs);
+    step_ = next;
 
     const Step &step = currentStep();
     Link().txBuffer = frameFor(step);
@@ -252,9 +262,11 @@ void ProgrammingSession::receiveReply()
     if (waitingForUser_ || !running_ || finished_ || !port_.isOpen())
         return;
     const Step &step = currentStep();
-    const ReplyRule::Verdict verdict = replies_.judge([this, action = step.carries](const QByteArray &reply) {
-        return [this, action, reply] { carry(action, reply); };
-    });
+    // What the reply carries is taken whole now, with the block it answers.
+    const ReplyRule::Verdict verdict =
+        replies_.judge([this, action = step.carries, block = index_](const QByteArray &reply) {
+            return [this, action, block, reply] { carry(action, block, reply); };
+        });
     if (verdict == ReplyRule::Verdict::NotYet)
         return;
     int next = step.next;
@@ -282,18 +294,18 @@ void ProgrammingSession::receiveReply()
         replies_.endOfCommand();
         return;
     }
-    Link().linkStep = next;
-    sendTimer_.start(delayMs);
+    step_ = next;
+    sendTimer_.start(replies_.nextFrameDelay(delayMs));
 }
 
 // What a good reply carries, once the reply after it has held.
-void ProgrammingSession::carry(int action, const QByteArray &reply)
+void ProgrammingSession::carry(int action, int block, const QByteArray &reply)
 {
     switch (action) {
     case StoreBlock:
-        if (Link().linkIndex <= kReadBlocks)
+        if (block >= 1 && block <= kReadBlocks) // the seventeenth repeats the last: dropped
             for (int i = 0; i + 4 < reply.size() && i < fr::BlockLength; ++i)
-                staging_.setElement(Link().linkIndex - 1, i, uint8_t(reply[i + 4]));
+                staging_.setElement(block - 1, i, uint8_t(reply[i + 4]));
         break;
     case StoreIdent:
         identText_ = reply;
@@ -314,12 +326,12 @@ void ProgrammingSession::doAction(int action, int &next, int &delayMs)
     case StoreBlock:
     case StoreIdent: break; // carried
     case CountWriteFrame:
-        ++Link().linkIndex;
+        ++index_;
         advanceLinkAddress();
         stepProgress();
         break;
     case ModelCheck:
-        if (!read && modelMismatch(identText_)) {
+        if (!read && index_ == 1 && modelMismatch(identText_)) {
             waitingForUser_ = true;
             const MsgAnswer answer =
                 ShowMessage(LangText("机型类型错误。是否改写？", "Model type is wrong.Overwrite?"),
@@ -330,9 +342,9 @@ void ProgrammingSession::doAction(int action, int &next, int &delayMs)
         }
         break;
     case CountReadBlock:
-        if (Link().linkIndex == kReadFrames)
+        if (index_ == kReadFrames)
             lastBlockAcked_ = true;
-        ++Link().linkIndex;
+        ++index_;
         stepProgress();
         advanceLinkAddress();
         if (lastBlockAcked_) {
@@ -341,7 +353,7 @@ void ProgrammingSession::doAction(int action, int &next, int &delayMs)
         }
         break;
     case NextWriteFrame:
-        if (Link().linkIndex == kWriteFrames + 1) {
+        if (index_ == kWriteFrames + 1) {
             next = 5;
             delayMs = 10;
         }
@@ -351,6 +363,8 @@ void ProgrammingSession::doAction(int action, int &next, int &delayMs)
 
 bool ProgrammingSession::modelMismatch(const QByteArray &ident) const
 {
+    if (ident.size() < 7)
+        return true; // no identity: not known to be this model
     const uint8_t band = uint8_t(ident[5]);
     const uint8_t model = uint8_t(ident[6]);
     // A radio reporting model byte 0x33 matches any model.
@@ -360,16 +374,16 @@ bool ProgrammingSession::modelMismatch(const QByteArray &ident) const
 void ProgrammingSession::advanceLinkAddress()
 {
     if (direction() == LinkDir::Read) {
-        if (Link().linkIndex <= kReadBlocks)
+        if (index_ <= kReadBlocks)
             addrLow_ += fr::BlockLength; // the seventeenth request repeats the last block
     } else {
         addrLow_ += 16;
-        if (Link().linkIndex == 25) {
+        if (index_ == 25) {
             addrHigh_ = 0x01;
             addrLow_ = 0xB8;
             return;
         }
-        if (Link().linkIndex == 30) {
+        if (index_ == 30) {
             addrHigh_ = 0x02;
             addrLow_ = 0x00;
             return;
@@ -389,13 +403,12 @@ void ProgrammingSession::stepProgress()
 
 void ProgrammingSession::checkCompletion()
 {
-    const int step = Link().linkStep;
-    const int index = Link().linkIndex;
-    if (Link().linkDirection == 0 && step == 6 && index >= kReadFrames)
+    const bool read = direction() == LinkDir::Read;
+    if (read && step_ == 6 && index_ >= kReadFrames)
         completeTransfer(true);
-    else if (Link().linkDirection == 1 && (step == 5 || step == 6) && index >= kWriteFrames + 1)
+    else if (!read && (step_ == 5 || step_ == 6) && index_ >= kWriteFrames + 1)
         completeTransfer(false);
-    else if (Link().linkDirection == 1 && step == 6 && index < kWriteFrames + 1)
+    else if (!read && step_ == 6 && index_ < kWriteFrames + 1)
         abortTransfer();
 }
 
@@ -445,6 +458,10 @@ void ProgrammingSession::replyTimeout()
     }
     if (waitingForUser_ || replies_.arrivedInTime())
         return;
+    // Nothing came in time, or what came was judged bad just now: the
+    // question, whatever the step would have waited for.
+    sendTimer_.stop();
+    replyTimer_.stop();
     PauseBlocking(100);
     ensurePortOpen(); // when the port is gone, Retry tries it again and Cancel ends all the same
     const MsgAnswer answer = AskLinkRetry(window_, waitingForUser_);

@@ -64,7 +64,7 @@ private:
     void onCommEvent(int event);
     void receiveReply();
     void doAction(int action, int &next, int &delayMs);
-    void carry(int action, const QByteArray &reply);
+    void carry(int action, int block, const QByteArray &reply);
     void advanceLinkAddress();
     void stepProgress();
     bool modelMismatch(const QByteArray &ident) const;
@@ -85,6 +85,8 @@ private:
     bool finished_ = false;
     bool waitingForUser_ = false; // a question is on screen: nothing moves on
     bool lastBlockAcked_ = false;
+    int step_ = 1;  // the step of the exchange
+    int index_ = 1; // the block (read) or frame (write) now asked for or sent
     int addrHigh_ = 0;
     int addrLow_ = 0;
     QByteArray identText_;

@@ -10,16 +10,27 @@ void ReplyRule::reset()
     bad_ = false;
     holding_ = false;
     held_ = nullptr;
+    vouched_ = nullptr;
+}
+
+bool ReplyRule::settle()
+{
+    if (!holding_)
+        return !bad_;
+    if (port_.inBufferCountNow() > 0) {
+        judgeBad();
+        return false;
+    }
+    use(vouched_);
+    return true;
 }
 
 bool ReplyRule::send(const QByteArray &frame, const ReplyExpect &expect)
 {
-    if (!holding_) {
+    if (!holding_)
         port_.clearInBuffer();
-    } else if (port_.inBufferCountNow() > 0) {
-        judgeBad();
+    else if (!settle())
         return false;
-    }
     expect_ = expect;
     awaiting_ = expect.check != ReplyExpect::Check::None;
     port_.setRThreshold(awaiting_ ? qMax(1, expect.length) : 1);
@@ -55,7 +66,8 @@ ReplyRule::Verdict ReplyRule::judge(const Carries &carries, QByteArray *taken)
         return Verdict::Bad;
     }
     awaiting_ = false;
-    useHeld(); // this reply vouches for the one before it
+    use(vouched_);               // held already: a frame went out after the reply that vouched for it
+    vouched_ = std::move(held_); // this reply vouches for the one before it, once it holds itself
     holding_ = true;
     held_ = carries ? carries(reply) : Use();
     return Verdict::Good;
@@ -63,11 +75,12 @@ ReplyRule::Verdict ReplyRule::judge(const Carries &carries, QByteArray *taken)
 
 void ReplyRule::endOfCommand()
 {
-    useHeld();
+    use(vouched_);
+    use(held_);
     holding_ = false;
 }
 
-bool ReplyRule::arrivedInTime() { return awaiting() && port_.takeArrived(); }
+bool ReplyRule::arrivedInTime() { return awaiting() && port_.takeArrived() && !bad_; }
 
 void ReplyRule::judgeBad()
 {
@@ -75,14 +88,15 @@ void ReplyRule::judgeBad()
     awaiting_ = false;
     holding_ = false;
     held_ = nullptr;
+    vouched_ = nullptr;
 }
 
-void ReplyRule::useHeld()
+void ReplyRule::use(Use &what)
 {
-    const Use use = std::move(held_);
-    held_ = nullptr;
-    if (use)
-        use();
+    const Use run = std::move(what);
+    what = nullptr;
+    if (run)
+        run();
 }
 
 } // namespace kova

@@ -6,6 +6,8 @@
 //
 //   send(frame, expect)   a frame goes out, and the reply it awaits is noted
 //   judge(carries)        on the receive event: the reply taken and judged
+//   settle()              the good reply the exchange went on from has held
+//                         itself: what it vouches for is used
 //   endOfCommand()        no frame follows the good reply just judged
 //   arrivedInTime()       the reply timer ran out: a reply already come is
 //                         judged instead of being missed
@@ -19,14 +21,17 @@
 // moves the exchange on or stops the question that follows, until reset().
 //
 // What a good reply carries (a block of data, a test channel, point values, a
-// measurement) is used only once the reply after it has been judged good. A
-// reply shifted by noise, its last byte late, always spills into the reply
-// after it: a radio does not answer the next frame before it has finished
-// this one. So a bad reply drops what the reply before it carried, and
-// nothing of an exchange since the last reply that held is kept. With no
-// frame after it (endOfCommand, or a frame whose reply is not awaited), what
-// a reply carries is used at once.
+// measurement) is used only once the reply after it has been judged good and
+// has held itself: nothing came after that reply before the next frame went
+// out, or, where the exchange moves on without a frame, within the quiet time
+// after it (settle()). A reply shifted by noise, its last byte late, always
+// leaves one byte more on the line than the program took: the radio's own
+// answer to the next frame comes after the late byte, even when the late
+// byte looks like that answer. So a bad reply drops what the two replies
+// before it carried. With no reply awaited after it (endOfCommand, or a
+// frame whose reply is not awaited), what a reply carries is used at once.
 #include <QByteArray>
+#include <QtGlobal>
 
 #include <functional>
 
@@ -65,6 +70,11 @@ public:
 
     explicit ReplyRule(SerialPort &port) : port_(port) {}
 
+    // How long the line must stay quiet after a good reply before what the
+    // reply before it carried is used: a few byte times at 9600 baud (a byte
+    // of 11 bits takes 1.15 ms), enough for a byte the radio has begun.
+    static constexpr int QuietMs = 15;
+
     // A new attempt: nothing awaited, judged or held.
     void reset();
 
@@ -79,13 +89,32 @@ public:
     // Judges the reply to the frame out, once enough bytes wait.
     Verdict judge(const Carries &carries = {}, QByteArray *taken = nullptr);
 
+    // True when the good reply just judged vouches for what the reply before
+    // it carried: that is used once this reply has held itself, so the
+    // exchange waits the quiet time (nextFrameDelay) before it moves on.
+    bool vouching() const { return bool(vouched_); }
+    // The delay before the next frame after the good reply just judged: at
+    // least the quiet time when it vouches for something.
+    int nextFrameDelay(int delayMs) const { return vouching() ? qMax(delayMs, QuietMs) : delayMs; }
+
+    // The good reply the exchange went on from has held itself: nothing came
+    // after it. What it vouches for is used now, before the exchange moves
+    // on. False when a byte came: the reply is judged bad, nothing of it or
+    // of the reply before it is used, and the question follows. send() does
+    // this itself; a link calls it where it acts on what a reply carried
+    // before it sends, or where it moves on without a frame.
+    bool settle();
+
     // The good reply just judged ends the command or the exchange: what it
-    // carries is used now, and the next command's first frame clears the input.
+    // carries is used now, and the next command's first frame clears the
+    // input. Where the reply vouches for something, settle() comes first.
     void endOfCommand();
 
-    // The reply timer ran out: true when the awaited reply had come, and has
-    // now been judged (on a busy machine the timer can run before the receive
-    // event of a reply that came in time).
+    // The reply timer ran out: true when the awaited reply had come and has
+    // now been judged without closing the exchange (on a busy machine the
+    // timer can run before the receive event of a reply that came in time).
+    // False when nothing had come, or what had come was judged bad: the
+    // question follows now.
     bool arrivedInTime();
 
     bool awaiting() const { return awaiting_; }
@@ -93,14 +122,15 @@ public:
 
 private:
     void judgeBad();
-    void useHeld();
+    static void use(Use &what);
 
     SerialPort &port_;
     ReplyExpect expect_;
     bool awaiting_ = false; // a frame is out whose reply has not been judged
     bool bad_ = false;
     bool holding_ = false; // a good reply the exchange went on from: nothing may come after it
-    Use held_;             // what it carries
+    Use held_;             // what it carries, once the reply after it has held
+    Use vouched_;          // what the reply before it carried, once it has held itself
 };
 
 } // namespace kova

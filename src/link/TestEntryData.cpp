@@ -12,6 +12,8 @@ namespace {
 
 constexpr uint8_t kEmptyMark = 0xFF;
 
+bool IsTestChannel(int n) { return n >= 1 && n <= int(Link().testFreqTable.size()); }
+
 } // namespace
 
 void GetDJJInfo(const QByteArray &reply)
@@ -46,7 +48,9 @@ void UnpackTuningBlock(const QByteArray &block)
 
 void FormatTestChannel(int n, const QByteArray &reply)
 {
-    TestFreqEntry &entry = Link().testFreqTable.at(n - 1);
+    if (!IsTestChannel(n))
+        return;
+    TestFreqEntry &entry = Link().testFreqTable[n - 1];
     const QByteArray bytes = reply.leftJustified(frames::TestChannelReplyLength, char(kEmptyMark), true);
     const std::optional<int64_t> rx = FreqBcdUnits(bytes.mid(0, 4));
     const std::optional<int64_t> tx = FreqBcdUnits(bytes.mid(4, 4));
@@ -61,6 +65,8 @@ void FormatTestChannel(int n, const QByteArray &reply)
 
 bool CompareTestChannel(int n, const QByteArray &reply)
 {
+    if (!IsTestChannel(n))
+        return false; // no test channel of the image: no match
     const QByteArray mine = Image().range(TestChannelAddress(n), frames::TestChannelReplyLength);
     const bool replyEmpty = !reply.isEmpty() && uint8_t(reply[0]) == kEmptyMark;
     const bool mineEmpty = uint8_t(mine[0]) == kEmptyMark;

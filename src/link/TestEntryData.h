@@ -22,11 +22,12 @@ void UnpackTuningBlock(const QByteArray &block);
 // FormatTestChannel: the texts of test channel n (1-16) into
 // Link().testFreqTable. A reply that begins with 0xFF, or whose frequency
 // bytes are not decimal digits, gives "0" and "0" (an empty test channel).
+// A number outside 1-16 changes nothing.
 void FormatTestChannel(int n, const QByteArray &reply);
 
 // CompareTestChannel: whether an 8-byte reply equals test channel n of the
 // image: both empty (first byte 0xFF), or both programmed with the same eight
-// bytes.
+// bytes. False for a number outside 1-16.
 bool CompareTestChannel(int n, const QByteArray &reply);
 
 } // namespace kova

@@ -49,11 +49,12 @@ QByteArray TestFrameBytes(TestFrame frame, int code, int value)
 TestModeLink::TestModeLink(TestLinkHost *host, int *commandSlot, QWidget *window, int replyTimeoutMs)
     : host_(host), command_(commandSlot), window_(window), replyTimeoutMs_(replyTimeoutMs)
 {
-    sendTimer_.setSingleShot(true);
-    sendTimer_.setTimerType(Qt::PreciseTimer);
-    replyTimer_.setSingleShot(true);
-    replyTimer_.setTimerType(Qt::PreciseTimer);
+    for (QTimer *t : {&sendTimer_, &replyTimer_, &settleTimer_}) {
+        t->setSingleShot(true);
+        t->setTimerType(Qt::PreciseTimer);
+    }
     connect(&sendTimer_, &QTimer::timeout, this, &TestModeLink::sendTick);
+    connect(&settleTimer_, &QTimer::timeout, this, &TestModeLink::settled);
     connect(&replyTimer_, &QTimer::timeout, this, &TestModeLink::replyTimeout);
     connect(&port_, &SerialPort::commEvent, this, &TestModeLink::onCommEvent);
 }
@@ -73,7 +74,7 @@ void TestModeLink::prepare()
 void TestModeLink::start(int command, int delayMs)
 {
     *command_ = command;
-    if (inFlight_ || asking_) {
+    if (inFlight_ || asking_ || settleTimer_.isActive()) {
         held_ = true;
         heldDelayMs_ = delayMs;
         return;
@@ -84,7 +85,7 @@ void TestModeLink::start(int command, int delayMs)
 void TestModeLink::startNow(int command, int delayMs)
 {
     *command_ = command;
-    Link().linkStep = 1;
+    step_ = 1;
     sendTimer_.start(delayMs);
 }
 
@@ -92,6 +93,7 @@ void TestModeLink::stop()
 {
     sendTimer_.stop();
     replyTimer_.stop();
+    settleTimer_.stop();
     inFlight_ = false;
     held_ = false;
     replies_.reset(); // a reply held for the next frame is dropped with it
@@ -105,7 +107,7 @@ void TestModeLink::clearBuffers()
     port_.clearOutBuffer();
 }
 
-bool TestModeLink::busy() const { return sendTimer_.isActive() || inFlight_ || asking_; }
+bool TestModeLink::busy() const { return sendTimer_.isActive() || settleTimer_.isActive() || inFlight_ || asking_; }
 
 void TestModeLink::sendTick()
 {
@@ -113,7 +115,7 @@ void TestModeLink::sendTick()
         return;
     sendTimer_.stop();
     const int command = *command_;
-    const int step = Link().linkStep;
+    const int step = step_;
     sentCommand_ = command;
     sentStep_ = step;
     if (!EnsureLinkPortOpen(port_)) {
@@ -182,6 +184,31 @@ void TestModeLink::receiveReply()
     inFlight_ = false;
     if (sent_.frame == TestFrame::PttOff)
         mayBeKeyed_ = false;
+    if (replies_.vouching()) {
+        // What the reply before carried (the point values, a measurement, the
+        // tuning block) is used, and the window acts on it, only once this
+        // reply has held itself for the quiet time.
+        settleTimer_.start(ReplyRule::QuietMs);
+        return;
+    }
+    goOn();
+}
+
+void TestModeLink::settled()
+{
+    if (asking_)
+        return;
+    if (!replies_.settle()) {
+        askNow();
+        return;
+    }
+    goOn();
+}
+
+// A good reply has been judged (and has held itself where it vouches for what
+// the reply before carried): what follows.
+void TestModeLink::goOn()
+{
     const TestNext next = host_->goodReply(sentCommand_, sentStep_);
     if (held_) {
         // A command started meanwhile replaces what would have followed;
@@ -201,9 +228,9 @@ void TestModeLink::follow(const TestNext &next)
     case TestNext::End: emit idle(); return;
     case TestNext::Command:
         *command_ = next.number;
-        Link().linkStep = 1;
+        step_ = 1;
         break;
-    case TestNext::Step: Link().linkStep = next.number; break;
+    case TestNext::Step: step_ = next.number; break;
     }
     sendTimer_.start(next.delayMs);
 }
@@ -215,6 +242,8 @@ void TestModeLink::replyTimeout()
         return;
     if (replies_.arrivedInTime())
         return;
+    // Nothing came in time, or what came was judged bad just now: the question.
+    replyTimer_.stop();
     if (host_->closeWithoutQuestion()) {
         stop();
         return;
@@ -226,7 +255,7 @@ void TestModeLink::replyTimeout()
     replies_.reset();
     if (answer == MsgAnswer::Retry) {
         // The command now current starts again from its first frame.
-        Link().linkStep = 1;
+        step_ = 1;
         clearBuffers();
         sendTimer_.start(kRetryMs);
         return;

@@ -16,7 +16,8 @@
 // is never judged as the reply to a new one. Replies are judged as in every
 // link (ReplyRule): a reply is exactly its bytes, once one is judged bad
 // nothing that comes after it moves the command on, and what a reply carries
-// is used only once the reply after it has held.
+// is used only once the reply after it has held itself: a reply that vouches
+// for data is followed by the quiet time before the window acts on it.
 #include "link/ReplyRule.h"
 #include "platform/SerialPort.h"
 
@@ -122,8 +123,11 @@ public:
     void clearBuffers();
 
     bool busy() const; // a frame is to be sent or awaits its reply
-    bool frameInFlight() const { return inFlight_; }
+    // A frame awaits its reply, or the quiet time after a reply that vouches
+    // for data runs.
+    bool frameInFlight() const { return inFlight_ || settleTimer_.isActive(); }
     bool asking() const { return asking_; }
+    int step() const { return step_; } // the step of the running command
     // The transmitter may be keyed: a PTT-on frame went out and no PTT-off
     // frame has been acknowledged since.
     bool transmitterMayBeOn() const { return mayBeKeyed_; }
@@ -139,6 +143,8 @@ private:
     void receiveReply();
     void askNow(); // a wrong reply, or no port: the question at once
     void replyTimeout();
+    void settled();
+    void goOn();
     void follow(const TestNext &next);
     void startNow(int command, int delayMs);
 
@@ -150,6 +156,8 @@ private:
     ReplyRule replies_{port_};
     QTimer sendTimer_;      // ctrTimer
     QTimer replyTimer_;     // tmrOverTime
+    QTimer settleTimer_;    // the quiet time after a reply that vouches for data
+    int step_ = 1;          // the step of the running command
     bool inFlight_ = false; // a frame awaits its reply
     bool asking_ = false;   // the question is on screen
     int sentCommand_ = 0;   // the command and step of the frame in flight

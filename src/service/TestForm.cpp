@@ -129,7 +129,6 @@ TestForm::TestForm() : QWidget(nullptr, Qt::Window), link_(this, this)
     t.narrowBand = false;
     t.exitDone = false;
     t.testCommand = TestChannelCmd;
-    Link().linkStep = 1;
     SetTestCaptions();
     link_.link().prepare();
     setWindowIcon(QApplication::windowIcon());

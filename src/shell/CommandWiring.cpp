@@ -100,7 +100,7 @@ void MainWindow::wireCommands()
 
     // The radio link.
     setCommandHandler(C::ProgramRead, [this] {
-        if (saveChangesFirst()) // unsaved changes are not replaced unasked
+        if (!RefusedWhileExchangeRuns(this) && saveChangesFirst()) // unsaved changes are not replaced unasked
             ProgramRead(this);
     });
     setCommandHandler(C::ProgramWrite, [this] { ProgramWrite(this); });

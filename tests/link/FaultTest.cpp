@@ -275,18 +275,47 @@ TEST_F(LinkFixture, ReplyThatCameWhileTheProgramWasHeldUpIsTaken)
         radio.addFault(MakeFault(FaultKind::LateReply, request, 5, 0, 50));
         QObject scope;
         bool heldUp = false;
-        std::function<void()> poll = [&] {
-            if (requestsOf(request).size() >= 5) {
-                heldUp = true;
-                QThread::msleep(450); // past the reply time of either direction
-                return;
-            }
-            QTimer::singleShot(1, &scope, poll);
-        };
-        QTimer::singleShot(0, &scope, poll);
+        holdUpAt(request, 5, 450, &scope, &heldUp); // past the reply time of either direction
         ASSERT_EQ(reading ? read() : write(), TransferResult::Completed) << reading;
         EXPECT_TRUE(heldUp);
         EXPECT_EQ(messageTexts(), QStringList{reading ? "Reading Completed" : "Writing Completed"});
+    }
+}
+
+// A wrong reply (a noise byte in front of it) that the program, held up
+// while it came, meets only when its reply timer runs out: the timer's look
+// judges it bad, and the question follows at every step; Retry completes.
+TEST_F(LinkFixture, WrongReplyMetByTheReplyTimerBringsTheQuestion)
+{
+    struct Case {
+        const char *name;
+        bool reading;
+        Request on;
+        int at;
+    };
+    const Case cases[] = {
+        {"read: identity", true, Request::Ident, 1},       {"read: its acknowledgement", true, Request::Ack, 1},
+        {"read: block 5", true, Request::ReadBlock, 5},    {"read: acknowledgement of block 5", true, Request::Ack, 6},
+        {"write: identity", false, Request::Ident, 1},     {"write: its acknowledgement", false, Request::Ack, 1},
+        {"write: frame 5", false, Request::WriteBlock, 5},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        radio.clearTranscript();
+        messages.clear();
+        // The noise 50 ms after the request, the reply 50 ms after the noise;
+        // the program held up 450 ms from the request.
+        radio.addFault(MakeFault(FaultKind::StrayByte, c.on, c.at, 0x15, 50));
+        QObject scope;
+        bool heldUp = false;
+        holdUpAt(c.on, c.at, 450, &scope, &heldUp);
+        answers = {MsgAnswer::Retry};
+        ASSERT_EQ(c.reading ? read() : write(), TransferResult::Completed);
+        EXPECT_TRUE(heldUp);
+        EXPECT_EQ(messageTexts(), QStringList({kTimeoutText, c.reading ? "Reading Completed" : "Writing Completed"}));
+        if (c.reading) {
+            EXPECT_EQ(Image().bytes(), radio.memory());
+        }
     }
 }
 

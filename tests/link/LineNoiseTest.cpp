@@ -3,6 +3,7 @@
 // no reply: the exchange asks, and Retry does it all again. It never ends in
 // "Completed" with a frame skipped, nor with a block shifted by the noise.
 #include "LinkFixture.h"
+#include "support/LiveWait.h"
 
 #include "link/DJJInfoForm.h"
 #include "link/MainLink.h"
@@ -199,6 +200,7 @@ struct EntryNoise {
     bool test;
     bool asks;                      // the question comes
     const char *lastSent = nullptr; // when the question came, the program had sent nothing after this
+    bool endsInAck = false;         // the reply's last byte is 0x06, like the acknowledgement after it
 };
 
 std::ostream &operator<<(std::ostream &os, const EntryNoise &c) { return os << c.noise.name; }
@@ -236,6 +238,16 @@ const EntryNoise kEntryCases[] = {
     {{"ShiftedTestChannel5", Request::TestChannel, 5, Noise::Shifted}, true, true},
     {{"TestChannel5ShiftedPastItsAck", Request::TestChannel, 5, Noise::PastNext}, true, true},
     {{"TestChannel16ShiftedPastItsAck", Request::TestChannel, 16, Noise::PastNext}, true, true},
+    // The late last byte looks like the acknowledgement that follows it; the
+    // radio's own acknowledgement comes 3 ms after it.
+    {{"InfoBlockEndingInAckShiftedPastItsAck", Request::RadioInfo, 1, Noise::PastNext}, false, true, nullptr, true},
+    {{"TuningBlockEndingInAckShiftedPastItsAck", Request::TuningData, 1, Noise::PastNext}, true, true, nullptr, true},
+    {{"TestChannel5EndingInAckShiftedPastItsAck", Request::TestChannel, 5, Noise::PastNext}, true, true, nullptr, true},
+    {{"TestChannel16EndingInAckShiftedPastItsAck", Request::TestChannel, 16, Noise::PastNext},
+     true,
+     true,
+     nullptr,
+     true},
     {{"AckOfTestChannel5", Request::Ack, 7, Noise::Before}, true, true},
     {{"AckOfTestChannel16", Request::Ack, 18, Noise::Before}, true, true},
     {{"ByteAfterTuningBlock", Request::TuningData, 1, Noise::After, 0x15, true}, true, true},
@@ -254,6 +266,36 @@ protected:
             memory[a] = char(a - 0x100);
         radio.setMemory(memory);
         radio.setTestPoints({{11, 12, 13, 14, 15, 16, 17, 18, 19}});
+        return memory;
+    }
+
+    // The radio's reply to the `at`-th `on` request ends in 0x06 (the image
+    // holds the same test channel, so that it matches), and its answer to the
+    // acknowledgement after that reply comes 3 ms late: a byte late past the
+    // acknowledgement comes alone, the radio's own acknowledgement after it.
+    // Its memory.
+    QByteArray endReplyInAck(Request on, int at)
+    {
+        const int ack = on == Request::TestChannel ? at + 2 : 2; // the identity's is the first
+        radio.addFault(MakeFault(FaultKind::LateReply, Request::Ack, ack, 0, 3));
+        QByteArray memory = radio.memory();
+        switch (on) {
+        case Request::RadioInfo: {
+            QByteArray block = radio.infoBlock();
+            block[block.size() - 1] = char(0x06);
+            radio.setInfoBlock(block);
+            break;
+        }
+        case Request::TuningData: radio.setSpareTuningByte(0x06); break;
+        case Request::TestChannel: {
+            const int last = TestChannelAddress(at) + 7; // the transmit frequency's top digits
+            memory[last] = char(0x06);
+            radio.setMemory(memory);
+            Image().set(last, 0x06);
+            break;
+        }
+        default: ADD_FAILURE() << "no reply of data";
+        }
         return memory;
     }
 
@@ -282,7 +324,9 @@ QByteArray TestEntryBytes()
 TEST_P(EntryNoiseTest, RetryCompletesWithWhatTheRadioHolds)
 {
     const EntryNoise c = GetParam();
-    const QByteArray memory = tuneTheRadio();
+    QByteArray memory = tuneTheRadio();
+    if (c.endsInAck)
+        memory = endReplyInAck(c.noise.on, c.noise.at);
     MainLink *link = MainLink::of(&mainWindow);
     int handOvers = 0;
 
@@ -291,7 +335,7 @@ TEST_P(EntryNoiseTest, RetryCompletesWithWhatTheRadioHolds)
             ProgramTestMode(&mainWindow, [&handOvers] { ++handOvers; });
         else
             ToolRadioInformation(&mainWindow);
-        EXPECT_TRUE(QTest::qWaitFor([link] { return link->outcome() != MainLink::Outcome::Running; }, 10000));
+        EXPECT_TRUE(WaitLive([link] { return link->outcome() != MainLink::Outcome::Running; }, 10000));
         radio.waitQuiet(30, 2000);
     });
 
@@ -344,6 +388,9 @@ struct ShiftedData {
     Request on;
     int at;
     bool test;
+    // The late last byte is 0x06, like the acknowledgement after it; the
+    // radio's own acknowledgement comes 3 ms after it.
+    bool endsInAck = false;
 };
 
 std::ostream &operator<<(std::ostream &os, const ShiftedData &c) { return os << c.name; }
@@ -352,6 +399,9 @@ const ShiftedData kShiftedData[] = {
     {"InfoBlock", Request::RadioInfo, 1, false},
     {"TuningBlock", Request::TuningData, 1, true},
     {"TestChannel5", Request::TestChannel, 5, true},
+    {"InfoBlockEndingInAck", Request::RadioInfo, 1, false, true},
+    {"TuningBlockEndingInAck", Request::TuningData, 1, true, true},
+    {"TestChannel5EndingInAck", Request::TestChannel, 5, true, true},
 };
 
 class EntryCancelTest : public EntryFixture, public ::testing::WithParamInterface<ShiftedData> {};
@@ -361,8 +411,10 @@ class EntryCancelTest : public EntryFixture, public ::testing::WithParamInterfac
 TEST_P(EntryCancelTest, CancelKeepsNothingOfTheShiftedReply)
 {
     const ShiftedData c = GetParam();
-    const QByteArray memory = tuneTheRadio();
-    radio.addFault(MakeFault(FaultKind::ShiftedPastNext, c.on, c.at));
+    QByteArray memory = tuneTheRadio();
+    if (c.endsInAck)
+        memory = endReplyInAck(c.on, c.at);
+    radio.addFault(MakeFault(FaultKind::ShiftedPastNext, c.on, c.at, 0x15));
     answers = {MsgAnswer::Cancel};
     const QByteArray imageBefore = Image().bytes();
     MainLink *link = MainLink::of(&mainWindow);
@@ -371,7 +423,7 @@ TEST_P(EntryCancelTest, CancelKeepsNothingOfTheShiftedReply)
         ProgramTestMode(&mainWindow, [] {});
     else
         ToolRadioInformation(&mainWindow);
-    EXPECT_TRUE(QTest::qWaitFor([link] { return link->outcome() != MainLink::Outcome::Running; }, 10000));
+    EXPECT_TRUE(WaitLive([link] { return link->outcome() != MainLink::Outcome::Running; }, 10000));
     radio.waitQuiet(30, 2000);
 
     ASSERT_EQ(link->outcome(), MainLink::Outcome::Cancelled);

@@ -22,6 +22,7 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
 #include <QTimer>
 #include <QWidget>
 #include <gtest/gtest.h>
@@ -195,6 +196,23 @@ protected:
             if (!b->fromPc)
                 return (radio.elapsedNs() - b->ns) / 1'000'000;
         return -1;
+    }
+
+    // Holds the program up (a busy machine) for `ms` once the radio has been
+    // asked `request` for the `occurrence`-th time since its transcript was
+    // cleared; `heldUp` tells that it was. The watch ends with `scope`.
+    void holdUpAt(Request request, int occurrence, int ms, QObject *scope, bool *heldUp) const
+    {
+        auto *watch = new QTimer(scope);
+        watch->setInterval(1);
+        QObject::connect(watch, &QTimer::timeout, scope, [=] {
+            if (requestsOf(request).size() < occurrence)
+                return;
+            watch->stop();
+            *heldUp = true;
+            QThread::msleep(ms);
+        });
+        watch->start();
     }
 
     QList<radiosim::WireFrame> requestsOf(Request r) const

@@ -39,11 +39,16 @@ protected:
 
     void TearDown() override
     {
+        closeShownWindows();
+        LinkFixture::TearDown();
+    }
+
+    static void closeShownWindows()
+    {
         for (QWidget *w : QApplication::topLevelWidgets())
             if (qobject_cast<DJJInfoForm *>(w) || qobject_cast<TestForm *>(w))
                 w->close();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        LinkFixture::TearDown();
     }
 
     // Runs an exchange to its end (or to the end of its retries).
@@ -70,6 +75,12 @@ protected:
         });
     }
 
+    // The entry alone: the hand-over is counted, no test-mode window shown.
+    MainLink::Outcome testModeEntry()
+    {
+        return runToEnd([this] { ProgramTestMode(&mainWindow, [this] { ++handOvers; }); });
+    }
+
     MainLink *link = nullptr;
     QByteArray radioMemory;
     int handOvers = 0;
@@ -82,6 +93,24 @@ QByteArray ExpectedTestEntryBytes(int channels)
         bytes.append('\x10').append(char(n)).append('\x06');
     return bytes;
 }
+
+// TestFreqTable holds the test channels of `image`, the empty ones as "0".
+void ExpectTestFreqTableOf(const QByteArray &image)
+{
+    const auto &table = Link().testFreqTable;
+    for (int n = 1; n <= 16; ++n) {
+        const QByteArray record = image.mid(TestChannelAddress(n), 8);
+        if (uint8_t(record[0]) == 0xFF) {
+            EXPECT_EQ(table[n - 1].rxMHz, "0") << n;
+            EXPECT_EQ(table[n - 1].txMHz, "0") << n;
+        } else {
+            EXPECT_EQ(table[n - 1].rxMHz, FreqText(DecodeFreqBcd(record.mid(0, 4)).units10Hz)) << n;
+            EXPECT_EQ(table[n - 1].txMHz, FreqText(DecodeFreqBcd(record.mid(4, 4)).units10Hz)) << n;
+        }
+    }
+}
+
+const QString kBusyText = QStringLiteral("An exchange with the radio is running. Try again when it has ended.");
 
 } // namespace
 
@@ -214,17 +243,7 @@ TEST_F(MainLinkTest, TestModeEntryHandsTheRadioOverWithEverythingRead)
     EXPECT_EQ(Link().testPointValues, points);
 
     // TestFreqTable: the six test channels of the default image, the rest empty.
-    const auto &table = Link().testFreqTable;
-    for (int n = 1; n <= 16; ++n) {
-        const QByteArray record = before.mid(TestChannelAddress(n), 8);
-        if (uint8_t(record[0]) == 0xFF) {
-            EXPECT_EQ(table[n - 1].rxMHz, "0") << n;
-            EXPECT_EQ(table[n - 1].txMHz, "0") << n;
-        } else {
-            EXPECT_EQ(table[n - 1].rxMHz, FreqText(DecodeFreqBcd(record.mid(0, 4)).units10Hz)) << n;
-            EXPECT_EQ(table[n - 1].txMHz, FreqText(DecodeFreqBcd(record.mid(4, 4)).units10Hz)) << n;
-        }
-    }
+    ExpectTestFreqTableOf(before);
 }
 
 TEST_F(MainLinkTest, TestWindowListsTheChannelsAndTakesTheRadioOutOfTestModeWhenClosed)
@@ -482,6 +501,111 @@ TEST_F(MainLinkTest, InformationBlockInPiecesIsWaitedFor)
     EXPECT_EQ(radioInformation(), MainLink::Outcome::InfoShown);
     EXPECT_TRUE(messages.isEmpty());
     EXPECT_EQ(shownWindow<DJJInfoForm>()->serialLabel()->text(), "ABCDEFG X 12345678");
+}
+
+// Read or Write from Radio asked for while the main window's own link runs,
+// just as a reply of data is held (its acknowledgement comes 100 ms late):
+// refused with a message before anything of the exchange changes; the
+// exchange runs on to its end as though nothing had been asked.
+TEST_F(MainLinkTest, TransferAskedForDuringTheExchangeIsRefused)
+{
+    struct Case {
+        const char *name;
+        bool test;
+        bool reading;
+        int ack; // the acknowledgement after the reply of data
+    };
+    const Case cases[] = {
+        {"read during the entry (test channel 3)", true, true, 5},
+        {"write during the entry (test channel 3)", true, false, 5},
+        {"read during the radio information", false, true, 2},
+        {"write during the radio information", false, false, 2},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        radio.clearTranscript();
+        messages.clear();
+        calls.clear();
+        handOvers = 0;
+        ResetLinkState();
+        radio.addFault(MakeFault(FaultKind::LateReply, Request::Ack, c.ack, 0, 100));
+        QObject scope;
+        TransferResult result = TransferResult::NotStarted;
+        bool asked = false;
+        bool dialogShown = false;
+        auto *watch = new QTimer(&scope);
+        watch->setInterval(1);
+        QObject::connect(watch, &QTimer::timeout, &scope, [&] {
+            if (requestsOf(Request::Ack).size() < c.ack)
+                return;
+            watch->stop();
+            asked = true;
+            QTimer::singleShot(2000, &scope, [&dialogShown] { // a dialog shown would stay: it is closed
+                if (ConnectForm *d = transferDialog()) {
+                    dialogShown = true;
+                    d->done(0);
+                }
+            });
+            result = c.reading ? ProgramRead(&mainWindow) : ProgramWrite(&mainWindow);
+        });
+        watch->start();
+
+        const MainLink::Outcome outcome = c.test ? testModeEntry() : radioInformation();
+
+        EXPECT_TRUE(asked);
+        EXPECT_EQ(result, TransferResult::Refused);
+        EXPECT_FALSE(dialogShown);
+        EXPECT_EQ(messageTexts(), QStringList{kBusyText});
+        if (c.test) {
+            EXPECT_EQ(outcome, MainLink::Outcome::TestHandedOver);
+            EXPECT_EQ(radio.bytesFromPc(), ExpectedTestEntryBytes(16));
+            EXPECT_EQ(handOvers, 1);
+            ExpectTestFreqTableOf(Image().bytes());
+        } else {
+            EXPECT_EQ(outcome, MainLink::Outcome::InfoShown);
+            EXPECT_EQ(radio.bytesFromPc(), QByteArray("KOVAINF\x02\x06NRK\x06P\x06"
+                                                      "E"));
+        }
+        closeShownWindows();
+    }
+}
+
+// The acknowledgement of a test channel is lost: Retry enters test mode
+// again from its first frame, and every test channel is read anew, each into
+// its own place, none from the attempt that failed.
+TEST_F(MainLinkTest, LostAcknowledgementOfATestChannelThenRetryReadsEveryChannelAgain)
+{
+    radio.addFault(MakeFault(FaultKind::NoReply, Request::Ack, 7)); // test channel 5's
+    answers = {MsgAnswer::Retry};
+    EXPECT_EQ(testMode(), MainLink::Outcome::TestHandedOver);
+    EXPECT_EQ(messageTexts(), QStringList{kTimeoutText});
+    EXPECT_EQ(handOvers, 1);
+    EXPECT_TRUE(radio.bytesFromPc().endsWith(ExpectedTestEntryBytes(16)));
+    EXPECT_EQ(radio.bytesFromPc().size(), ExpectedTestEntryBytes(5).size() + ExpectedTestEntryBytes(16).size());
+    ExpectTestFreqTableOf(Image().bytes());
+}
+
+// A wrong reply (a noise byte in front) that the program, held up while it
+// came, meets only when its reply timer runs out: the question, and Retry
+// completes.
+TEST_F(MainLinkTest, WrongReplyMetByTheReplyTimerBringsTheQuestion)
+{
+    for (const auto &[on, at] : {std::pair{Request::Ident, 1}, std::pair{Request::TestChannel, 5}}) {
+        SCOPED_TRACE(RequestName(on).toStdString());
+        radio.clearTranscript();
+        messages.clear();
+        handOvers = 0;
+        radio.addFault(MakeFault(FaultKind::StrayByte, on, at, 0x15, 50));
+        QObject scope;
+        bool heldUp = false;
+        holdUpAt(on, at, 450, &scope, &heldUp);
+        answers = {MsgAnswer::Retry};
+        EXPECT_EQ(testModeEntry(), MainLink::Outcome::TestHandedOver);
+        EXPECT_TRUE(heldUp);
+        EXPECT_EQ(messageTexts(), QStringList{kTimeoutText});
+        EXPECT_EQ(handOvers, 1);
+        EXPECT_TRUE(radio.bytesFromPc().endsWith(ExpectedTestEntryBytes(16)));
+    }
 }
 
 TEST_F(MainLinkTest, PortThatCannotBeOpenedIsReported)

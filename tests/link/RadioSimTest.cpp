@@ -98,6 +98,28 @@ TEST_F(RadioSimTest, AnswersTestModeEntryFromItsMemory)
     EXPECT_EQ(ask(QByteArray("\x10\x10", 2), 8).toHex(), memory.mid(0x2F8, 8).toHex());
 }
 
+// A reply shifted past the next frame: the noise byte and all of the reply
+// but its last byte come at once; the last byte waits for the program's next
+// byte, however long, and comes ahead of the answer to it.
+TEST_F(RadioSimTest, ShiftedPastNextHoldsTheLastByteForTheProgramsNextByte)
+{
+    for (const bool paced : {false, true}) {
+        radio.setPaced(paced);
+        EXPECT_EQ(ask(frames::InfoModeWord, 1), kAck);
+        Fault fault;
+        fault.kind = FaultKind::ShiftedPastNext;
+        fault.on = Request::Ident;
+        fault.bytes = 0x15;
+        radio.addFault(fault);
+        const QByteArray ident = memory.mid(0x1B8, 7) + char(0xFF);
+        EXPECT_EQ(ask("\x02", 8).toHex(' '), (char(0x15) + ident.left(7)).toHex(' ')) << paced;
+        QTest::qWait(150); // the reply timer of the program would have run out long before
+        EXPECT_EQ(port.inBufferCount(), 0) << paced;
+        EXPECT_EQ(ask(kAck, 2).toHex(' '), (ident.right(1) + kAck).toHex(' ')) << paced;
+        EXPECT_EQ(ask("E", 1), kAck);
+    }
+}
+
 TEST_F(RadioSimTest, HandshakeInsideWriteDataIsData)
 {
     EXPECT_EQ(ask(frames::ProgHandshake, 1), kAck);

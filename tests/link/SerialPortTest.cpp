@@ -286,10 +286,29 @@ TEST_F(SerialPortTest, AReplyIsExactlyItsBytesAndWhatItCarriesWaitsForTheNextRep
     EXPECT_EQ(rule.judge(), V::Bad);
     EXPECT_TRUE(used.isEmpty());
 
-    // A clean block followed by a clean acknowledgement: used then.
+    // A block shifted by noise whose late last byte is 06, like the
+    // acknowledgement: that byte passes as the acknowledgement, and the
+    // radio's own acknowledgement after it keeps it from holding itself.
+    // The block is never used.
+    blockThenAck("158085848382", "06");
+    EXPECT_EQ(rule.judge(), V::Good);
+    EXPECT_TRUE(rule.vouching());
+    line.send("\x06");
+    ASSERT_TRUE(inDriver(1));
+    EXPECT_FALSE(rule.settle());
+    EXPECT_TRUE(rule.closed());
+    EXPECT_TRUE(used.isEmpty());
+
+    // A clean block followed by a clean acknowledgement: used once the
+    // acknowledgement has held itself through the quiet time, not before.
     blockThenAck("808584838281", "06");
     EXPECT_EQ(rule.judge(), V::Good);
+    EXPECT_TRUE(used.isEmpty());
+    EXPECT_EQ(rule.nextFrameDelay(5), ReplyRule::QuietMs);
+    QTest::qWait(ReplyRule::QuietMs);
+    EXPECT_TRUE(rule.settle());
     EXPECT_EQ(used.toHex(), "808584838281");
+    EXPECT_FALSE(rule.vouching());
 
     // The command ends with a block: used at once. A byte that comes after
     // the command's last reply is stale to the next command, whose first

@@ -67,6 +67,19 @@ TEST_F(TestEntryDataTest, TestChannelComparedWithTheImage)
     }
 }
 
+// A test channel number outside 1-16 never reaches the table or the image:
+// nothing is stored, and it matches nothing, whatever the reply holds.
+TEST_F(TestEntryDataTest, TestChannelOutsideTheTableChangesNothing)
+{
+    const QByteArray reply = Bytes("0020651400216514");
+    for (const int n : {0, 17, 30, 31, -1, 255}) {
+        EXPECT_NO_THROW(FormatTestChannel(n, reply)) << n;
+        EXPECT_FALSE(CompareTestChannel(n, reply)) << n;
+    }
+    for (const TestFreqEntry &entry : Link().testFreqTable)
+        EXPECT_TRUE(entry.rxMHz.isEmpty() && entry.txMHz.isEmpty());
+}
+
 TEST_F(TestEntryDataTest, TuningBlockPlaces)
 {
     QByteArray block(62, '\0');

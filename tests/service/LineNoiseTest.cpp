@@ -4,6 +4,7 @@
 // question, and nothing of it is shown, stored or written back: Retry gives
 // the command again and ends with what the radio holds.
 #include "TuningFixture.h"
+#include "support/LiveWait.h"
 
 namespace kova::test {
 
@@ -33,6 +34,9 @@ struct LineNoise {
     bool asks = true;
     int delayMs = -1; // the fault's delay; by default 0 before, 2 ms after, 3 ms for the last byte of a shifted reply
     int acksAtQuestion = -1; // when the question came, this many acknowledgements had been sent (-1: not checked)
+    // The reply's last byte as the radio sends it, 0x06 like the
+    // acknowledgement that follows it (-1: as the radio holds it).
+    int lastByte = -1;
 };
 
 std::ostream &operator<<(std::ostream &os, const LineNoise &c) { return os << c.name; }
@@ -59,13 +63,13 @@ public:
     void chooseItem(int item)
     {
         startTuning(item);
-        EXPECT_TRUE(QTest::qWaitFor([this] { return form->tuningWindow() != nullptr; }, 10000));
+        EXPECT_TRUE(WaitLive([this] { return form->tuningWindow() != nullptr; }, 10000));
     }
     // Start, until a measurement has been taken and acknowledged; then stop.
     void measureOnce()
     {
         click(measured()->startButton());
-        EXPECT_TRUE(QTest::qWaitFor([this] { return requests(R::Ack) > 0; }, 5000));
+        EXPECT_TRUE(WaitLive([this] { return requests(R::Ack) > 0; }, 5000));
         click(measured()->startButton());
         idle();
     }
@@ -75,9 +79,12 @@ public:
     // the line, until the question (when it asks) has been answered.
     bool runWithNoise(const LineNoise &c, MsgAnswer answer)
     {
+        if (c.lastByte >= 0)
+            endReplyIn(c.on, uint8_t(c.lastByte));
         if (!enterTestMode())
             return false;
-        radio.setMeasuredValue(0x42);
+        if (c.on != R::TuneMeasure || c.lastByte < 0)
+            radio.setMeasuredValue(0x42);
         if (c.item) {
             if (!openItem(c.item))
                 return false;
@@ -95,6 +102,8 @@ public:
         const int delays[] = {0, 2, 3, 0};
         radio.addFault(
             MakeFault(kinds[int(c.noise)], c.on, 1, 0x15, c.delayMs >= 0 ? c.delayMs : delays[int(c.noise)]));
+        if (c.lastByte >= 0) // the late last byte comes alone, the radio's acknowledgement 3 ms after it
+            radio.addFault(MakeFault(FaultKind::LateReply, R::Ack, 1, 0, 3));
         answers.clear();
         if (c.asks)
             answers = {answer};
@@ -109,11 +118,28 @@ public:
             }
         };
         c.command(*this);
-        if (c.asks && !QTest::qWaitFor([this] { return !messages.isEmpty(); }, 3000)) {
+        if (c.asks && !WaitLive([this] { return !messages.isEmpty(); }, 3000)) {
             ADD_FAILURE() << "no question: " << radio.transcriptText().toStdString();
             return false;
         }
         return true;
+    }
+
+    // The radio's reply to `on` ends in `last`: the tuning block's spare
+    // bytes, RF High Power's High point (the last of the six point values),
+    // or the measurement.
+    void endReplyIn(R on, uint8_t last)
+    {
+        QByteArray memory = radio.memory();
+        switch (on) {
+        case R::TuningData: radio.setSpareTuningByte(last); break;
+        case R::TuneRead:
+            memory[0x181] = char(last);
+            radio.setMemory(memory);
+            break;
+        case R::TuneMeasure: radio.setMeasuredValue(last); break;
+        default: ADD_FAILURE() << "no reply of data";
+        }
     }
 
     // What the window showed, and kept, when the question came.
@@ -212,6 +238,15 @@ const LineNoise kCases[] = {
      [](LineNoiseTest &t) { EXPECT_EQ(t.measuredWindow()->valueToKeep(), 0x42); }},
     {"ByteAfterMeasurement", R::TuneMeasure, Noise::After, true, 14, [](LineNoiseTest &t) { t.measureOnce(); },
      [](LineNoiseTest &t) { EXPECT_EQ(t.measuredWindow()->valueToKeep(), 0x42); }},
+    // The late last byte looks like the acknowledgement that follows it; the
+    // radio sends its own acknowledgement 3 ms after it.
+    {"TuningBlockEndingInAckShiftedPastItsAck", R::TuningData, Noise::PastNext, false, 0,
+     [](LineNoiseTest &t) { t.chooseItem(1); }, TuningAreaIsTheRadios, true, -1, -1, 0x06},
+    {"PointValuesEndingInAckShiftedPastTheirAck", R::TuneRead, Noise::PastNext, false, 1, SelectThePoint,
+     ThePointShowsItsValue, true, -1, -1, 0x06},
+    {"MeasurementOfAckShiftedPastItsAck", R::TuneMeasure, Noise::PastNext, false, 14,
+     [](LineNoiseTest &t) { t.measureOnce(); },
+     [](LineNoiseTest &t) { EXPECT_EQ(t.measuredWindow()->valueToKeep(), 0x06); }, true, -1, -1, 0x06},
 };
 
 } // namespace
@@ -261,6 +296,12 @@ const LineNoise kShiftedPastNext[] = {
     {"PointValues", R::TuneRead, Noise::PastNext, false, 1, SelectThePoint, nullptr},
     {"Measurement", R::TuneMeasure, Noise::PastNext, false, 14,
      [](LineNoiseTest &t) { QTest::mouseClick(t.measuredWindow()->startButton(), Qt::LeftButton); }, nullptr},
+    {"TuningBlockEndingInAck", R::TuningData, Noise::PastNext, false, 0, [](LineNoiseTest &t) { t.startTuning(1); },
+     nullptr, true, -1, -1, 0x06},
+    {"PointValuesEndingInAck", R::TuneRead, Noise::PastNext, false, 1, SelectThePoint, nullptr, true, -1, -1, 0x06},
+    {"MeasurementOfAck", R::TuneMeasure, Noise::PastNext, false, 14,
+     [](LineNoiseTest &t) { QTest::mouseClick(t.measuredWindow()->startButton(), Qt::LeftButton); }, nullptr, true, -1,
+     -1, 0x06},
 };
 
 } // namespace
@@ -269,7 +310,8 @@ TEST_P(ShiftedCancelTest, CancelKeepsNothingOfTheShiftedReply)
 {
     const LineNoise c = GetParam();
     ASSERT_TRUE(runWithNoise(c, MsgAnswer::Cancel));
-    EXPECT_TRUE(QTest::qWaitFor([] { return TestMode().testLinkAborted; }, 3000));
+    // The link is cancelled: a tuning window closes (and clears the flag as it does).
+    EXPECT_TRUE(c.item ? waitTuningClosed() : QTest::qWaitFor([] { return TestMode().testLinkAborted; }, 3000));
     radio.waitQuiet(30, 2000);
 
     EXPECT_EQ(messages.size(), 1);

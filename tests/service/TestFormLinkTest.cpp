@@ -123,7 +123,7 @@ TEST_P(TestFormLinkTest, RefusesEveryCommandButTheExitWhileTheExitRuns)
     QObject scope;
     if (c.step == Step::SignallingAnswered)
         QObject::connect(&link.link().port(), &SerialPort::commEvent, &scope, [&] {
-            if (TestMode().testCommand == ExitCmd && Link().linkStep == 2 && !link.link().frameInFlight())
+            if (TestMode().testCommand == ExitCmd && link.link().step() == 2 && !link.link().frameInFlight())
                 ask();
         });
 

@@ -165,7 +165,7 @@ TEST_P(TestModeExitCase, ACommandGivenDuringTheExitDoesNotReplaceIt)
     QObject scope;
     if (c.step == Step::SignallingAnswered)
         QObject::connect(&f->link().port(), &SerialPort::commEvent, &scope, [&] {
-            if (f && TestMode().testCommand == ExitCmd && Link().linkStep == 2 && !f->link().frameInFlight())
+            if (f && TestMode().testCommand == ExitCmd && f->link().step() == 2 && !f->link().frameInFlight())
                 give();
         });
 

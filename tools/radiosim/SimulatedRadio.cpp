@@ -265,7 +265,8 @@ struct SimulatedRadio::Private {
     int testSignal = 0;
     int selected = -1;
     int measured = -1;
-    QList<LineChange> stateNotes; // test mode and transmitter, as they changed
+    uint8_t spareTuningByte = 0x00; // the tuning block's bytes that carry nothing
+    QList<LineChange> stateNotes;   // test mode and transmitter, as they changed
     std::vector<ArmedFault> faults;
     std::function<void()> sessionEnd;
     bool sessionEnded = false;
@@ -378,7 +379,7 @@ struct SimulatedRadio::Private {
 
     QByteArray tuningBlock() const
     {
-        QByteArray block(fr::TuningBlockLength, char(0x00));
+        QByteArray block(fr::TuningBlockLength, char(spareTuningByte));
         for (int i = 0; i < fr::TuningBlockLength; ++i) {
             const TuningByte &b = TuningBlockMap[i];
             if (b.kind == TuningByte::Address)
@@ -1030,6 +1031,12 @@ int SimulatedRadio::selectedCode() const
 {
     std::lock_guard<PiMutex> lock(d->mutex);
     return d->selected;
+}
+
+void SimulatedRadio::setSpareTuningByte(uint8_t value)
+{
+    std::lock_guard<PiMutex> lock(d->mutex);
+    d->spareTuningByte = value;
 }
 
 void SimulatedRadio::setMeasuredValue(int value)

@@ -149,6 +149,9 @@ public:
     QByteArray infoBlock() const;
     void setInfoExtra(const QByteArray &bytes);
     void setTestPoints(const std::array<uint8_t, 9> &values);
+    // What the tuning block sends in its bytes that carry nothing (its last
+    // bytes among them); 0 by default.
+    void setSpareTuningByte(uint8_t value);
 
     RadioMode mode() const;
     std::array<uint8_t, 9> testPoints() const;
