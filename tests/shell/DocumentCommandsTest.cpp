@@ -115,6 +115,18 @@ protected:
     // The exit: the main window's close box. True when the program ended.
     bool exitProgram() { return window->close(); }
 
+    // An edit, then Save As onto `file`, or Save over the document's file
+    // with its overwrite warning answered OK: each save has new bytes to write.
+    void editAndSave(const char *command, const QString &file)
+    {
+        Image().set(0x300, uint8_t(Image().at(0x300) + 1));
+        if (command == std::string("MnuFileSaveAs"))
+            files = {file};
+        else
+            answers = {MsgAnswer::Ok};
+        action(command)->trigger();
+    }
+
     QStringList texts() const
     {
         QStringList t;
@@ -575,6 +587,30 @@ TEST_F(DocumentTest, SaveAsOntoALinkWritesTheFileItLeadsTo)
     EXPECT_EQ(Document().dataFileName, link);
     EXPECT_EQ(Document().frameSnapshot, Image());
     EXPECT_EQ(window->windowTitle(), QStringLiteral("KOVA-215(UHF): 400-470 MHz [File Name: link.dat]"));
+}
+
+// Names as long as the folder takes (255 bytes) are saved over like any
+// other: the file gets the new bytes, and nothing else is left beside it.
+TEST_F(DocumentTest, TheLongestNamesAreSavedOver)
+{
+    start();
+    for (const int length : {249, 255}) {
+        SCOPED_TRACE(length);
+        const QString name = QString(length - 4, QLatin1Char('r')) + QStringLiteral(".dat");
+        const QString file = path(name);
+        writeAll(file, QByteArray(3000, 'z'));
+        for (const char *command : {"MnuFileSaveAs", "MnuFileSave"}) {
+            SCOPED_TRACE(command);
+            messages.clear();
+            editAndSave(command, file);
+            ASSERT_EQ(texts().filter(QStringLiteral("cannot")), QStringList());
+            EXPECT_FALSE(Document().saveCancelled);
+            EXPECT_EQ(readAll(file), EncodeDataFile(Image()));
+            EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                      QStringList{name});
+        }
+        ASSERT_TRUE(QFile::remove(file));
+    }
 }
 
 TEST_F(DocumentTest, RejectedFileInChineseSaysSo)
