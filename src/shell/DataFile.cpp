@@ -76,6 +76,19 @@ bool WriteAll(int fd, const QByteArray &bytes)
     return true;
 }
 
+// The new file takes the permission bits of the file it replaces and, where
+// the program may give them, its owner and group (else its group alone, else
+// neither). The owner goes first, as a change of owner clears the set-ID
+// bits. False, with errno set, when the bits cannot be set: the save stops
+// rather than leave a file open to other users than the old one was.
+bool KeepModeAndOwner(int fd, const struct stat &old)
+{
+    if (::fchown(fd, old.st_uid, old.st_gid) != 0 && ::fchown(fd, uid_t(-1), old.st_gid) != 0) {
+        // The file stays the program's user's and group's.
+    }
+    return ::fchmod(fd, old.st_mode & 07777) == 0;
+}
+
 DataFileWrite WriteFailed(int error)
 {
     DataFileWrite write;
@@ -135,7 +148,8 @@ DataFileWrite WriteDataFile(const QString &path, const FrameData &image)
         return WriteFailed(ELOOP);
     const QByteArray finalName = QFile::encodeName(finalFile);
     struct stat old {};
-    if (::stat(finalName.constData(), &old) != 0 && errno != ENOENT)
+    const bool replacing = ::stat(finalName.constData(), &old) == 0;
+    if (!replacing && errno != ENOENT)
         return WriteFailed(errno);
 
     // The new bytes go into a file of their own beside the old file, which
@@ -145,7 +159,7 @@ DataFileWrite WriteDataFile(const QString &path, const FrameData &image)
     if (fd < 0)
         return WriteFailed(errno);
     int error = 0;
-    if (!WriteAll(fd, EncodeDataFile(image)) || ::fsync(fd) != 0)
+    if (!WriteAll(fd, EncodeDataFile(image)) || (replacing && !KeepModeAndOwner(fd, old)) || ::fsync(fd) != 0)
         error = errno;
     if (::close(fd) != 0 && error == 0)
         error = errno;

@@ -11,6 +11,7 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <QMenu>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -587,6 +588,62 @@ TEST_F(DocumentTest, SaveAsOntoALinkWritesTheFileItLeadsTo)
     EXPECT_EQ(Document().dataFileName, link);
     EXPECT_EQ(Document().frameSnapshot, Image());
     EXPECT_EQ(window->windowTitle(), QStringLiteral("KOVA-215(UHF): 400-470 MHz [File Name: link.dat]"));
+}
+
+// Saving over a file keeps what the file was: its permission bits and, as far
+// as the program may set them, its owner and group. Its owner can still read
+// and write it, a read-only file stays read-only, a private one private; a
+// link leads to the file that keeps them.
+TEST_F(DocumentTest, SavingOverAFileKeepsItsModeAndOwner)
+{
+    start();
+    struct Case {
+        const char *file;
+        mode_t mode;
+        bool otherOwner; // owned by user and group 1234
+        bool viaLink;    // saved through a link "link-FILE" to it
+    };
+    const Case cases[] = {
+        {"read-only.dat", 0444, false, false},
+        {"private.dat", 0600, false, false},
+        {"other.dat", 0640, true, false},
+        {"linked.dat", 0640, true, true},
+    };
+    bool ownersSkipped = false;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.file);
+        const QString file = path(QLatin1String(c.file));
+        const QByteArray name = QFile::encodeName(file);
+        writeAll(file, QByteArray(3000, 'z'));
+        ASSERT_EQ(::chmod(name.constData(), c.mode), 0);
+        if (c.otherOwner && ::chown(name.constData(), 1234, 1234) != 0) {
+            ownersSkipped = true;
+            continue;
+        }
+        const QString saved = c.viaLink ? path(QStringLiteral("link-") + QLatin1String(c.file)) : file;
+        if (c.viaLink) {
+            ASSERT_TRUE(QFile::link(QLatin1String(c.file), saved));
+        }
+        struct stat before {};
+        ASSERT_EQ(::stat(name.constData(), &before), 0);
+
+        for (const char *command : {"MnuFileSaveAs", "MnuFileSave"}) {
+            SCOPED_TRACE(command);
+            messages.clear();
+            editAndSave(command, saved);
+            EXPECT_FALSE(Document().saveCancelled);
+            EXPECT_EQ(Document().dataFileName, saved);
+            EXPECT_EQ(readAll(file), EncodeDataFile(Image()));
+            struct stat after {};
+            ASSERT_EQ(::stat(name.constData(), &after), 0);
+            EXPECT_EQ(after.st_mode & 07777, c.mode) << std::oct << (after.st_mode & 07777);
+            EXPECT_EQ(after.st_uid, before.st_uid);
+            EXPECT_EQ(after.st_gid, before.st_gid);
+            EXPECT_EQ(QFileInfo(saved).isSymLink(), c.viaLink);
+        }
+    }
+    if (ownersSkipped)
+        GTEST_SKIP() << "the owner of a file could not be changed here (chown needs root): those cases were not run";
 }
 
 // Names as long as the folder takes (255 bytes) are saved over like any
