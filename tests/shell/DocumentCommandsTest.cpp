@@ -646,6 +646,36 @@ TEST_F(DocumentTest, SavingOverAFileKeepsItsModeAndOwner)
         GTEST_SKIP() << "the owner of a file could not be changed here (chown needs root): those cases were not run";
 }
 
+// A backslash is a character of a name like any other: the title, the
+// overwrite warning, the save question and the refusal name the file whole.
+TEST_F(DocumentTest, NamesWithABackslashAreShownWhole)
+{
+    start();
+    const QString file = path(QStringLiteral("radio\\copy.dat"));
+    files = {file};
+    action("MnuFileSave")->trigger(); // never saved: the dialog asks for a name
+    EXPECT_EQ(readAll(file), EncodeDataFile(Image()));
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("KOVA-215(UHF): 400-470 MHz [File Name: radio\\copy.dat]"));
+
+    editAndSave("MnuFileSave", file);
+    EXPECT_EQ(texts(), QStringList{QStringLiteral("Overwrite Warning!\r\nSave File Name:radio\\copy.dat")});
+    EXPECT_EQ(readAll(file), EncodeDataFile(Image()));
+
+    Image().set(0x300, 0x41);
+    answers = {MsgAnswer::Yes, MsgAnswer::Cancel};
+    EXPECT_FALSE(exitProgram());
+    EXPECT_EQ(texts().back(), QStringLiteral("Do you wish to save the changes in \"radio\\copy.dat\" ?"));
+
+    editAndSave("MnuFileSaveAs", path(QStringLiteral("site\\b.dat")));
+    EXPECT_EQ(readAll(path(QStringLiteral("site\\b.dat"))), EncodeDataFile(Image()));
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("KOVA-215(UHF): 400-470 MHz [File Name: site\\b.dat]"));
+
+    files = {path(QStringLiteral("missing/site\\c.dat"))};
+    answers = {MsgAnswer::Ok};
+    action("MnuFileSaveAs")->trigger();
+    EXPECT_TRUE(texts().back().startsWith(QStringLiteral("The file cannot be saved: site\\c.dat\n")));
+}
+
 // Names as long as the folder takes (255 bytes) are saved over like any
 // other: the file gets the new bytes, and nothing else is left beside it.
 TEST_F(DocumentTest, TheLongestNamesAreSavedOver)
