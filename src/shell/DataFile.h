@@ -34,12 +34,15 @@ struct DataFileWrite {
     QString error; // the system's description when the file cannot be written
 };
 
-// Writes the file through a temporary file beside it, which replaces the old
-// file only when all 1040 bytes are written. A symbolic link is followed: the
-// file it finally names gets the new bytes and the link stays.
+// Writes the file through a new file of a short name of its own beside it,
+// which replaces the old file only when all 1040 bytes are on the disk, so a
+// name as long as the folder takes can be saved over. The replacing file
+// keeps the old one's permission bits and, where the program may give them,
+// its owner and group. A symbolic link is followed: the file it finally names
+// gets the new bytes and the link stays.
 // A path that names anything but a regular file (a folder, a named pipe, a
 // device, a socket) is of the wrong type and is neither opened nor replaced.
-// On any failure the old file is left as it was.
+// On any failure the old file is left as it was, and nothing is left beside it.
 DataFileWrite WriteDataFile(const QString &path, const FrameData &image);
 
 } // namespace kova

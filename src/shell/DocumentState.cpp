@@ -25,10 +25,7 @@ bool FrameDataChanged()
     return snapshot != Image();
 }
 
-bool HasFolder(const QString &dataFileName)
-{
-    return dataFileName.contains(QLatin1Char('/')) || dataFileName.contains(QLatin1Char('\\'));
-}
+bool HasFolder(const QString &dataFileName) { return dataFileName.contains(QLatin1Char('/')); }
 
 QString ApplicationHelpFile(bool chinese)
 {

@@ -34,7 +34,9 @@ void TakeFrameSnapshot();
 // never counts.
 bool FrameDataChanged();
 
-// True when the document's name holds a folder, i.e. it was opened or saved.
+// True when the document's name holds a folder (a slash), i.e. it was opened
+// or saved. The fixed names "KOVA-215.dat" and "PELK-470.dat" have none: a
+// document of either name has never been saved.
 bool HasFolder(const QString &dataFileName);
 
 // The help file of a language: the application folder and "KOVA-215_c.chm"

@@ -4,8 +4,6 @@
 #include "resources/StringTable.h"
 #include "shell/DocumentState.h"
 
-#include <algorithm>
-
 namespace kova {
 
 namespace {
@@ -51,11 +49,7 @@ QString TitlePrefix(uint8_t modelCode, uint8_t bandCode)
     return QString::fromLatin1(kOtherModelTitle);
 }
 
-QString GetFileTitle(const QString &path)
-{
-    const int cut = std::max(path.lastIndexOf(QLatin1Char('\\')), path.lastIndexOf(QLatin1Char('/')));
-    return path.mid(cut + 1);
-}
+QString GetFileTitle(const QString &path) { return path.mid(path.lastIndexOf(QLatin1Char('/')) + 1); }
 
 QString GetMainTitle()
 {

@@ -11,8 +11,8 @@ namespace kova {
 // "[File Name: ". Pairs without a variant of their own get "KOVA-215 [File Name: ".
 QString TitlePrefix(uint8_t modelCode, uint8_t bandCode);
 
-// The text after the last folder separator (backslash or slash) of a path, or
-// the whole path when it has none.
+// The text after the last slash of a path, or the whole path when it has
+// none. A backslash is a character of the name like any other.
 QString GetFileTitle(const QString &path);
 
 // The main window's caption: the prefix of the image's model bytes, the file

@@ -11,6 +11,7 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <QMenu>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -114,6 +115,18 @@ protected:
 
     // The exit: the main window's close box. True when the program ended.
     bool exitProgram() { return window->close(); }
+
+    // An edit, then Save As onto `file`, or Save over the document's file
+    // with its overwrite warning answered OK: each save has new bytes to write.
+    void editAndSave(const char *command, const QString &file)
+    {
+        Image().set(0x300, uint8_t(Image().at(0x300) + 1));
+        if (command == std::string("MnuFileSaveAs"))
+            files = {file};
+        else
+            answers = {MsgAnswer::Ok};
+        action(command)->trigger();
+    }
 
     QStringList texts() const
     {
@@ -575,6 +588,116 @@ TEST_F(DocumentTest, SaveAsOntoALinkWritesTheFileItLeadsTo)
     EXPECT_EQ(Document().dataFileName, link);
     EXPECT_EQ(Document().frameSnapshot, Image());
     EXPECT_EQ(window->windowTitle(), QStringLiteral("KOVA-215(UHF): 400-470 MHz [File Name: link.dat]"));
+}
+
+// Saving over a file keeps what the file was: its permission bits and, as far
+// as the program may set them, its owner and group. Its owner can still read
+// and write it, a read-only file stays read-only, a private one private; a
+// link leads to the file that keeps them.
+TEST_F(DocumentTest, SavingOverAFileKeepsItsModeAndOwner)
+{
+    start();
+    struct Case {
+        const char *file;
+        mode_t mode;
+        bool otherOwner; // owned by user and group 1234
+        bool viaLink;    // saved through a link "link-FILE" to it
+    };
+    const Case cases[] = {
+        {"read-only.dat", 0444, false, false},
+        {"private.dat", 0600, false, false},
+        {"other.dat", 0640, true, false},
+        {"linked.dat", 0640, true, true},
+    };
+    bool ownersSkipped = false;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.file);
+        const QString file = path(QLatin1String(c.file));
+        const QByteArray name = QFile::encodeName(file);
+        writeAll(file, QByteArray(3000, 'z'));
+        ASSERT_EQ(::chmod(name.constData(), c.mode), 0);
+        if (c.otherOwner && ::chown(name.constData(), 1234, 1234) != 0) {
+            ownersSkipped = true;
+            continue;
+        }
+        const QString saved = c.viaLink ? path(QStringLiteral("link-") + QLatin1String(c.file)) : file;
+        if (c.viaLink) {
+            ASSERT_TRUE(QFile::link(QLatin1String(c.file), saved));
+        }
+        struct stat before {};
+        ASSERT_EQ(::stat(name.constData(), &before), 0);
+
+        for (const char *command : {"MnuFileSaveAs", "MnuFileSave"}) {
+            SCOPED_TRACE(command);
+            messages.clear();
+            editAndSave(command, saved);
+            EXPECT_FALSE(Document().saveCancelled);
+            EXPECT_EQ(Document().dataFileName, saved);
+            EXPECT_EQ(readAll(file), EncodeDataFile(Image()));
+            struct stat after {};
+            ASSERT_EQ(::stat(name.constData(), &after), 0);
+            EXPECT_EQ(after.st_mode & 07777, c.mode) << std::oct << (after.st_mode & 07777);
+            EXPECT_EQ(after.st_uid, before.st_uid);
+            EXPECT_EQ(after.st_gid, before.st_gid);
+            EXPECT_EQ(QFileInfo(saved).isSymLink(), c.viaLink);
+        }
+    }
+    if (ownersSkipped)
+        GTEST_SKIP() << "the owner of a file could not be changed here (chown needs root): those cases were not run";
+}
+
+// A backslash is a character of a name like any other: the title, the
+// overwrite warning, the save question and the refusal name the file whole.
+TEST_F(DocumentTest, NamesWithABackslashAreShownWhole)
+{
+    start();
+    const QString file = path(QStringLiteral("radio\\copy.dat"));
+    files = {file};
+    action("MnuFileSave")->trigger(); // never saved: the dialog asks for a name
+    EXPECT_EQ(readAll(file), EncodeDataFile(Image()));
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("KOVA-215(UHF): 400-470 MHz [File Name: radio\\copy.dat]"));
+
+    editAndSave("MnuFileSave", file);
+    EXPECT_EQ(texts(), QStringList{QStringLiteral("Overwrite Warning!\r\nSave File Name:radio\\copy.dat")});
+    EXPECT_EQ(readAll(file), EncodeDataFile(Image()));
+
+    Image().set(0x300, 0x41);
+    answers = {MsgAnswer::Yes, MsgAnswer::Cancel};
+    EXPECT_FALSE(exitProgram());
+    EXPECT_EQ(texts().back(), QStringLiteral("Do you wish to save the changes in \"radio\\copy.dat\" ?"));
+
+    editAndSave("MnuFileSaveAs", path(QStringLiteral("site\\b.dat")));
+    EXPECT_EQ(readAll(path(QStringLiteral("site\\b.dat"))), EncodeDataFile(Image()));
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("KOVA-215(UHF): 400-470 MHz [File Name: site\\b.dat]"));
+
+    files = {path(QStringLiteral("missing/site\\c.dat"))};
+    answers = {MsgAnswer::Ok};
+    action("MnuFileSaveAs")->trigger();
+    EXPECT_TRUE(texts().back().startsWith(QStringLiteral("The file cannot be saved: site\\c.dat\n")));
+}
+
+// Names as long as the folder takes (255 bytes) are saved over like any
+// other: the file gets the new bytes, and nothing else is left beside it.
+TEST_F(DocumentTest, TheLongestNamesAreSavedOver)
+{
+    start();
+    for (const int length : {249, 255}) {
+        SCOPED_TRACE(length);
+        const QString name = QString(length - 4, QLatin1Char('r')) + QStringLiteral(".dat");
+        const QString file = path(name);
+        writeAll(file, QByteArray(3000, 'z'));
+        for (const char *command : {"MnuFileSaveAs", "MnuFileSave"}) {
+            SCOPED_TRACE(command);
+            messages.clear();
+            editAndSave(command, file);
+            ASSERT_EQ(texts().filter(QStringLiteral("cannot")), QStringList());
+            EXPECT_FALSE(Document().saveCancelled);
+            EXPECT_EQ(readAll(file), EncodeDataFile(Image()));
+            EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                      QStringList{name});
+        }
+        ASSERT_TRUE(QFile::remove(file));
+    }
 }
 
 TEST_F(DocumentTest, RejectedFileInChineseSaysSo)

@@ -62,9 +62,19 @@ TEST(MainTitle, TitleNamesTheFileOfTheDocument)
     Document().dataFileName = QStringLiteral("/home/user/radios/site a.dat");
     EXPECT_EQ(GetMainTitle(), QStringLiteral("KOVA-215(UHF): 400-470 MHz [File Name: site a.dat]"));
 
-    EXPECT_EQ(GetFileTitle(QStringLiteral("C:\\data\\a.dat")), QStringLiteral("a.dat"));
+    EXPECT_EQ(GetFileTitle(QStringLiteral("/home/user/radio\\copy.dat")), QStringLiteral("radio\\copy.dat"));
     EXPECT_EQ(GetFileTitle(QStringLiteral("KOVA-215.dat")), QStringLiteral("KOVA-215.dat"));
     EXPECT_EQ(GetFileTitle(QStringLiteral("/data/")), QString());
+}
+
+// Only a slash separates folders: a name with a backslash and no slash has
+// no folder, so a document of that name has never been saved.
+TEST(MainTitle, OnlyASlashMakesAFolder)
+{
+    const std::pair<const char *, bool> names[] = {
+        {"KOVA-215.dat", false}, {"PELK-470.dat", false}, {"radio\\copy.dat", false}, {"/home/user/a.dat", true}};
+    for (const auto &[name, folder] : names)
+        EXPECT_EQ(HasFolder(QLatin1String(name)), folder) << name;
 }
 
 TEST(ChannelEntry, CaptionsInBothLanguages)
