@@ -30,7 +30,8 @@ constexpr int kRestoreMs[] = {3, 5, 6, 6, 6, 7, 7, 8, 8, 8, 8, 8};
 
 using A = PointTuningForm::Action;
 enum class When { Always, PttOffPending };
-enum class Carries { Nothing, CurrentCode, CurrentValue, PttState };
+// QueuedValue: the point and value the write was queued with.
+enum class Carries { Nothing, CurrentCode, QueuedValue, PttState };
 enum class Reply { Ack, PointBytes };
 enum class Does { Nothing, PttOffDone, PttSwitched, ShowRead, SelectDone, Closed };
 
@@ -52,7 +53,7 @@ const Row kRows[] = {
     {A::SelectPoint, 1, When::Always, F::TuneSelect, Carries::CurrentCode, Reply::Ack, Does::Nothing, Step(2, 3)},
     {A::SelectPoint, 2, When::Always, F::TuneRead, Carries::Nothing, Reply::PointBytes, Does::ShowRead, Step(3, 5)},
     {A::SelectPoint, 3, When::Always, F::Ack, Carries::Nothing, Reply::Ack, Does::SelectDone, End},
-    {A::WriteValue, 1, When::Always, F::TuneWrite, Carries::CurrentValue, Reply::Ack, Does::Nothing, End},
+    {A::WriteValue, 1, When::Always, F::TuneWrite, Carries::QueuedValue, Reply::Ack, Does::Nothing, End},
     {A::SwitchPtt, 1, When::Always, F::PttOn, Carries::PttState, Reply::Ack, Does::PttSwitched, End},
     {A::KeepValues, 1, When::PttOffPending, F::PttOff, Carries::Nothing, Reply::Ack, Does::PttOffDone, Step(1, 5)},
     {A::KeepValues, 1, When::Always, F::TuneEnd, Carries::CurrentCode, Reply::Ack, Does::Closed, End},
@@ -113,7 +114,8 @@ PointTuningForm::PointTuningForm(int item, TuningWindowKind kind, const TuningLa
         grid->addWidget(boxes_[p], 2, 0, 1, 2);
         openingValues_[p] = StartingValue(layout.sources[p]);
         boxes_[p]->setValue(openingValues_[p]);
-        connect(boxes_[p], &TuningValueBox::committed, this, [this] { queue(A::WriteValue, kWriteMs); });
+        connect(boxes_[p], &TuningValueBox::committed, this,
+                [this, p](int value) { queue(A::WriteValue, kWriteMs, p, value); });
         SSTabTune_->addTab(page, TuningPointCaption(layout.points, p));
     }
     connect(SSTabTune_, &QTabWidget::currentChanged, this, &PointTuningForm::SSTabTune_Click);
@@ -189,9 +191,9 @@ TestSend PointTuningForm::frameToSend(int command, int step)
     switch (r.carries) {
     case Carries::Nothing: break;
     case Carries::CurrentCode: send.code = layout_.codes[currentPoint_]; break;
-    case Carries::CurrentValue:
-        send.code = layout_.codes[currentPoint_];
-        send.value = boxes_[currentPoint_]->value();
+    case Carries::QueuedValue:
+        send.code = layout_.codes[runningPoint()];
+        send.value = runningValue();
         break;
     case Carries::PttState: send.frame = pttActive_ ? F::PttOn : F::PttOff; break;
     }
@@ -230,9 +232,9 @@ ReplyRule::Use PointTuningForm::carried(int command, int step, const QByteArray 
     if (r.does != Does::ShowRead || layout_.points != 6 || reply.size() <= point)
         return {};
     // The six-point window shows the selected point's value as the radio
-    // holds it, unless a newer value waits to be written.
+    // holds it, unless a newer value of that point waits to be written.
     return [this, point, value = uint8_t(reply[point])] {
-        if (!isQueued(A::WriteValue) && !closing())
+        if (!isQueued(A::WriteValue, point) && !closing())
             boxes_[point]->setValue(value);
     };
 }

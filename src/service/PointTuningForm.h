@@ -3,7 +3,8 @@
 // points (the transmit powers), four (the wide-band deviations, balance,
 // sensitivity and squelch) or one (the narrow-band forms, DTMF and MSK
 // deviation). One tab per point shows its test frequencies and its value;
-// every committed change of a value is written to the radio at once. OK
+// every committed change of a value is written to the radio at once, to the
+// point it was made on, even when another tab is chosen before it goes out. OK
 // ends the item keeping the values; Cancel, or closing the window any other
 // way, writes the opening values back.
 #include "service/TuningTables.h"

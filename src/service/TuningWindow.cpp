@@ -40,26 +40,37 @@ void TuningWindow::buildButtons()
     connect(cmdCancel_, &QPushButton::clicked, this, [this] { begin(false); });
 }
 
-void TuningWindow::queue(int action, int delayMs)
+void TuningWindow::queue(int action, int delayMs, int point, int value)
 {
     if (closing_)
         return;
-    if (link_.busy()) {
-        // One frame in flight: the action follows what runs now; a value
-        // write already waiting is enough, as it sends the value shown then.
-        if (!isQueued(action))
-            queued_.append({action, delayMs});
+    const Queued entry{action, delayMs, point, value};
+    if (!link_.busy()) {
+        startQueued(entry);
         return;
     }
-    link_.start(action, delayMs);
+    // One frame in flight: the action follows what runs now. The same action
+    // for the same point already waiting is enough; it takes the newer value.
+    for (Queued &waiting : queued_)
+        if (waiting.action == action && waiting.point == point) {
+            waiting.value = value;
+            return;
+        }
+    queued_.append(entry);
 }
 
-bool TuningWindow::isQueued(int action) const
+bool TuningWindow::isQueued(int action, int point) const
 {
-    for (const auto &q : queued_)
-        if (q.first == action)
+    for (const Queued &q : queued_)
+        if (q.action == action && (point < 0 || q.point == point))
             return true;
     return false;
+}
+
+void TuningWindow::startQueued(const Queued &entry)
+{
+    running_ = entry;
+    link_.start(entry.action, entry.delayMs);
 }
 
 void TuningWindow::runQueued()
@@ -67,8 +78,7 @@ void TuningWindow::runQueued()
     if (link_.busy() || done_)
         return;
     if (!queued_.isEmpty()) {
-        const auto next = queued_.takeFirst();
-        link_.start(next.first, next.second);
+        startQueued(queued_.takeFirst());
         return;
     }
     if (closePending_) {

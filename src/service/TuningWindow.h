@@ -39,8 +39,14 @@ protected:
     void closingDone();
     void linkCancelled() override;
     // Starts the action now, or once the link has finished what it is doing.
-    void queue(int action, int delayMs);
-    bool isQueued(int action) const;
+    // An action for one point (a value write) carries its point and value, so
+    // that it reaches that point whichever point is shown when it goes out.
+    void queue(int action, int delayMs, int point = -1, int value = 0);
+    // The action waits for the link (for `point`; -1: for any point).
+    bool isQueued(int action, int point = -1) const;
+    // The point and value the action now running was queued with.
+    int runningPoint() const { return running_.point; }
+    int runningValue() const { return running_.value; }
     void buildButtons(); // cmdOK_ and cmdCancel_, which start the closing
 
     QPushButton *cmdOK_ = nullptr;
@@ -48,7 +54,14 @@ protected:
     TestModeLink link_;
 
 private:
+    struct Queued {
+        int action = 0;
+        int delayMs = 0;
+        int point = -1;
+        int value = 0;
+    };
     void begin(bool keep);
+    void startQueued(const Queued &entry);
     void runQueued();
     void finish();
 
@@ -60,7 +73,8 @@ private:
     bool finished_ = false;
     bool closePending_ = false; // the closing exchange follows what the link has to do
     bool closeKeeps_ = false;
-    QList<QPair<int, int>> queued_;
+    QList<Queued> queued_;
+    Queued running_;
 };
 
 } // namespace kova

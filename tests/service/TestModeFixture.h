@@ -15,9 +15,44 @@
 #include <QLabel>
 #include <QListWidget>
 
+#include <utility>
+
 namespace kova::test {
 
 using radiosim::RadioMode;
+
+// Once the test has failed, the test-mode and tuning windows are not deleted
+// until the tear-down. A question the test did not expect may be answered
+// Cancel (the script's answer for a later question, or the fixture's own
+// once the link keeps failing), and Cancel closes the window, which deletes
+// itself: the test's pointer to it would then be null. Kept, the window stays
+// closed, and what the test goes on to check of it fails instead of crashing.
+class FailedTestKeepsWindows : public QObject {
+public:
+    FailedTestKeepsWindows() { qApp->installEventFilter(this); }
+    ~FailedTestKeepsWindows() override { release(); }
+
+    // The kept windows are deleted, and none is kept from now on.
+    void release()
+    {
+        qApp->removeEventFilter(this);
+        for (const QPointer<QObject> &w : std::exchange(kept_, {}))
+            delete w.data();
+    }
+
+protected:
+    bool eventFilter(QObject *object, QEvent *event) override
+    {
+        if (event->type() != QEvent::DeferredDelete || !::testing::Test::HasFailure() ||
+            !(qobject_cast<TestForm *>(object) || qobject_cast<TuningWindow *>(object)))
+            return false;
+        kept_.append(object);
+        return true;
+    }
+
+private:
+    QList<QPointer<QObject>> kept_;
+};
 
 class TestModeFixture : public LinkFixture {
 protected:
@@ -46,6 +81,7 @@ protected:
                 w->close();
             }
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        keeper_.release();
         LinkFixture::TearDown();
     }
 
@@ -139,6 +175,7 @@ protected:
                !form->indicator("PicSignalRx")->isVisibleTo(form);
     }
 
+    FailedTestKeepsWindows keeper_;
     QByteArray radioMemory;
     QPointer<TestForm> form;
     QByteArray entryBytes;

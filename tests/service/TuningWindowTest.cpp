@@ -9,6 +9,8 @@
 #include "link/LinkState.h"
 #include "service/TuningTables.h"
 
+#include <QTabBar>
+
 namespace kova::test {
 
 namespace {
@@ -309,6 +311,56 @@ TEST_F(TuningWindowTest, HeldArrowKeyLeavesTheRadioHoldingTheLastValueShown)
     QTest::keyClick(box->text(), Qt::Key_Down);
     idle();
     EXPECT_EQ(sent(), hex("1d2095"));
+    EXPECT_TRUE(messages.isEmpty());
+}
+
+// Changes made faster than the radio acknowledges them: Down presses on the
+// Low tab and a click on the High tab, one right after the other. Each write
+// reaches the point it was made for, in the order made; the High point's read
+// does not overwrite a value of High still waiting to be written.
+TEST_F(TuningWindowTest, WritesMadeBeforeAnotherTabIsClickedReachTheirOwnPoint)
+{
+    constexpr int kLow = 1, kHigh = 5;
+    enum Input { Down, ClickHigh };
+    struct Case {
+        const char *name;
+        std::vector<Input> inputs; // on the Low tab, with no wait between them
+        QByteArray line;
+        int low, high; // the radio's Low and High values (0x185, 0x181) afterwards
+    };
+    const Case cases[] = {
+        {"two Downs, then High", {Down, Down, ClickHigh}, hex("302084 302083 320d 07 06"), 0x83, 0x81},
+        {"a Down, then High and a Down there", {Down, ClickHigh, Down}, hex("302084 320d 07 06 322080"), 0x84, 0x80},
+        {"High, then a Down there", {ClickHigh, Down}, hex("320d 07 06 322080"), 0x85, 0x80},
+    };
+    for (const Case &c : cases) {
+        ASSERT_TRUE(openItem(1)) << c.name;
+        selectPoint(kLow);
+        ASSERT_EQ(points()->valueBox(kLow)->value(), 0x85);
+        ASSERT_EQ(points()->valueBox(kHigh)->value(), 0x81);
+        radio.clearTranscript();
+        QTabBar *tabBar = points()->tabs()->tabBar();
+        for (Input input : c.inputs) {
+            if (input == ClickHigh) {
+                QTest::mouseClick(tabBar, Qt::LeftButton, {}, tabBar->tabRect(kHigh).center());
+            } else {
+                QLineEdit *text = points()->valueBox(points()->currentPoint())->text();
+                text->setFocus();
+                QTest::keyClick(text, Qt::Key_Down);
+            }
+        }
+        idle();
+        EXPECT_EQ(sent(), c.line) << c.name;
+        EXPECT_EQ(radioByte(0x185), c.low) << c.name;
+        EXPECT_EQ(radioByte(0x181), c.high) << c.name;
+        EXPECT_EQ(points()->valueBox(kHigh)->value(), c.high) << c.name;
+        // Back on the Low tab, the radio's value is the one the box showed.
+        selectPoint(kLow);
+        EXPECT_EQ(points()->valueBox(kLow)->value(), c.low) << c.name;
+        click(window->cancelButton()); // the next case starts from the opening values
+
+        ASSERT_TRUE(waitTuningClosed()) << c.name;
+    }
     EXPECT_TRUE(messages.isEmpty());
 }
 
