@@ -219,7 +219,9 @@ void MainLink::receiveReply()
     const Step &step = currentStep();
     // What the reply carries is taken whole now, with the test channel it answers.
     const ReplyRule::Verdict verdict = replies_.judge([this, action = step.does, n = index_](const QByteArray &reply) {
-        return [this, action, n, reply] { store(int(action), n, reply); };
+        if (action == Action::None || action == Action::CountTestChannel)
+            return ReplyRule::Use(); // it carries nothing
+        return ReplyRule::Use([this, action, n, reply] { store(int(action), n, reply); });
     });
     if (verdict == ReplyRule::Verdict::NotYet)
         return;
@@ -246,7 +248,7 @@ void MainLink::store(int action, int n, const QByteArray &reply)
 {
     switch (Action(action)) {
     case Action::None:
-    case Action::CountTestChannel: break;
+    case Action::CountTestChannel: break; // nothing carried
     case Action::StoreInfo: GetDJJInfo(reply); break;
     case Action::StoreTuning: UnpackTuningBlock(reply); break;
     case Action::ReadTestChannel:

@@ -265,7 +265,8 @@ void ProgrammingSession::receiveReply()
     // What the reply carries is taken whole now, with the block it answers.
     const ReplyRule::Verdict verdict =
         replies_.judge([this, action = step.carries, block = index_](const QByteArray &reply) {
-            return [this, action, block, reply] { carry(action, block, reply); };
+            return action == NoAction ? ReplyRule::Use()
+                                      : ReplyRule::Use([this, action, block, reply] { carry(action, block, reply); });
         });
     if (verdict == ReplyRule::Verdict::NotYet)
         return;
