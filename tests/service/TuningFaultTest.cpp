@@ -159,6 +159,28 @@ TEST_F(TuningFaultTest, OnlyAMeasurementBecomesTheValueOkSendsAndRetrySendsItAga
     EXPECT_TRUE(form->isEnabled());
 }
 
+// A wrong reply to the point read (a noise byte in front) that the program,
+// held up while it came, meets only when its reply timer runs out: the
+// timer's look judges it bad and the question follows; Retry reads the point
+// again, and the box shows what the radio holds.
+TEST_F(TuningFaultTest, WrongReplyMetByTheReplyTimerBringsTheQuestion)
+{
+    ASSERT_TRUE(openItem(1));
+    radio.clearTranscript();
+    radio.addFault(MakeFault(FaultKind::StrayByte, R::TuneRead, 1, 0x15, 50));
+    QObject scope;
+    bool heldUp = false;
+    holdUpAt(R::TuneRead, 1, 450, &scope, &heldUp);
+    answers = {MsgAnswer::Retry};
+    selectPoint(1);
+    idle();
+    EXPECT_TRUE(heldUp);
+    EXPECT_EQ(messageTexts(), QStringList{kTimeoutText});
+    EXPECT_EQ(points()->valueBox(1)->value(), radioByte(0x185));
+    EXPECT_EQ(requestsOf(R::TuneRead).size(), 2);
+    EXPECT_TRUE(requestsOf(R::TuneWrite).isEmpty());
+}
+
 TEST_F(TuningFaultTest, RssiIsNeverSentBackUnlessItCameFromThisRadio)
 {
     // The image did not come from the connected radio: Cancel writes nothing.
