@@ -65,11 +65,12 @@ public:
         startTuning(item);
         EXPECT_TRUE(WaitLive([this] { return form->tuningWindow() != nullptr; }, 10000));
     }
-    // Start, until a measurement has been taken and acknowledged; then stop.
+    // Start, until the radio's measurement has been taken, acknowledged and
+    // kept (after the question, when there is one); then stop.
     void measureOnce()
     {
         click(measured()->startButton());
-        EXPECT_TRUE(WaitLive([this] { return requests(R::Ack) > 0; }, 5000));
+        EXPECT_TRUE(WaitLive([this] { return measured()->valueToKeep() == measuredValue; }, 5000));
         click(measured()->startButton());
         idle();
     }
@@ -84,7 +85,9 @@ public:
         if (!enterTestMode())
             return false;
         if (c.on != R::TuneMeasure || c.lastByte < 0)
-            radio.setMeasuredValue(0x42);
+            radio.setMeasuredValue(measuredValue);
+        else
+            measuredValue = c.lastByte;
         if (c.item) {
             if (!openItem(c.item))
                 return false;
@@ -149,6 +152,7 @@ public:
     QByteArray imageAtQuestion;
     int cleanValue = -1;
     QByteArray imageBefore;
+    int measuredValue = 0x42; // what the radio measures
 };
 
 void TuningAreaIsTheRadios(LineNoiseTest &t)
