@@ -66,7 +66,7 @@ ReplyRule::Verdict ReplyRule::judge(const Carries &carries, QByteArray *taken)
         return Verdict::Bad;
     }
     awaiting_ = false;
-    use(vouched_);               // held already: a frame went out after the reply that vouched for it
+    use(vouched_);               // nothing is left here: the send of this reply's frame settled it
     vouched_ = std::move(held_); // this reply vouches for the one before it, once it holds itself
     holding_ = true;
     held_ = carries ? carries(reply) : Use();
