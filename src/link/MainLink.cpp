@@ -40,6 +40,7 @@ enum class Action {
 constexpr uint8_t kIdentMark = 0x50; // first byte of the radio's identity
 constexpr int kReplyTimeoutMs = 200;
 constexpr int kAskNowMs = 1;
+constexpr int kBoxLookMs = 20; // how often a pending hand-over looks whether the user's box is answered
 constexpr int kTestChannels = 16;
 constexpr int kEnd = 0; // no further step: the exchange ends
 
@@ -90,7 +91,9 @@ MainLink::MainLink(QWidget *mainWindow) : QObject(mainWindow), mainWindow_(mainW
     sendTimer_.setTimerType(Qt::PreciseTimer);
     replyTimer_.setSingleShot(true);
     replyTimer_.setTimerType(Qt::PreciseTimer);
+    handOverTimer_.setSingleShot(true);
     connect(&sendTimer_, &QTimer::timeout, this, &MainLink::sendTick);
+    connect(&handOverTimer_, &QTimer::timeout, this, &MainLink::handOverOnceNoBoxIsOpen);
     connect(&replyTimer_, &QTimer::timeout, this, &MainLink::replyTimeout);
     connect(&port_, &SerialPort::commEvent, this, &MainLink::onCommEvent);
 }
@@ -114,6 +117,8 @@ void MainLink::start(Branch branch)
     branch_ = branch;
     sendTimer_.stop();
     replyTimer_.stop();
+    handOverTimer_.stop(); // a hand-over still waiting for the user is dropped
+    handOverWindow_ = nullptr;
     PrepareLinkPort(port_);
     if (!EnsureLinkPortOpen(port_)) {
         portFailure();
@@ -139,6 +144,7 @@ void MainLink::beginAttempt()
 void MainLink::stopRunning(Outcome outcome)
 {
     sendTimer_.stop();
+    handOverTimer_.stop();
     running_ = false;
     outcome_ = outcome;
     if (Link().exchange == this)
@@ -296,15 +302,34 @@ void MainLink::showRadioInfo()
     endWithWindow(Outcome::InfoShown, [] { (new DJJInfoForm)->show(); });
 }
 
-// A good end: the main window is disabled, the port closed, and the window
-// that follows is shown; it enables the main window again when it closes.
-void MainLink::endWithWindow(Outcome outcome, const std::function<void()> &showWindow)
+// A good end: the port is closed, and the exchange hands over to the window
+// that follows once the user has no box left open: the main window is then
+// disabled, and the window shown enables it again when it closes. A box open
+// when the main window is disabled would be disabled with it, and could be
+// neither answered nor closed, nor could the window behind it be used.
+void MainLink::endWithWindow(Outcome outcome, std::function<void()> showWindow)
 {
     replies_.endOfCommand();
-    stopRunning(outcome);
-    CallHook(Hooks().setMainWindowEnabled, false);
+    sendTimer_.stop();
+    replyTimer_.stop();
+    running_ = false; // nothing more is sent or taken; the exchange still holds the radio
     port_.close();
     PauseBlocking(30);
+    handOverOutcome_ = outcome;
+    handOverWindow_ = std::move(showWindow);
+    handOverOnceNoBoxIsOpen();
+}
+
+void MainLink::handOverOnceNoBoxIsOpen()
+{
+    if (ModalBoxOpen()) {
+        handOverTimer_.start(kBoxLookMs);
+        return;
+    }
+    const std::function<void()> showWindow = std::move(handOverWindow_);
+    handOverWindow_ = nullptr;
+    stopRunning(handOverOutcome_);
+    CallHook(Hooks().setMainWindowEnabled, false);
     if (showWindow)
         showWindow();
 }

@@ -10,10 +10,13 @@
 // carries (the information block, the tuning block, a test channel) is
 // stored only once the reply after it has been judged good and has held
 // itself. The link keeps its own step and test channel: a memory transfer
-// is refused while it runs (Link().exchange names it). The main window
-// stays enabled while it runs. At its end the main window is disabled and the
-// radio information window, or the test-mode window, is shown; that window
-// enables the main window again when it closes.
+// and the exit are refused while it runs (Link().exchange names it). The main
+// window stays enabled while it runs. At its end the port is closed and, once
+// no box the user has open is left to answer (the refusal, a file dialog, the
+// port choice, the memory map), the main window is disabled and the radio
+// information window, or the test-mode window, is shown; that window enables
+// the main window again when it closes. Until then the exchange still counts
+// as running.
 #include "link/ReplyRule.h"
 #include "platform/SerialPort.h"
 
@@ -63,7 +66,8 @@ private:
     void testChannelMismatch();
     void handOverToTestWindow();
     void showRadioInfo();
-    void endWithWindow(Outcome outcome, const std::function<void()> &showWindow);
+    void endWithWindow(Outcome outcome, std::function<void()> showWindow);
+    void handOverOnceNoBoxIsOpen();
     void replyTimeout();
     void portFailure();
 
@@ -72,6 +76,7 @@ private:
     ReplyRule replies_{port_};
     QTimer sendTimer_;             // ctrTimer
     QTimer replyTimer_;            // OverTimer
+    QTimer handOverTimer_;         // looks again whether a box of the user's is still open
     Branch branch_ = Branch::Info; // RadioInfoMode
     int step_ = 1;                 // the step of the exchange
     int index_ = 1;                // the test channel asked for
@@ -80,6 +85,10 @@ private:
     bool waitingForUser_ = false; // a question is on screen: nothing moves on
     Outcome outcome_ = Outcome::None;
     std::function<void()> openTestWindow_;
+    // The end the exchange came to, and the window that follows it, while a
+    // box of the user's is still open.
+    Outcome handOverOutcome_ = Outcome::None;
+    std::function<void()> handOverWindow_;
 };
 
 } // namespace kova

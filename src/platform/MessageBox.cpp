@@ -97,4 +97,6 @@ void SetMessageResponder(MessageResponder responder) { g_responder = std::move(r
 
 bool MessageBoxShowing() { return g_showing > 0; }
 
+bool ModalBoxOpen() { return MessageBoxShowing() || QApplication::activeModalWidget() != nullptr; }
+
 } // namespace kova

@@ -32,5 +32,9 @@ MsgAnswer ShowMessage(const QString &text, const QString &title, MsgButtons butt
 using MessageResponder = std::function<MsgAnswer(const MsgRequest &)>;
 void SetMessageResponder(MessageResponder responder);
 bool MessageBoxShowing(); // true while a box is up (or a responder is answering)
+// True while the user has a modal box or dialog to answer: a message box of
+// the program (or a responder answering for one), or any other modal dialog
+// (a file dialog, the port choice, the memory map).
+bool ModalBoxOpen();
 
 } // namespace kova

@@ -2,6 +2,7 @@
 // model and language choices, and the exit.
 #include "shell/MainWindow.h"
 
+#include "link/ProgramCommands.h"
 #include "model/DefaultImage.h"
 #include "model/ModelState.h"
 #include "platform/AppHooks.h"
@@ -270,6 +271,13 @@ void MainWindow::closeEvent(QCloseEvent *event)
     // without a question, and that window stays in front: closing it is the
     // way back (the test-mode window first takes the radio out of test mode).
     if (!isEnabled()) {
+        event->ignore();
+        return;
+    }
+    // While the main window's own link is in an exchange (the radio
+    // information, the test-mode entry) the exit is refused, saying why: the
+    // program never ends with the radio left in the mode the exchange put it in.
+    if (RefusedWhileExchangeRuns(this)) {
         event->ignore();
         return;
     }

@@ -288,6 +288,9 @@ bool MainWindow::eventFilter(QObject *watched, QEvent *event)
 
 void MainWindow::memoryMapGesture(QMouseEvent *event)
 {
+    // A main window held disabled by a window that has the radio takes no gesture.
+    if (!isEnabled())
+        return;
     const Qt::KeyboardModifiers all = Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier;
     if (event->button() != Qt::RightButton || (event->modifiers() & (all | Qt::MetaModifier)) != all)
         return;

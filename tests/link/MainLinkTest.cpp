@@ -608,6 +608,63 @@ TEST_F(MainLinkTest, WrongReplyMetByTheReplyTimerBringsTheQuestion)
     }
 }
 
+// However the main window's link ends, it no longer counts as running: a
+// memory read asked for next shows its dialog instead of the refusal.
+TEST_F(MainLinkTest, EveryEndOfTheLinkLeavesTheMemoryTransferFree)
+{
+    struct Case {
+        const char *name;
+        std::function<void()> arrange;
+        std::function<MainLink::Outcome()> run;
+        MainLink::Outcome outcome;
+    };
+    const Case cases[] = {
+        {"radio information shown", [] {}, [this] { return radioInformation(); }, MainLink::Outcome::InfoShown},
+        {"radio handed over", [] {}, [this] { return testModeEntry(); }, MainLink::Outcome::TestHandedOver},
+        {"test channel mismatch",
+         [this] {
+             QByteArray memory = radioMemory;
+             memory[TestChannelAddress(3) + 1] = char(uint8_t(memory[TestChannelAddress(3) + 1]) ^ 0x01);
+             radio.setMemory(memory);
+         },
+         [this] { return testModeEntry(); }, MainLink::Outcome::Mismatch},
+        {"question cancelled",
+         [this] {
+             radio.addFault(MakeFault(FaultKind::NoReply, Request::TuningData, 1));
+             answers = {MsgAnswer::Cancel};
+         },
+         [this] { return testModeEntry(); }, MainLink::Outcome::Cancelled},
+        {"port that cannot be opened",
+         [this] {
+             pointComAt(1, dir_.path() + QStringLiteral("/no-such-port"));
+             answers = {MsgAnswer::Cancel};
+         },
+         [this] {
+             ToolRadioInformation(&mainWindow);
+             return link->outcome();
+         },
+         MainLink::Outcome::Cancelled},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        radio.setMemory(radioMemory);
+        radio.clearFaults();
+        pointComAt(1, radio.portPath());
+        messages.clear();
+        c.arrange();
+        EXPECT_EQ(c.run(), c.outcome);
+        closeShownWindows();
+        EXPECT_EQ(Link().exchange, nullptr);
+        messages.clear();
+        pointComAt(1, radio.portPath());
+        const TransferResult result =
+            run([this] { return ProgramRead(&mainWindow); }, [](ConnectForm *d) { d->done(0); });
+        EXPECT_TRUE(dialogSeen);
+        EXPECT_NE(result, TransferResult::Refused);
+        EXPECT_TRUE(messages.isEmpty());
+    }
+}
+
 TEST_F(MainLinkTest, PortThatCannotBeOpenedIsReported)
 {
     pointComAt(1, dir_.path() + QStringLiteral("/no-such-port"));

@@ -12,9 +12,12 @@
 #include "platform/Grid.h"
 #include "service/TestForm.h"
 
+#include <QDialog>
+#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTableWidget>
 #include <QTest>
 
@@ -44,8 +47,220 @@ protected:
         return shownWindow<W>();
     }
 
+    // The exchange of `command` has had its last reply on the line: the end
+    // command of the radio information, the acknowledgement of the sixteenth
+    // test channel.
+    bool exchangeDoneOnLine(Command command) const
+    {
+        int acks = 0, ends = 0;
+        for (const radiosim::WireFrame &f : radio.requests()) {
+            acks += f.request == radiosim::Request::Ack;
+            ends += f.request == radiosim::Request::End;
+        }
+        return command == Command::ToolRadioInformation ? ends >= 1 : acks >= 18;
+    }
+
     radiosim::SimulatedRadio radio;
 };
+
+const Qt::KeyboardModifiers kGestureKeys = Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier;
+const QPoint kGesturePlace(807, 7);
+
+// A box the user opens while the main window's own link runs.
+struct UsersBox {
+    const char *name;
+    std::function<void(MainWindow &)> open; // opens the box modally, and returns once it is answered
+};
+
+const UsersBox kUsersBoxes[] = {
+    {"ReadRefused", [](MainWindow &w) { QTest::keyClick(&w, Qt::Key_R, Qt::ControlModifier); }},
+    {"OpenFile", [](MainWindow &w) { QTest::keyClick(&w, Qt::Key_O, Qt::ControlModifier); }},
+    {"PortChoice", [](MainWindow &w) { w.menuAction(Command::SetupCommunicationPort)->trigger(); }},
+    {"MemoryMap",
+     [](MainWindow &w) { QTest::mouseClick(w.mdiArea()->viewport(), Qt::RightButton, kGestureKeys, kGesturePlace); }},
+    {"ExitRefused", [](MainWindow &w) { w.close(); }},
+};
+
+struct LinkEnd {
+    const char *name;
+    Command command;
+};
+
+std::ostream &operator<<(std::ostream &os, const UsersBox &b) { return os << b.name; }
+std::ostream &operator<<(std::ostream &os, const LinkEnd &e) { return os << e.name; }
+
+const LinkEnd kLinkEnds[] = {{"RadioInformation", Command::ToolRadioInformation},
+                             {"TestMode", Command::ProgramTestMode}};
+
+class BoxOpenAtTheLinksEndTest : public MainLinkWiringTest,
+                                 public ::testing::WithParamInterface<std::tuple<LinkEnd, UsersBox>> {};
+
+// A box the user has open when the main window's link comes to its end stays
+// answerable, the main window with it: the radio information window or the
+// test-mode window comes, and the main window is disabled, only once the box
+// is answered; that window can then be used, and the radio is taken out of
+// test mode when it closes. The exit asked for during the exchange is refused.
+TEST_P(BoxOpenAtTheLinksEndTest, StaysAnswerableAndTheLinksWindowFollows)
+{
+    const auto &[end, box] = GetParam();
+    MainWindow &w = start();
+    startRadio();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    SetMessageResponder({}); // real boxes, as the user meets them
+    SetFileDialogResponder({});
+    QSignalSpy exits(&w, &MainWindow::unloaded);
+
+    struct Look {
+        bool done = false;
+        QString box; // the class of the box open at the exchange's end
+        bool boxEnabled = false;
+        bool mainEnabled = false;
+        bool exchangeRunning = false;
+        bool linksWindowShown = true;
+        bool locked = false; // the box took no answer, and was closed by the test
+    } look;
+    QObject scope;
+    QElapsedTimer sinceEnd;
+    auto *watch = new QTimer(&scope);
+    QObject::connect(watch, &QTimer::timeout, &scope, [&] {
+        QWidget *modal = QApplication::activeModalWidget();
+        if (!look.done) {
+            if (!modal || !exchangeDoneOnLine(end.command))
+                return;
+            if (!sinceEnd.isValid())
+                sinceEnd.start();
+            if (sinceEnd.elapsed() < 300) // time enough for the hand-over to have come
+                return;
+            look.done = true;
+            look.box = QString::fromLatin1(modal->metaObject()->className());
+            look.boxEnabled = modal->isEnabled();
+            look.mainEnabled = w.isEnabled();
+            look.exchangeRunning = Link().exchange != nullptr;
+            look.linksWindowShown = shownWindow<DJJInfoForm>() || shownWindow<TestForm>();
+            QTest::keyClick(modal->windowHandle(), Qt::Key_Escape); // as the user answers it
+            sinceEnd.restart();
+            return;
+        }
+        if (!modal) {
+            watch->stop();
+        } else if (sinceEnd.elapsed() > 1000) { // a locked box: closed so that the test ends
+            watch->stop();
+            look.locked = true;
+            if (auto *dialog = qobject_cast<QDialog *>(modal))
+                dialog->done(0);
+        }
+    });
+    watch->start(5);
+
+    w.runCommand(end.command);
+    ASSERT_TRUE(Link().exchange);
+    box.open(w);
+
+    EXPECT_TRUE(look.done) << "no box was open when the exchange ended";
+    EXPECT_TRUE(look.boxEnabled) << qPrintable(look.box);
+    EXPECT_TRUE(look.mainEnabled);
+    EXPECT_TRUE(look.exchangeRunning);
+    EXPECT_FALSE(look.linksWindowShown);
+    EXPECT_FALSE(look.locked);
+    EXPECT_EQ(exits.count(), 0);
+
+    const bool info = end.command == Command::ToolRadioInformation;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [info] { return info ? shownWindow<DJJInfoForm>() != nullptr : shownWindow<TestForm>() != nullptr; }, 5000));
+    EXPECT_FALSE(w.isEnabled());
+    EXPECT_EQ(Link().exchange, nullptr);
+    if (info) {
+        DJJInfoForm *form = shownWindow<DJJInfoForm>();
+        EXPECT_TRUE(form->isEnabled());
+        form->close();
+    } else {
+        TestForm *form = shownWindow<TestForm>();
+        EXPECT_TRUE(form->isEnabled());
+        EXPECT_EQ(radio.mode(), radiosim::RadioMode::Test);
+        ASSERT_TRUE(QTest::qWaitFor([this] { return radio.testChannel() == 1; }, 5000));
+        QTest::mouseClick(form->closeButton(), Qt::LeftButton);
+        ASSERT_TRUE(QTest::qWaitFor([] { return shownWindow<TestForm>() == nullptr; }, 5000));
+        radio.waitQuiet(30, 2000);
+        EXPECT_EQ(radio.mode(), radiosim::RadioMode::Idle);
+    }
+    EXPECT_TRUE(w.isEnabled());
+    EXPECT_TRUE(w.isVisible());
+    radio.stop();
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryBox, BoxOpenAtTheLinksEndTest,
+                         ::testing::Combine(::testing::ValuesIn(kLinkEnds), ::testing::ValuesIn(kUsersBoxes)),
+                         [](const auto &info) {
+                             return std::string(std::get<0>(info.param).name) + "_" + std::get<1>(info.param).name;
+                         });
+
+// The main window's close box during the test-mode entry: refused, saying
+// why, and the entry goes on to hand the radio over; the exit asked once the
+// test-mode window has taken the radio out of test mode goes ahead.
+TEST_F(MainLinkWiringTest, TheExitIsRefusedWhileTheTestModeEntryRuns)
+{
+    MainWindow &w = start();
+    startRadio();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    QSignalSpy exits(&w, &MainWindow::unloaded);
+    answers = {MsgAnswer::Ok};
+
+    w.runCommand(Command::ProgramTestMode);
+    EXPECT_FALSE(w.close());
+
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].text.toStdString(), "An exchange with the radio is running. Try again when it has ended.");
+    EXPECT_EQ(messages[0].title.toStdString(), "Warning");
+    ASSERT_TRUE(QTest::qWaitFor([] { return shownWindow<TestForm>() != nullptr; }, 5000));
+    EXPECT_EQ(radio.mode(), radiosim::RadioMode::Test);
+    ASSERT_TRUE(QTest::qWaitFor([this] { return radio.testChannel() == 1; }, 5000));
+    QTest::mouseClick(shownWindow<TestForm>()->closeButton(), Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([] { return shownWindow<TestForm>() == nullptr; }, 5000));
+    radio.waitQuiet(30, 2000);
+    EXPECT_EQ(radio.mode(), radiosim::RadioMode::Idle);
+    EXPECT_EQ(exits.count(), 0);
+
+    answers = {MsgAnswer::Yes};
+    EXPECT_TRUE(w.close());
+    EXPECT_EQ(exits.count(), 1);
+    radio.stop();
+}
+
+// While the radio information or the test-mode window holds the main window
+// disabled, the hidden memory-map gesture does nothing.
+TEST_F(MainLinkWiringTest, TheDisabledMainWindowTakesNoMemoryMapGesture)
+{
+    for (const LinkEnd &end : kLinkEnds) {
+        SCOPED_TRACE(end.name);
+        MainWindow &w = start();
+        const bool info = end.command == Command::ToolRadioInformation;
+        QWidget *form = info ? static_cast<QWidget *>(showByCommand<DJJInfoForm>(w, end.command))
+                             : static_cast<QWidget *>(showByCommand<TestForm>(w, end.command));
+        ASSERT_TRUE(form);
+        ASSERT_FALSE(w.isEnabled());
+        bool mapShown = false;
+        QTimer::singleShot(50, [&mapShown] { // a map that came is closed, so that the test ends
+            if (auto *map = qobject_cast<CPUForm *>(QApplication::activeModalWidget())) {
+                mapShown = true;
+                map->done(0);
+            }
+        });
+        QTest::mouseClick(w.mdiArea()->viewport(), Qt::RightButton, kGestureKeys, kGesturePlace);
+        QTest::qWait(80);
+        EXPECT_FALSE(mapShown);
+        EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+        if (info) {
+            form->close();
+        } else {
+            ASSERT_TRUE(QTest::qWaitFor([this] { return radio.testChannel() == 1; }, 5000));
+            QTest::mouseClick(static_cast<TestForm *>(form)->closeButton(), Qt::LeftButton);
+            ASSERT_TRUE(QTest::qWaitFor([] { return shownWindow<TestForm>() == nullptr; }, 5000));
+        }
+        EXPECT_TRUE(w.isEnabled());
+        radio.stop();
+        window.reset();
+    }
+}
 
 TEST_F(MainLinkWiringTest, GestureOpensTheMemoryMapAndAModelChangeStartsANewDocument)
 {
@@ -62,8 +277,7 @@ TEST_F(MainLinkWiringTest, GestureOpensTheMemoryMapAndAModelChangeStartsANewDocu
         QTest::keyClick(d->windowHandle(), Qt::Key_9);
         QTest::mouseClick(d->okButton(), Qt::LeftButton);
     });
-    const Qt::KeyboardModifiers all = Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier;
-    QTest::mouseClick(w.mdiArea()->viewport(), Qt::RightButton, all, QPoint(807, 7));
+    QTest::mouseClick(w.mdiArea()->viewport(), Qt::RightButton, kGestureKeys, kGesturePlace);
 
     EXPECT_EQ(Image().at(addr::ModelCode), 0xF9);
     EXPECT_EQ(Image().bytes(), radiosim::SimulatedRadio::DefaultMemory(0x33, 0xF9));
