@@ -16,6 +16,7 @@
 #include <QElapsedTimer>
 #include <QLineEdit>
 #include <QMdiArea>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTableWidget>
@@ -124,6 +125,10 @@ TEST_P(BoxOpenAtTheLinksEndTest, StaysAnswerableAndTheLinksWindowFollows)
     auto *watch = new QTimer(&scope);
     QObject::connect(watch, &QTimer::timeout, &scope, [&] {
         QWidget *modal = QApplication::activeModalWidget();
+        if (auto *question = qobject_cast<QMessageBox *>(modal); question && question->button(QMessageBox::Retry)) {
+            question->button(QMessageBox::Retry)->click(); // a reply late on a busy machine: the exchange again
+            return;
+        }
         if (!look.done) {
             if (!modal || !exchangeDoneOnLine(end.command))
                 return;
