@@ -195,19 +195,25 @@ protected:
             answers.pop_back(); // no refusal came
     }
 
-    // A folder or file of the test's folder, with the mode and owner given.
-    void makeFolder(const QString &name, mode_t mode, uid_t uid = 0, gid_t gid = 0)
+    // A folder or file of the test's folder, with the mode given and, where
+    // asked, the owner and group.
+    void makeFolder(const QString &name, mode_t mode, uid_t uid = uid_t(-1), gid_t gid = gid_t(-1))
     {
         ASSERT_TRUE(QDir().mkpath(path(name)));
-        ASSERT_EQ(::chown(encoded(path(name)).constData(), uid, gid), 0);
-        ASSERT_EQ(::chmod(encoded(path(name)).constData(), mode), 0);
+        ASSERT_NO_FATAL_FAILURE(setModeAndOwner(name, mode, uid, gid));
     }
-    void makeFile(const QString &name, mode_t mode, uid_t uid = 0, gid_t gid = 0,
-                  const QByteArray &bytes = QByteArray(3000, 'z'))
+    void makeFile(const QString &name, mode_t mode, uid_t uid = uid_t(-1), gid_t gid = gid_t(-1))
     {
-        writeAll(path(name), bytes);
-        ASSERT_EQ(::chown(encoded(path(name)).constData(), uid, gid), 0);
-        ASSERT_EQ(::chmod(encoded(path(name)).constData(), mode), 0);
+        writeAll(path(name), QByteArray(3000, 'z'));
+        ASSERT_NO_FATAL_FAILURE(setModeAndOwner(name, mode, uid, gid));
+    }
+    void setModeAndOwner(const QString &name, mode_t mode, uid_t uid, gid_t gid)
+    {
+        const QByteArray file = encoded(path(name));
+        if (uid != uid_t(-1) || gid != gid_t(-1)) {
+            ASSERT_EQ(::chown(file.constData(), uid, gid), 0) << name.toStdString();
+        }
+        ASSERT_EQ(::chmod(file.constData(), mode), 0) << name.toStdString();
     }
 
     // The program's refusal of a save, as the message box shows it.
@@ -432,13 +438,16 @@ TEST_F(SavingTest, TheNewFileIsItsMakersAloneWhileItsBytesGoIn)
     };
     const Case cases[] = {
         {"open.dat", 0644, ::geteuid()}, {"private.dat", 0600, kOtherUser}, {"group.dat", 0640, kUser}};
+    bool ownersSkipped = false;
     for (const Case &c : cases) {
         SCOPED_TRACE(c.file);
         const QString file = path(QLatin1String(c.file));
         writeAll(file, QByteArray(3000, 'z'));
         ASSERT_EQ(::chmod(encoded(file).constData(), c.mode), 0);
-        if (c.owner != ::geteuid() && ::chown(encoded(file).constData(), c.owner, kUserGroup) != 0)
-            GTEST_SKIP() << "the owner of a file could not be changed here (chown needs root)";
+        if (c.owner != ::geteuid() && ::chown(encoded(file).constData(), c.owner, kUserGroup) != 0) {
+            ownersSkipped = true;
+            continue;
+        }
         const FileState before = stateOf(file);
         for (const char *command : {"MnuFileSaveAs", "MnuFileSave"}) {
             SCOPED_TRACE(command);
@@ -456,6 +465,8 @@ TEST_F(SavingTest, TheNewFileIsItsMakersAloneWhileItsBytesGoIn)
             EXPECT_EQ(after.gid, before.gid);
         }
     }
+    if (ownersSkipped)
+        GTEST_SKIP() << "the owner of a file could not be changed here (chown needs root): those cases were not run";
 }
 
 // A file saved under a new name, with nothing to replace, gets what any new
@@ -520,11 +531,13 @@ TEST_F(SavingTest, TheTemporaryFolderIsNeverUsed)
 TEST_F(SavingTest, AFileInAFolderThatTakesNoNewFileIsWrittenInPlace)
 {
     makeFolder(QStringLiteral("locked"), 0755);
-    makeFile(QStringLiteral("locked/kept.dat"), 04640, kUser, kTeamGroup);
+    makeFile(QStringLiteral("locked/kept.dat"), 0640);
     ASSERT_TRUE(QFile::link(QStringLiteral("locked/kept.dat"), path(QStringLiteral("link.dat"))));
     Immutable immutable;
     if (!immutable.add(path(QStringLiteral("locked"))))
         GTEST_SKIP() << "the immutable flag is not to be had here (chattr +i): not run";
+    // Another user's, set-user-ID: a new file could be given neither as it is.
+    ASSERT_NO_FATAL_FAILURE(setModeAndOwner(QStringLiteral("locked/kept.dat"), 04640, kUser, kTeamGroup));
     const FileState before = stateOf(path(QStringLiteral("locked/kept.dat")));
 
     for (const QString &saved : {path(QStringLiteral("locked/kept.dat")), path(QStringLiteral("link.dat"))}) {
@@ -603,6 +616,8 @@ TEST_F(SavingTest, RefusalsSayWhetherTheFolderOrTheFileRefused)
 // says which.
 TEST_F(SavingTest, AnotherUserSavesWhatTheyMayWrite)
 {
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "only root may give files to other users and switch to another user: not run";
     ASSERT_EQ(::chmod(encoded(dir.path()).constData(), 0755), 0);
     makeFolder(QStringLiteral("theirs"), 0755, kOtherUser, kOtherUser);
     makeFile(QStringLiteral("theirs/group.dat"), 0664, kOtherUser, kUserGroup);
@@ -683,7 +698,7 @@ TEST_F(SavingTest, AWriteStoppedPartWaySaysWhatItLeft)
     ASSERT_EQ(::chmod(encoded(dir.path()).constData(), 0755), 0);
     makeFolder(QStringLiteral("locked"), 0755);
     makeFile(QStringLiteral("locked/root.dat"), 0644);
-    makeFolder(QStringLiteral("roots"), 0755);
+    makeFolder(QStringLiteral("roots"), 0755); // root's where the tests run as root
     makeFile(QStringLiteral("roots/open.dat"), 0666);
     makeFile(QStringLiteral("whole.dat"), 0644);
     Immutable immutable;
