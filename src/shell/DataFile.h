@@ -5,6 +5,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <functional>
 
 namespace kova {
 
@@ -29,20 +30,49 @@ struct DataFileRead {
 DataFileRead ReadDataFile(const QString &path);
 
 struct DataFileWrite {
-    enum Result { Ok, CannotWrite, WrongType };
+    enum Result {
+        Ok,
+        CannotWrite,   // nothing written: the old file, if any, is whole
+        WrongType,     // not a regular file: nothing opened, nothing replaced
+        FolderRefused, // a new name, in a folder that takes no new file
+        FileRefused,   // the file may not be written, neither replaced nor written into
+        Damaged        // the writing into the file itself stopped part way
+    };
     Result result = CannotWrite;
-    QString error; // the system's description when the file cannot be written
+    QString error;  // the system's description when the file cannot be written
+    QString folder; // FolderRefused: the folder that takes no new file
 };
 
 // Writes the file through a new file of a short name of its own beside it,
 // which replaces the old file only when all 1040 bytes are on the disk, so a
-// name as long as the folder takes can be saved over. The replacing file
-// keeps the old one's permission bits and, where the program may give them,
-// its owner and group. A symbolic link is followed: the file it finally names
-// gets the new bytes and the link stays.
+// name as long as the folder takes can be saved over. While the bytes go in,
+// that new file is its maker's alone (read and write by its owner only); then
+// it takes the old file's permission bits and, where the program may give
+// them, its owner and group (else the group alone). A new name, with no file
+// to replace, gets what any new file gets (0666 less the umask, the program's
+// user). The temporary folder is never used: the new file is made in the
+// folder of the file it replaces.
+// A symbolic link is followed as the system follows it: each link's target is
+// taken from the folder the link really is in, so the file written is the one
+// Open reads; it gets the new bytes and the links stay.
+// Where the folder takes no new file, or the old file may not be replaced by
+// another (a sticky folder, a file of another user), the bytes are written
+// into the old file itself, which keeps its mode and owner; only a failure
+// while they go in leaves it damaged (Damaged). A full disk or any other
+// failure with the new file keeps the old file whole, and nothing is left
+// beside it.
 // A path that names anything but a regular file (a folder, a named pipe, a
 // device, a socket) is of the wrong type and is neither opened nor replaced.
-// On any failure the old file is left as it was, and nothing is left beside it.
 DataFileWrite WriteDataFile(const QString &path, const FrameData &image);
+
+// What the save lets a test watch, process-wide; ResetSaveHooks() empties it.
+struct SaveHooks {
+    // Runs once all the bytes are in the new file, before it takes the old
+    // file's mode and owner, with the new file's descriptor.
+    std::function<void(int fd)> newFileFilled;
+};
+
+SaveHooks &DataFileSaveHooks();
+void ResetSaveHooks();
 
 } // namespace kova

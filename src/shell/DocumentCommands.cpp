@@ -45,6 +45,25 @@ void unloadEditorsAndShowChannelWindow()
     CallHook(Hooks().resetChannelWindow);
 }
 
+// Why a save failed, under the name of the file: which refused, the folder
+// or the file, and whether the file itself may now be damaged.
+QString saveFailure(const DataFileWrite &write)
+{
+    switch (write.result) {
+    case DataFileWrite::WrongType: return LangText("它不是普通文件。", "It is not a regular file.");
+    case DataFileWrite::FolderRefused:
+        return LangText("无法在此文件夹中创建新文件: ", "No new file can be made in the folder: ") + write.folder +
+               QStringLiteral("\n") + write.error;
+    case DataFileWrite::FileRefused:
+        return LangText("文件本身不允许写入。", "The file itself may not be written.") + QStringLiteral("\n") +
+               write.error;
+    case DataFileWrite::Damaged:
+        return LangText("文件可能已损坏: 只写入了一部分。", "The file may be damaged: only part of it was written.") +
+               QStringLiteral("\n") + write.error;
+    default: return write.error;
+    }
+}
+
 } // namespace
 
 QString MainWindow::dataFileFilter() const { return LangText("QRD 数据文件 (*.dat)", "QRD Data Files(*.dat)"); }
@@ -120,14 +139,12 @@ void MainWindow::openDataFile()
 bool MainWindow::saveDataFile(const QString &path)
 {
     // Nothing changes unless the whole file is written: a path that is not a
-    // regular file is refused as it is, and a failed write keeps the old file.
+    // regular file is refused as it is, and a failed write keeps the old file
+    // (or says that it may be damaged, when the bytes went into the file itself).
     const DataFileWrite write = WriteDataFile(path, Image());
     if (write.result != DataFileWrite::Ok) {
-        const QString why = write.result == DataFileWrite::WrongType
-                                ? LangText("它不是普通文件。", "It is not a regular file.")
-                                : write.error;
         ShowMessage(LangText("无法保存文件: ", "The file cannot be saved: ") + GetFileTitle(path) +
-                        QStringLiteral("\n") + why,
+                        QStringLiteral("\n") + saveFailure(write),
                     QStringLiteral("KOVA-215"), MsgButtons::Ok, MsgIcon::Exclamation);
         return false;
     }

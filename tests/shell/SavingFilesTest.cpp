@@ -1,0 +1,766 @@
+// Save and Save As driven through the menus onto files met through links,
+// files of other users and folders that take no new file: which file gets
+// the bytes, who may read it while they go in, what mode and owner it ends
+// with, and what the refusals say.
+#include "ShellFixture.h"
+
+#include "shell/DataFile.h"
+
+#include <QFileInfo>
+#include <algorithm>
+#include <cerrno>
+#include <fcntl.h>
+#include <grp.h>
+#include <linux/fs.h>
+#include <map>
+#include <poll.h>
+#include <signal.h>
+#include <sys/ioctl.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace kova::test {
+namespace {
+
+// Another user of the machine, for the tests that run a save as that user:
+// its own group and a further group it belongs to; and a third user who owns
+// the folders and files it meets.
+constexpr uid_t kUser = 1234;
+constexpr gid_t kUserGroup = 1234;
+constexpr gid_t kTeamGroup = 5678;
+constexpr uid_t kOtherUser = 4321;
+
+QByteArray encoded(const QString &path) { return QFile::encodeName(path); }
+
+// A file's bytes and what the system keeps about it.
+struct FileState {
+    QByteArray bytes;
+    mode_t mode = 0;
+    uid_t uid = 0;
+    gid_t gid = 0;
+    ino_t inode = 0;
+};
+
+FileState stateOf(const QString &path)
+{
+    FileState state;
+    struct stat st {};
+    if (::stat(encoded(path).constData(), &st) != 0) {
+        ADD_FAILURE() << "cannot stat " << path.toStdString();
+        return state;
+    }
+    QFile file(path);
+    if (file.open(QIODevice::ReadOnly))
+        state.bytes = file.readAll();
+    state.mode = st.st_mode & 07777;
+    state.uid = st.st_uid;
+    state.gid = st.st_gid;
+    state.inode = st.st_ino;
+    return state;
+}
+
+// Every entry under a folder, links not followed: its kind and bytes, or
+// where a link points.
+std::map<QString, QByteArray> tree(const QString &root)
+{
+    std::map<QString, QByteArray> entries;
+    const QDir base(root);
+    const std::function<void(const QString &)> walk = [&](const QString &folder) {
+        for (const QFileInfo &info :
+             QDir(folder).entryInfoList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot)) {
+            const QString name = base.relativeFilePath(info.filePath());
+            if (info.isSymLink()) {
+                entries[name] = "link to " + ::QFile::encodeName(info.symLinkTarget());
+            } else if (info.isDir()) {
+                entries[name] = "folder";
+                walk(info.filePath());
+            } else {
+                QFile file(info.filePath());
+                entries[name] = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("unreadable");
+            }
+        }
+    };
+    walk(root);
+    return entries;
+}
+
+// The immutable flag (chattr +i) on files and folders, taken off again when
+// this goes, a failed test included, so the test's folder can be removed.
+class Immutable {
+public:
+    Immutable() = default;
+    Immutable(const Immutable &) = delete;
+    Immutable &operator=(const Immutable &) = delete;
+    ~Immutable()
+    {
+        for (const QString &path : paths_)
+            setFlag(path, false);
+    }
+
+    // False when the file system or the program's rights have no such flag.
+    bool add(const QString &path)
+    {
+        if (!setFlag(path, true))
+            return false;
+        paths_.push_back(path);
+        return true;
+    }
+
+private:
+    static bool setFlag(const QString &path, bool on)
+    {
+        const int fd = ::open(encoded(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0)
+            return false;
+        int flags = 0;
+        bool done = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
+        if (done) {
+            flags = on ? flags | FS_IMMUTABLE_FL : flags & ~FS_IMMUTABLE_FL;
+            done = ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+        }
+        ::close(fd);
+        return done;
+    }
+
+    std::vector<QString> paths_;
+};
+
+// A umask of the test's choosing while this lives.
+class UmaskScope {
+public:
+    explicit UmaskScope(mode_t mask) : old_(::umask(mask)) {}
+    ~UmaskScope() { ::umask(old_); }
+    UmaskScope(const UmaskScope &) = delete;
+    UmaskScope &operator=(const UmaskScope &) = delete;
+
+private:
+    mode_t old_;
+};
+
+// An environment variable of the test's choosing while this lives.
+class EnvScope {
+public:
+    EnvScope(const char *name, const QByteArray &value)
+        : name_(name), had_(qEnvironmentVariableIsSet(name)), old_(qgetenv(name))
+    {
+        qputenv(name, value);
+    }
+    ~EnvScope()
+    {
+        if (had_)
+            qputenv(name_, old_);
+        else
+            qunsetenv(name_);
+    }
+    EnvScope(const EnvScope &) = delete;
+    EnvScope &operator=(const EnvScope &) = delete;
+
+private:
+    const char *name_;
+    bool had_;
+    QByteArray old_;
+};
+
+class SavingTest : public ShellTest {
+protected:
+    void SetUp() override
+    {
+        ShellTest::SetUp();
+        ResetSaveHooks();
+        start();
+    }
+
+    void TearDown() override
+    {
+        ResetSaveHooks();
+        ShellTest::TearDown();
+    }
+
+    // An edit, then Save As onto `file`, or Save over the document's file
+    // with its overwrite warning answered OK: each save has new bytes to
+    // write. A refusal, when one comes, is answered OK.
+    void editAndSave(const char *command, const QString &file)
+    {
+        Image().set(0x300, uint8_t(Image().at(0x300) + 1));
+        messages.clear();
+        if (command == std::string("MnuFileSaveAs"))
+            files = {file};
+        else
+            answers = {MsgAnswer::Ok};
+        answers.push_back(MsgAnswer::Ok);
+        action(command)->trigger();
+        if (!answers.empty() && answers.back() == MsgAnswer::Ok)
+            answers.pop_back(); // no refusal came
+    }
+
+    // A folder or file of the test's folder, with the mode given and, where
+    // asked, the owner and group.
+    void makeFolder(const QString &name, mode_t mode, uid_t uid = uid_t(-1), gid_t gid = gid_t(-1))
+    {
+        ASSERT_TRUE(QDir().mkpath(path(name)));
+        ASSERT_NO_FATAL_FAILURE(setModeAndOwner(name, mode, uid, gid));
+    }
+    void makeFile(const QString &name, mode_t mode, uid_t uid = uid_t(-1), gid_t gid = gid_t(-1))
+    {
+        writeAll(path(name), QByteArray(3000, 'z'));
+        ASSERT_NO_FATAL_FAILURE(setModeAndOwner(name, mode, uid, gid));
+    }
+    void setModeAndOwner(const QString &name, mode_t mode, uid_t uid, gid_t gid)
+    {
+        const QByteArray file = encoded(path(name));
+        if (uid != uid_t(-1) || gid != gid_t(-1)) {
+            ASSERT_EQ(::chown(file.constData(), uid, gid), 0) << name.toStdString();
+        }
+        ASSERT_EQ(::chmod(file.constData(), mode), 0) << name.toStdString();
+    }
+
+    // The program's refusal of a save, as the message box shows it.
+    static QString refusal(const QString &file, const QString &why)
+    {
+        return QStringLiteral("The file cannot be saved: ") + file + QLatin1Char('\n') + why;
+    }
+
+    // A save refused left the document as it was: its name, its title and
+    // its unsaved changes.
+    void expectNothingSaved()
+    {
+        EXPECT_EQ(Document().dataFileName, kDefaultDataFileName);
+        EXPECT_TRUE(FrameDataChanged());
+        EXPECT_EQ(window->windowTitle(), QStringLiteral("KOVA-215(UHF): 400-470 MHz [File Name: KOVA-215.dat]"));
+    }
+
+    // What a save run in a child process of the program showed.
+    struct ChildRun {
+        QString skipped; // why the save was not run; empty when it was
+        std::vector<std::string> refusals;
+    };
+
+    // Runs `save` (which drives the menus) in a child process: as root, or as
+    // the user kUser of group kUserGroup and further group kTeamGroup. The
+    // child's changes to the process (limits, the user) go with it; its
+    // messages come back through a pipe.
+    ChildRun inChild(bool asOtherUser, const std::function<void()> &save)
+    {
+        ChildRun run;
+        int pipeEnds[2];
+        if (::pipe2(pipeEnds, O_CLOEXEC) != 0) {
+            ADD_FAILURE() << "no pipe";
+            return run;
+        }
+        const pid_t child = ::fork();
+        if (child == 0) {
+            ::close(pipeEnds[0]);
+            QByteArray report;
+            const gid_t groups[] = {kTeamGroup};
+            if (asOtherUser && (::setgroups(1, groups) != 0 || ::setresgid(kUserGroup, kUserGroup, kUserGroup) != 0 ||
+                                ::setresuid(kUser, kUser, kUser) != 0)) {
+                report = "skipped: the program may not switch to another user here";
+            } else if (asOtherUser && ::access(encoded(dir.path()).constData(), X_OK) != 0) {
+                report = "skipped: another user cannot reach the test's folder " + encoded(dir.path());
+            } else {
+                save();
+                report = "ran:";
+                for (const std::string &shown : refusals())
+                    report += QByteArray::fromStdString(shown) + '\x1e';
+            }
+            for (qsizetype sent = 0; sent < report.size();) {
+                const ssize_t n = ::write(pipeEnds[1], report.constData() + sent, size_t(report.size() - sent));
+                if (n <= 0)
+                    break;
+                sent += n;
+            }
+            ::_exit(0);
+        }
+        ::close(pipeEnds[1]);
+        if (child < 0) {
+            ::close(pipeEnds[0]);
+            ADD_FAILURE() << "no child process";
+            return run;
+        }
+        QByteArray report;
+        for (;;) {
+            pollfd ready{pipeEnds[0], POLLIN, 0};
+            if (::poll(&ready, 1, 30000) <= 0) {
+                ADD_FAILURE() << "the child's save did not end";
+                ::kill(child, SIGKILL);
+                break;
+            }
+            char buffer[4096];
+            const ssize_t n = ::read(pipeEnds[0], buffer, sizeof buffer);
+            if (n <= 0)
+                break;
+            report.append(buffer, n);
+        }
+        ::close(pipeEnds[0]);
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the child process failed: " << status;
+        if (report.startsWith("ran:")) {
+            for (const QByteArray &shown : report.mid(4).split('\x1e'))
+                if (!shown.isEmpty())
+                    run.refusals.push_back(shown.toStdString());
+        } else {
+            run.skipped = QString::fromUtf8(report);
+        }
+        return run;
+    }
+
+    // The refusals the save showed (the overwrite warning of Save aside).
+    std::vector<std::string> refusals() const
+    {
+        std::vector<std::string> shown;
+        for (const MsgRequest &m : messages)
+            if (m.title == QStringLiteral("KOVA-215"))
+                shown.push_back(m.text.toStdString());
+        return shown;
+    }
+};
+
+// The file a path names through its links is the one the system finds:
+// each link's target is taken from the folder the link really is in, so
+// `..` in it goes up from there. Save and Save As write that file, the one
+// Open reads, and nothing else: unrelated files of the name the path spells
+// keep their bytes, and the links stay links.
+TEST_F(SavingTest, LinksAreFollowedFromTheFoldersTheyAreIn)
+{
+    struct Case {
+        const char *what;
+        std::vector<const char *> folders;
+        std::vector<const char *> files;                          // 3000 bytes each
+        std::vector<std::pair<const char *, const char *>> links; // link, target ("@": the case's folder)
+        const char *saved;
+        const char *written;
+    };
+    const Case cases[] = {
+        {"a link in a linked folder to ../",
+         {"real/sub"},
+         {"real/target.dat", "target.dat"},
+         {{"shortcut", "@/real/sub"}, {"real/sub/l.dat", "../target.dat"}},
+         "shortcut/l.dat",
+         "real/target.dat"},
+        {"a target going up from a linked folder",
+         {"a/b", "a/c", "c"},
+         {"a/c/x.dat", "c/x.dat"},
+         {{"lnk", "a/b"}, {"x.dat", "lnk/../c/x.dat"}},
+         "x.dat",
+         "a/c/x.dat"},
+        {"a target going up from a linked folder, its name spelling a folder not there",
+         {"a/b", "a/c"},
+         {"a/c/x.dat"},
+         {{"lnk", "a/b"}, {"x.dat", "lnk/../c/x.dat"}},
+         "x.dat",
+         "a/c/x.dat"},
+        {"a link to a file not yet there, going up from a linked folder",
+         {"a/b", "a/c", "c"},
+         {},
+         {{"lnk", "a/b"}, {"n.dat", "lnk/../c/n.dat"}},
+         "n.dat",
+         "a/c/n.dat"},
+        {"links in a chain, each from its own folder",
+         {"p/q", "p/r", "r"},
+         {"p/r/y.dat", "r/y.dat"},
+         {{"up", "p/q"}, {"p/q/hop.dat", "../r/y.dat"}, {"one.dat", "up/hop.dat"}, {"two.dat", "up/../../one.dat"}},
+         "two.dat",
+         "p/r/y.dat"},
+    };
+    int number = 0;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString root = path(QString::number(++number));
+        for (const char *folder : c.folders)
+            ASSERT_TRUE(QDir().mkpath(root + QLatin1Char('/') + QLatin1String(folder)));
+        for (const char *file : c.files)
+            writeAll(root + QLatin1Char('/') + QLatin1String(file), QByteArray(3000, 'z'));
+        for (const auto &[link, target] : c.links)
+            ASSERT_TRUE(QFile::link(QString::fromUtf8(target).replace(QLatin1Char('@'), root),
+                                    root + QLatin1Char('/') + QLatin1String(link)));
+        const QString saved = root + QLatin1Char('/') + QLatin1String(c.saved);
+        const QString written = root + QLatin1Char('/') + QLatin1String(c.written);
+
+        for (const char *command : {"MnuFileSaveAs", "MnuFileSave"}) {
+            SCOPED_TRACE(command);
+            std::map<QString, QByteArray> expected = tree(root);
+            editAndSave(command, saved);
+            EXPECT_EQ(refusals(), std::vector<std::string>());
+            expected[QLatin1String(c.written)] = EncodeDataFile(Image());
+            EXPECT_EQ(tree(root), expected);
+            EXPECT_EQ(readAll(written), EncodeDataFile(Image()));
+            EXPECT_EQ(Document().dataFileName, saved);
+            EXPECT_FALSE(FrameDataChanged());
+        }
+        // Open reads through the same links the file just written.
+        const FrameData savedImage = Image();
+        Image().set(0x300, 0x00);
+        TakeFrameSnapshot();
+        files = {saved};
+        action("MnuFileOpen")->trigger();
+        EXPECT_EQ(Image(), savedImage);
+    }
+}
+
+// A link that leads round in a loop names no file: the save says so and
+// writes nothing.
+TEST_F(SavingTest, LinksInALoopNameNoFile)
+{
+    ASSERT_TRUE(QFile::link(QStringLiteral("b.dat"), path(QStringLiteral("a.dat"))));
+    ASSERT_TRUE(QFile::link(QStringLiteral("a.dat"), path(QStringLiteral("b.dat"))));
+    const std::map<QString, QByteArray> before = tree(dir.path());
+    editAndSave("MnuFileSaveAs", path(QStringLiteral("a.dat")));
+    EXPECT_EQ(refusals(),
+              std::vector<std::string>{refusal(QStringLiteral("a.dat"), qt_error_string(ELOOP)).toStdString()});
+    EXPECT_EQ(tree(dir.path()), before);
+    expectNothingSaved();
+}
+
+// The new file that replaces an old one is its maker's alone (read and write
+// by its owner only) while the bytes go in: no other user can read a private
+// file's bytes from it. Only then does it take the old file's mode and owner.
+TEST_F(SavingTest, TheNewFileIsItsMakersAloneWhileItsBytesGoIn)
+{
+    const UmaskScope umask(022);
+    struct Seen {
+        mode_t mode = 0;
+        uid_t uid = 0;
+        off_t size = 0;
+    };
+    std::vector<Seen> seen;
+    DataFileSaveHooks().newFileFilled = [&seen](int fd) {
+        struct stat st {};
+        ASSERT_EQ(::fstat(fd, &st), 0);
+        seen.push_back({st.st_mode & 07777, st.st_uid, st.st_size});
+    };
+    struct Case {
+        const char *file;
+        mode_t mode;
+        uid_t owner;
+    };
+    const Case cases[] = {
+        {"open.dat", 0644, ::geteuid()}, {"private.dat", 0600, kOtherUser}, {"group.dat", 0640, kUser}};
+    bool ownersSkipped = false;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.file);
+        const QString file = path(QLatin1String(c.file));
+        writeAll(file, QByteArray(3000, 'z'));
+        ASSERT_EQ(::chmod(encoded(file).constData(), c.mode), 0);
+        if (c.owner != ::geteuid() && ::chown(encoded(file).constData(), c.owner, kUserGroup) != 0) {
+            ownersSkipped = true;
+            continue;
+        }
+        const FileState before = stateOf(file);
+        for (const char *command : {"MnuFileSaveAs", "MnuFileSave"}) {
+            SCOPED_TRACE(command);
+            seen.clear();
+            editAndSave(command, file);
+            EXPECT_EQ(refusals(), std::vector<std::string>());
+            ASSERT_EQ(seen.size(), 1u);
+            EXPECT_EQ(seen[0].mode, mode_t(0600)) << std::oct << seen[0].mode;
+            EXPECT_EQ(seen[0].uid, ::geteuid());
+            EXPECT_EQ(seen[0].size, off_t(kDataFileSize));
+            const FileState after = stateOf(file);
+            EXPECT_EQ(after.bytes, EncodeDataFile(Image()));
+            EXPECT_EQ(after.mode, before.mode) << std::oct << after.mode;
+            EXPECT_EQ(after.uid, before.uid);
+            EXPECT_EQ(after.gid, before.gid);
+        }
+    }
+    if (ownersSkipped)
+        GTEST_SKIP() << "the owner of a file could not be changed here (chown needs root): those cases were not run";
+}
+
+// A file saved under a new name, with nothing to replace, gets what any new
+// file gets: 0666 less the umask, and the program's user and group.
+TEST_F(SavingTest, ANewNameGetsWhatAnyNewFileGets)
+{
+    ASSERT_TRUE(QFile::link(QStringLiteral("linked-new.dat"), path(QStringLiteral("to-new.dat"))));
+    const std::pair<mode_t, const char *> cases[] = {
+        {022, "new-022.dat"}, {027, "new-027.dat"}, {077, "new-077.dat"}, {002, "new-002.dat"}, {027, "to-new.dat"}};
+    for (const auto &[mask, name] : cases) {
+        SCOPED_TRACE(name);
+        const UmaskScope umask(mask);
+        editAndSave("MnuFileSaveAs", path(QLatin1String(name)));
+        EXPECT_EQ(refusals(), std::vector<std::string>());
+        const FileState after = stateOf(path(QLatin1String(name)));
+        EXPECT_EQ(after.bytes, EncodeDataFile(Image()));
+        EXPECT_EQ(after.mode, mode_t(0666 & ~mask)) << std::oct << after.mode;
+        EXPECT_EQ(after.uid, ::geteuid());
+        EXPECT_EQ(after.gid, ::getegid());
+    }
+    EXPECT_TRUE(QFileInfo(path(QStringLiteral("to-new.dat"))).isSymLink());
+}
+
+// The new file is made beside the file it replaces, never in the temporary
+// folder (a rename from another file system would fail): a temporary folder
+// that is not there, or takes no file, changes nothing and gets nothing.
+TEST_F(SavingTest, TheTemporaryFolderIsNeverUsed)
+{
+    Immutable immutable;
+    ASSERT_TRUE(QDir().mkdir(path(QStringLiteral("closed-tmp"))));
+    const bool closed = immutable.add(path(QStringLiteral("closed-tmp")));
+    std::vector<QString> temporaryFolders = {path(QStringLiteral("no-such-tmp"))};
+    if (closed)
+        temporaryFolders.push_back(path(QStringLiteral("closed-tmp")));
+    ASSERT_TRUE(QDir().mkdir(path(QStringLiteral("files"))));
+
+    int number = 0;
+    for (const QString &temporary : temporaryFolders) {
+        SCOPED_TRACE(temporary.toStdString());
+        const EnvScope tmpdir("TMPDIR", encoded(temporary));
+        const QString file = path(QStringLiteral("files/f%1.dat").arg(++number));
+        for (const char *command : {"MnuFileSaveAs", "MnuFileSave", "MnuFileSaveAs"}) {
+            SCOPED_TRACE(command);
+            editAndSave(command, file);
+            EXPECT_EQ(refusals(), std::vector<std::string>());
+            EXPECT_EQ(readAll(file), EncodeDataFile(Image()));
+        }
+    }
+    EXPECT_FALSE(QFileInfo::exists(path(QStringLiteral("no-such-tmp"))));
+    EXPECT_TRUE(QDir(path(QStringLiteral("closed-tmp")))
+                    .isEmpty(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot));
+    EXPECT_EQ(QDir(path(QStringLiteral("files"))).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              temporaryFolders.size() == 2 ? QStringList({QStringLiteral("f1.dat"), QStringLiteral("f2.dat")})
+                                           : QStringList{QStringLiteral("f1.dat")});
+    if (!closed)
+        GTEST_SKIP() << "the immutable flag is not to be had here: a temporary folder that takes no file was not tried";
+}
+
+// A folder that takes no new file (immutable: root too is refused) cannot
+// hold a new file beside the old one: the bytes go into the file itself,
+// which keeps its mode, its owner and its inode.
+TEST_F(SavingTest, AFileInAFolderThatTakesNoNewFileIsWrittenInPlace)
+{
+    makeFolder(QStringLiteral("locked"), 0755);
+    makeFile(QStringLiteral("locked/kept.dat"), 0640);
+    ASSERT_TRUE(QFile::link(QStringLiteral("locked/kept.dat"), path(QStringLiteral("link.dat"))));
+    Immutable immutable;
+    if (!immutable.add(path(QStringLiteral("locked"))))
+        GTEST_SKIP() << "the immutable flag is not to be had here (chattr +i): not run";
+    // Another user's, set-user-ID: a new file could be given neither as it is.
+    ASSERT_NO_FATAL_FAILURE(setModeAndOwner(QStringLiteral("locked/kept.dat"), 04640, kUser, kTeamGroup));
+    const FileState before = stateOf(path(QStringLiteral("locked/kept.dat")));
+
+    for (const QString &saved : {path(QStringLiteral("locked/kept.dat")), path(QStringLiteral("link.dat"))}) {
+        for (const char *command : {"MnuFileSaveAs", "MnuFileSave"}) {
+            SCOPED_TRACE(saved.toStdString() + " " + command);
+            editAndSave(command, saved);
+            EXPECT_EQ(refusals(), std::vector<std::string>());
+            EXPECT_FALSE(Document().saveCancelled);
+            EXPECT_FALSE(FrameDataChanged());
+            const FileState after = stateOf(path(QStringLiteral("locked/kept.dat")));
+            EXPECT_EQ(after.bytes, EncodeDataFile(Image()));
+            EXPECT_EQ(after.mode, before.mode) << std::oct << after.mode;
+            EXPECT_EQ(after.uid, before.uid);
+            EXPECT_EQ(after.gid, before.gid);
+            EXPECT_EQ(after.inode, before.inode);
+            EXPECT_EQ(
+                QDir(path(QStringLiteral("locked"))).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                QStringList{QStringLiteral("kept.dat")});
+            EXPECT_TRUE(QFileInfo(path(QStringLiteral("link.dat"))).isSymLink());
+        }
+    }
+}
+
+// Where neither a new file nor the bytes in the old one are allowed, the
+// refusal says which refused: the folder, named, for a new name in a folder
+// that takes no new file; the file itself where it may not be written. In
+// either language; nothing changes on disk, and the document stays unsaved.
+TEST_F(SavingTest, RefusalsSayWhetherTheFolderOrTheFileRefused)
+{
+    makeFolder(QStringLiteral("locked"), 0755);
+    makeFile(QStringLiteral("locked/fixed.dat"), 0644);
+    makeFile(QStringLiteral("fixed.dat"), 0644);
+    Immutable immutable;
+    if (!immutable.add(path(QStringLiteral("locked/fixed.dat"))) || !immutable.add(path(QStringLiteral("fixed.dat"))) ||
+        !immutable.add(path(QStringLiteral("locked"))))
+        GTEST_SKIP() << "the immutable flag is not to be had here (chattr +i): not run";
+    const QString folder = QFileInfo(path(QStringLiteral("locked"))).canonicalFilePath();
+    const QString refused = qt_error_string(EPERM);
+
+    struct Case {
+        const char *file;
+        QString english;
+        QString chinese;
+    };
+    const Case cases[] = {
+        {"locked/new.dat",
+         refusal(QStringLiteral("new.dat"),
+                 QStringLiteral("No new file can be made in the folder: ") + folder + '\n' + refused),
+         QStringLiteral("无法保存文件: new.dat\n无法在此文件夹中创建新文件: ") + folder + '\n' + refused},
+        {"fixed.dat",
+         refusal(QStringLiteral("fixed.dat"), QStringLiteral("The file itself may not be written.\n") + refused),
+         QStringLiteral("无法保存文件: fixed.dat\n文件本身不允许写入。\n") + refused},
+        {"locked/fixed.dat",
+         refusal(QStringLiteral("fixed.dat"), QStringLiteral("The file itself may not be written.\n") + refused),
+         QStringLiteral("无法保存文件: fixed.dat\n文件本身不允许写入。\n") + refused},
+    };
+    const std::map<QString, QByteArray> before = tree(dir.path());
+    for (const bool chinese : {false, true}) {
+        Language::setFlag(chinese);
+        for (const Case &c : cases) {
+            SCOPED_TRACE(std::string(c.file) + (chinese ? " in Chinese" : ""));
+            editAndSave("MnuFileSaveAs", path(QLatin1String(c.file)));
+            EXPECT_EQ(refusals(), std::vector<std::string>{(chinese ? c.chinese : c.english).toStdString()});
+            EXPECT_EQ(tree(dir.path()), before);
+            expectNothingSaved();
+        }
+    }
+}
+
+// Another user (the tests run as root; the save runs in a child process
+// switched to user kUser) may write a file whose folder takes no new file
+// from it, or will not let a new file replace it: the bytes go into the file
+// itself, which keeps its mode, owner and inode. Where the new file may
+// replace the old but not be given its owner, the group is kept. Where the
+// user may not write the file, or make a new one in the folder, the refusal
+// says which.
+TEST_F(SavingTest, AnotherUserSavesWhatTheyMayWrite)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "only root may give files to other users and switch to another user: not run";
+    ASSERT_EQ(::chmod(encoded(dir.path()).constData(), 0755), 0);
+    makeFolder(QStringLiteral("theirs"), 0755, kOtherUser, kOtherUser);
+    makeFile(QStringLiteral("theirs/group.dat"), 0664, kOtherUser, kUserGroup);
+    makeFile(QStringLiteral("theirs/locked.dat"), 0644, kOtherUser, kOtherUser);
+    makeFolder(QStringLiteral("roots"), 0755);
+    makeFile(QStringLiteral("roots/open.dat"), 0666);
+    makeFolder(QStringLiteral("sticky"), 01777);
+    makeFile(QStringLiteral("sticky/shared.dat"), 0666, kOtherUser, kOtherUser);
+    makeFile(QStringLiteral("sticky/locked.dat"), 0644, kOtherUser, kOtherUser);
+    makeFolder(QStringLiteral("team"), 0775, kOtherUser, kTeamGroup);
+    makeFile(QStringLiteral("team/team.dat"), 0664, kOtherUser, kTeamGroup);
+    const QString denied = qt_error_string(EACCES);
+
+    enum Outcome { InPlace, Replaced, Refused };
+    struct Case {
+        const char *what;
+        const char *file;
+        Outcome outcome;
+        QString message; // the refusal
+    };
+    const Case cases[] = {
+        {"a group-writable file in another user's folder", "theirs/group.dat", InPlace, {}},
+        {"a file all may write in root's folder", "roots/open.dat", InPlace, {}},
+        {"another user's file all may write, in a sticky folder", "sticky/shared.dat", InPlace, {}},
+        {"another user's group-writable file in the group's folder", "team/team.dat", Replaced, {}},
+        {"a new name in another user's folder", "theirs/new.dat", Refused,
+         refusal(QStringLiteral("new.dat"), QStringLiteral("No new file can be made in the folder: ") +
+                                                QFileInfo(path(QStringLiteral("theirs"))).canonicalFilePath() + '\n' +
+                                                denied)},
+        {"another user's read-only file in their folder", "theirs/locked.dat", Refused,
+         refusal(QStringLiteral("locked.dat"), QStringLiteral("The file itself may not be written.\n") + denied)},
+        {"another user's read-only file in a sticky folder", "sticky/locked.dat", Refused,
+         refusal(QStringLiteral("locked.dat"), QStringLiteral("The file itself may not be written.\n") + denied)},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString file = path(QLatin1String(c.file));
+        const QString folder = QFileInfo(file).path();
+        const FileState before = c.outcome == Refused && !QFileInfo::exists(file) ? FileState() : stateOf(file);
+        const QStringList entries = QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+        Image().set(0x300, uint8_t(Image().at(0x300) + 1));
+
+        const ChildRun run = inChild(true, [&] {
+            files = {file};
+            answers = {MsgAnswer::Ok};
+            action("MnuFileSaveAs")->trigger();
+        });
+        if (!run.skipped.isEmpty())
+            GTEST_SKIP() << run.skipped.toStdString();
+        if (c.outcome == Refused) {
+            EXPECT_EQ(run.refusals, std::vector<std::string>{c.message.toStdString()});
+            EXPECT_EQ(QFileInfo::exists(file) ? stateOf(file).bytes : QByteArray(), before.bytes);
+            EXPECT_EQ(QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), entries);
+            continue;
+        }
+        EXPECT_EQ(run.refusals, std::vector<std::string>());
+        const FileState after = stateOf(file);
+        EXPECT_EQ(after.bytes, EncodeDataFile(Image()));
+        EXPECT_EQ(QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), entries);
+        EXPECT_EQ(after.mode, before.mode) << std::oct << after.mode;
+        EXPECT_EQ(after.gid, before.gid);
+        if (c.outcome == InPlace) {
+            EXPECT_EQ(after.uid, before.uid);
+            EXPECT_EQ(after.inode, before.inode);
+        } else {
+            EXPECT_EQ(after.uid, kUser); // the owner cannot be given away
+        }
+    }
+}
+
+// A save whose bytes go into the file itself and stop part way (here at a
+// file size limit) says the file may be damaged. One whose new file beside
+// the old cannot be filled (the same limit, as a full disk) leaves the old
+// file whole, nothing beside it, and gives the system's reason: it does not
+// then write into the file itself.
+TEST_F(SavingTest, AWriteStoppedPartWaySaysWhatItLeft)
+{
+    ASSERT_EQ(::chmod(encoded(dir.path()).constData(), 0755), 0);
+    makeFolder(QStringLiteral("locked"), 0755);
+    makeFile(QStringLiteral("locked/root.dat"), 0644);
+    makeFolder(QStringLiteral("roots"), 0755); // root's where the tests run as root
+    makeFile(QStringLiteral("roots/open.dat"), 0666);
+    makeFile(QStringLiteral("whole.dat"), 0644);
+    Immutable immutable;
+    const bool locked = immutable.add(path(QStringLiteral("locked")));
+    const QString tooLarge = qt_error_string(EFBIG);
+    constexpr int kLimit = 500;
+
+    struct Case {
+        const char *what;
+        const char *file;
+        bool asOtherUser;
+        bool chinese;
+        bool damaged;
+        QString message;
+    };
+    const Case cases[] = {
+        {"root, a folder that takes no new file", "locked/root.dat", false, false, true,
+         refusal(QStringLiteral("root.dat"),
+                 QStringLiteral("The file may be damaged: only part of it was written.\n") + tooLarge)},
+        {"another user, root's folder", "roots/open.dat", true, true, true,
+         QStringLiteral("无法保存文件: open.dat\n文件可能已损坏: 只写入了一部分。\n") + tooLarge},
+        {"a new file beside the old", "whole.dat", false, false, false, refusal(QStringLiteral("whole.dat"), tooLarge)},
+    };
+    QStringList skipped;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.file == std::string("locked/root.dat") && !locked) {
+            skipped << QStringLiteral("the immutable flag is not to be had here (chattr +i)");
+            continue;
+        }
+        const QString file = path(QLatin1String(c.file));
+        const QString folder = QFileInfo(file).path();
+        const FileState before = stateOf(file);
+        const QStringList entries = QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+        Image().set(0x300, uint8_t(Image().at(0x300) + 1));
+        const QByteArray bytes = EncodeDataFile(Image());
+
+        const ChildRun run = inChild(c.asOtherUser, [&] {
+            Language::setFlag(c.chinese);
+            const rlimit limit{kLimit, RLIM_INFINITY};
+            ::signal(SIGXFSZ, SIG_IGN);
+            if (::setrlimit(RLIMIT_FSIZE, &limit) != 0)
+                return;
+            files = {file};
+            answers = {MsgAnswer::Ok};
+            action("MnuFileSaveAs")->trigger();
+        });
+        if (!run.skipped.isEmpty()) {
+            skipped << run.skipped;
+            continue;
+        }
+        EXPECT_EQ(run.refusals, std::vector<std::string>{c.message.toStdString()});
+        const FileState after = stateOf(file);
+        EXPECT_EQ(after.bytes, c.damaged ? bytes.left(kLimit) + before.bytes.mid(kLimit) : before.bytes);
+        EXPECT_EQ(after.mode, before.mode);
+        EXPECT_EQ(after.uid, before.uid);
+        EXPECT_EQ(after.inode, before.inode);
+        EXPECT_EQ(QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), entries);
+    }
+    if (!skipped.isEmpty())
+        GTEST_SKIP() << "not run: " << skipped.join(QStringLiteral("; ")).toStdString();
+}
+
+} // namespace
+} // namespace kova::test
