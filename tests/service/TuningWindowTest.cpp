@@ -5,6 +5,7 @@
 // until stopped; and the value last shown is the value the radio holds.
 #include "TuningFixture.h"
 #include "WidgetFixture.h"
+#include "support/LiveWait.h"
 
 #include "link/LinkState.h"
 #include "service/TuningTables.h"
@@ -16,6 +17,10 @@ namespace kova::test {
 namespace {
 
 class TuningWindowTest : public TuningFixture {};
+
+using R = radiosim::Request;
+
+constexpr int kSlowRadioMs = 60; // well within the 100 ms the window allows for a reply
 
 // What a screen reader finds unnamed, as the widget tests check it.
 struct ControlNames : WidgetFixture {
@@ -314,52 +319,122 @@ TEST_F(TuningWindowTest, HeldArrowKeyLeavesTheRadioHoldingTheLastValueShown)
     EXPECT_TRUE(messages.isEmpty());
 }
 
-// Changes made faster than the radio acknowledges them: Down presses on the
-// Low tab and a click on the High tab, one right after the other. Each write
-// reaches the point it was made for, in the order made; the High point's read
-// does not overwrite a value of High still waiting to be written.
+// Changes made faster than the radio acknowledges them: arrow steps and tab
+// clicks on the RF High Power window, one right after the other, made while
+// the link is busy with the frame of the first: the frame about to go out
+// (the inputs at once), or out and awaiting a reply the radio gives late.
+// Each write reaches the point it was made for, in the order made, as an
+// entry of its own beside a waiting write of another point; a newer value of
+// a point replaces the one of that point still waiting, so that only the
+// newest goes out. A point's read shows the radio's value unless a write of
+// that same point waits (a write of another point waiting or not), and the
+// next arrow step writes from the value shown.
 TEST_F(TuningWindowTest, WritesMadeBeforeAnotherTabIsClickedReachTheirOwnPoint)
 {
-    constexpr int kLow = 1, kHigh = 5;
-    enum Input { Down, ClickHigh };
+    struct Point {
+        int tab, code, address;
+    };
+    const Point kLow{1, 0x30, 0x185}, kHigh{5, 0x32, 0x181};
+    // The radio's High value differs from the High box's: the box shows it
+    // only where a read has been shown there.
+    constexpr int kRadioHigh = 0x40;
+    enum Input { Down, ClickLow, ClickHigh };
+    enum Paces { AtOnce = 1, SlowRadio = 2, BothPaces = 3 };
     struct Case {
         const char *name;
-        std::vector<Input> inputs; // on the Low tab, with no wait between them
+        std::vector<Input> inputs; // from the Low tab
         QByteArray line;
-        int low, high; // the radio's Low and High values (0x185, 0x181) afterwards
+        int low, high; // the radio's Low and High values afterwards
+        Paces paces;
     };
     const Case cases[] = {
-        {"two Downs, then High", {Down, Down, ClickHigh}, hex("302084 302083 320d 07 06"), 0x83, 0x81},
-        {"a Down, then High and a Down there", {Down, ClickHigh, Down}, hex("302084 320d 07 06 322080"), 0x84, 0x80},
-        {"High, then a Down there", {ClickHigh, Down}, hex("320d 07 06 322080"), 0x85, 0x80},
+        {"two Downs, then High", {Down, Down, ClickHigh}, hex("302084 302083 320d 07 06"), 0x83, kRadioHigh, AtOnce},
+        {"a Down, then High and a Down there",
+         {Down, ClickHigh, Down},
+         hex("302084 320d 07 06 322080"),
+         0x84,
+         0x80,
+         AtOnce},
+        {"High, then a Down there", {ClickHigh, Down}, hex("320d 07 06 322080"), 0x85, 0x80, AtOnce},
+        // Low's waiting write neither takes High's value nor goes to High.
+        {"two Downs, then High and a Down there",
+         {Down, Down, ClickHigh, Down},
+         hex("302084 302083 320d 07 06 322080"),
+         0x83,
+         0x80,
+         BothPaces},
+        // Only the newest value of a point goes out.
+        {"three Downs", {Down, Down, Down}, hex("302084 302082"), 0x82, kRadioHigh, AtOnce},
+        {"a Down, then High and two Downs there",
+         {Down, ClickHigh, Down, Down},
+         hex("302084 320d 07 06 32207f"),
+         0x84,
+         0x7f,
+         SlowRadio},
+        // High's reads come while a write of Low waits: they are shown.
+        {"High, back to Low and a Down, High again",
+         {ClickHigh, ClickLow, Down, ClickHigh},
+         hex("320d 07 06 320d 07 06 302084"),
+         0x84,
+         kRadioHigh,
+         BothPaces},
+    };
+    ASSERT_TRUE(openItem(1));
+    QTabBar *tabBar = points()->tabs()->tabBar();
+    const auto press = [this](const Point &point, Qt::Key key) {
+        QLineEdit *text = points()->valueBox(point.tab)->text();
+        text->setFocus();
+        QTest::keyClick(text, key);
     };
     for (const Case &c : cases) {
-        ASSERT_TRUE(openItem(1)) << c.name;
-        selectPoint(kLow);
-        ASSERT_EQ(points()->valueBox(kLow)->value(), 0x85);
-        ASSERT_EQ(points()->valueBox(kHigh)->value(), 0x81);
-        radio.clearTranscript();
-        QTabBar *tabBar = points()->tabs()->tabBar();
-        for (Input input : c.inputs) {
-            if (input == ClickHigh) {
-                QTest::mouseClick(tabBar, Qt::LeftButton, {}, tabBar->tabRect(kHigh).center());
-            } else {
-                QLineEdit *text = points()->valueBox(points()->currentPoint())->text();
-                text->setFocus();
-                QTest::keyClick(text, Qt::Key_Down);
+        for (const Paces pace : {AtOnce, SlowRadio}) {
+            if (!(c.paces & pace))
+                continue;
+            const std::string name = std::string(c.name) + (pace == SlowRadio ? ", slow radio" : "");
+            // The Low tab shown, its box at the radio's value; the High box
+            // at the value it opened with.
+            QByteArray memory = radioMemory;
+            memory[kHigh.address] = char(kRadioHigh);
+            radio.setMemory(memory);
+            if (points()->currentPoint() != kLow.tab)
+                selectPoint(kLow.tab);
+            points()->valueBox(kLow.tab)->setValue(0x85);
+            points()->valueBox(kHigh.tab)->setValue(0x81);
+            radio.clearTranscript();
+            if (pace == SlowRadio)
+                radio.addFault(MakeFault(FaultKind::LateReply, c.inputs.front() == Down ? R::TuneWrite : R::TuneSelect,
+                                         1, 0, kSlowRadioMs));
+            for (Input input : c.inputs) {
+                if (input == Down)
+                    press(points()->currentPoint() == kLow.tab ? kLow : kHigh, Qt::Key_Down);
+                else
+                    QTest::mouseClick(tabBar, Qt::LeftButton, {},
+                                      tabBar->tabRect(input == ClickLow ? kLow.tab : kHigh.tab).center());
+                if (pace == SlowRadio) { // the first frame is out before the next input
+                    ASSERT_TRUE(WaitLive([this] { return window->link().frameInFlight(); }, 1000)) << name;
+                }
             }
+            idle();
+            EXPECT_EQ(sent(), c.line) << name;
+            EXPECT_EQ(radioByte(kLow.address), c.low) << name;
+            EXPECT_EQ(radioByte(kHigh.address), c.high) << name;
+            // The box shown holds the radio's value, and Up there writes from it.
+            const Point &shown = points()->currentPoint() == kLow.tab ? kLow : kHigh;
+            ASSERT_EQ(points()->currentPoint(), shown.tab) << name;
+            const int held = radioByte(shown.address);
+            EXPECT_EQ(points()->valueBox(shown.tab)->value(), held) << name;
+            radio.clearTranscript();
+            press(shown, Qt::Key_Up);
+            idle();
+            EXPECT_EQ(sent(), QByteArray(1, char(shown.code)) + hex("20") + QByteArray(1, char(held + 1))) << name;
+            EXPECT_EQ(radioByte(shown.address), held + 1) << name;
+            if (shown.tab != kLow.tab) {
+                // Back on the Low tab, the radio's value is the one the box showed.
+                selectPoint(kLow.tab);
+                EXPECT_EQ(points()->valueBox(kLow.tab)->value(), c.low) << name;
+            }
+            radio.clearFaults();
         }
-        idle();
-        EXPECT_EQ(sent(), c.line) << c.name;
-        EXPECT_EQ(radioByte(0x185), c.low) << c.name;
-        EXPECT_EQ(radioByte(0x181), c.high) << c.name;
-        EXPECT_EQ(points()->valueBox(kHigh)->value(), c.high) << c.name;
-        // Back on the Low tab, the radio's value is the one the box showed.
-        selectPoint(kLow);
-        EXPECT_EQ(points()->valueBox(kLow)->value(), c.low) << c.name;
-        click(window->cancelButton()); // the next case starts from the opening values
-
-        ASSERT_TRUE(waitTuningClosed()) << c.name;
     }
     EXPECT_TRUE(messages.isEmpty());
 }
