@@ -13,6 +13,26 @@ void ReplyRule::reset()
     vouched_ = nullptr;
 }
 
+void ReplyRule::startExchange()
+{
+    reset();
+    turnaroundMs_ = 0;
+}
+
+int ReplyRule::quietMs() const
+{
+    const int turnaround = qMin(turnaroundMs_, QuietCeilingMs);
+    return qBound(QuietMs, turnaround + turnaround / 2 + 5, QuietCeilingMs);
+}
+
+void ReplyRule::measureTurnaround(qint64 outNs, qint64 inNs)
+{
+    if (outNs < 0 || inNs < 0 || inNs <= outNs)
+        return;
+    const qint64 ms = (inNs - outNs + 999'999) / 1'000'000;
+    turnaroundMs_ = int(qMin<qint64>(qMax<qint64>(turnaroundMs_, ms), QuietCeilingMs));
+}
+
 bool ReplyRule::settle()
 {
     if (!holding_)
@@ -48,6 +68,7 @@ ReplyRule::Verdict ReplyRule::judge(const Carries &carries, QByteArray *taken)
     if (port_.inBufferCount() < qMax(1, length))
         return Verdict::NotYet;
     const int waiting = port_.inBufferCountNow();
+    const qint64 firstSeenNs = port_.inputSinceNs();
     port_.setInputLen(length);
     const QByteArray reply = port_.input();
     if (taken)
@@ -66,6 +87,7 @@ ReplyRule::Verdict ReplyRule::judge(const Carries &carries, QByteArray *taken)
         return Verdict::Bad;
     }
     awaiting_ = false;
+    measureTurnaround(port_.outputDoneNs(), firstSeenNs);
     use(vouched_);               // nothing is left here: the send of this reply's frame settled it
     vouched_ = std::move(held_); // this reply vouches for the one before it, once it holds itself
     holding_ = true;

@@ -304,7 +304,8 @@ TEST_F(SerialPortTest, AReplyIsExactlyItsBytesAndWhatItCarriesWaitsForTheNextRep
     blockThenAck("808584838281", "06");
     EXPECT_EQ(rule.judge(), V::Good);
     EXPECT_TRUE(used.isEmpty());
-    EXPECT_EQ(rule.nextFrameDelay(5), ReplyRule::QuietMs);
+    EXPECT_EQ(rule.nextFrameDelay(5), rule.quietMs());
+    EXPECT_GE(rule.quietMs(), ReplyRule::QuietMs);
     QTest::qWait(ReplyRule::QuietMs);
     EXPECT_TRUE(rule.settle());
     EXPECT_EQ(used.toHex(), "808584838281");
