@@ -68,14 +68,16 @@ protected:
         return -1;
     }
 
-    // Waits until the radio has answered the `n`-th acknowledgement since
-    // the transcript was cleared: the quiet time after that answer runs.
-    bool ackAnswered(int n)
+    // Waits until the `n`-th acknowledgement since the transcript was
+    // cleared has been answered and the answer taken: the quiet time after
+    // it runs.
+    bool quietTimeRuns(int n, TestModeLink &link)
     {
         return WaitLive(
-            [this, n] {
+            [this, n, &link] {
                 const QList<radiosim::WireByte> bytes = radio.transcript();
-                return requestsOf(R::Ack).size() >= n && !bytes.isEmpty() && !bytes.last().fromPc;
+                return requestsOf(R::Ack).size() >= n && !bytes.isEmpty() && !bytes.last().fromPc &&
+                       link.port().inBufferCountNow() == 0 && link.frameInFlight();
             },
             5000);
     }
@@ -201,12 +203,12 @@ TEST_F(SlowRadioTest, ACommandGivenDuringTheQuietTimeWaitsForIt)
             click(measured()->startButton());
             ASSERT_TRUE(WaitLive([this] { return measured()->valueToKeep() == 0x42; }, 5000));
             radio.setMeasuredValue(0x43); // the second measurement differs from the first
-            ASSERT_TRUE(ackAnswered(2));
+            ASSERT_TRUE(quietTimeRuns(2, link));
             click(window->okButton());
         } else {
             form->tuneList()->setCurrentRow(0);
             click(form->tuneButton());
-            ASSERT_TRUE(ackAnswered(1));
+            ASSERT_TRUE(quietTimeRuns(1, link));
             click(form->narrowButton());
         }
         const int quietMs = link.quietMs();
