@@ -53,6 +53,7 @@ bool ReplyRule::send(const QByteArray &frame, const ReplyExpect &expect)
         return false;
     expect_ = expect;
     awaiting_ = expect.check != ReplyExpect::Check::None;
+    waitedOn_ = false;
     port_.setRThreshold(awaiting_ ? qMax(1, expect.length) : 1);
     port_.output(frame); // a write that fails is met by the reply timer
     if (!awaiting_)
@@ -84,10 +85,12 @@ ReplyRule::Verdict ReplyRule::judge(const Carries &carries, QByteArray *taken)
     if (!good) {
         if (!expect_.waitOn)
             judgeBad();
+        waitedOn_ = true;
         return Verdict::Bad;
     }
     awaiting_ = false;
-    measureTurnaround(port_.outputDoneNs(), firstSeenNs);
+    if (!waitedOn_) // after a wrong reply dropped, the time holds the wrong one's
+        measureTurnaround(port_.outputDoneNs(), firstSeenNs);
     use(vouched_);               // nothing is left here: the send of this reply's frame settled it
     vouched_ = std::move(held_); // this reply vouches for the one before it, once it holds itself
     holding_ = true;

@@ -36,7 +36,8 @@
 // The radio's own answer comes only after its turnaround (and a USB serial
 // adapter adds its own delay), so the quiet time follows the radio: every
 // good reply measures the time from its frame's last byte out (the write,
-// and the frame's bytes at the line's speed) to its own first byte seen, and
+// and the frame's bytes at the line's speed) to its own first byte seen (not
+// one awaited on past a wrong reply, whose time holds the wrong one's), and
 // the quiet time is the longest such time of the exchange with a margin,
 // never less than QuietMs and at most QuietCeilingMs. Retry keeps what was
 // measured: the radio is the same; startExchange() forgets it. A reply that
@@ -157,9 +158,10 @@ private:
     ReplyExpect expect_;
     bool awaiting_ = false; // a frame is out whose reply has not been judged
     bool bad_ = false;
-    bool holding_ = false; // a good reply the exchange went on from: nothing may come after it
-    Use held_;             // what it carries, once the reply after it has held
-    Use vouched_;          // what the reply before it carried, once it has held itself
+    bool holding_ = false;  // a good reply the exchange went on from: nothing may come after it
+    Use held_;              // what it carries, once the reply after it has held
+    Use vouched_;           // what the reply before it carried, once it has held itself
+    bool waitedOn_ = false; // a wrong reply to the frame out was dropped (waitOn)
     int turnaroundMs_ = 0;
 };
 

@@ -155,8 +155,8 @@ QByteArray SerialPort::input()
     const qint64 waiting = port_.bytesAvailable();
     const qint64 take = inputLen_ > 0 ? qMin<qint64>(inputLen_, waiting) : waiting;
     const QByteArray bytes = port_.read(take);
-    // What is left came after the bytes taken: when, is not known, but not
-    // after now.
+    // What is left is noted as seen now: when it came is not known, but not
+    // later than now.
     inputSinceNs_ = -1;
     noteInput(port_.bytesAvailable() > 0);
     return bytes;

@@ -128,8 +128,8 @@ TEST_P(SlowRadioTest, TheQuestionComesBeforeAnythingOfTheShiftedReplyIsUsed)
     int handOvers = 0, handOversAtQuestion = -1;
     answers = {MsgAnswer::Retry, MsgAnswer::Ok}; // the question, then "Completed" of a read or write
     onMessage = [&](const MsgRequest &m) {
-        if (m.text != kTimeoutText)
-            return;
+        if (m.text != kTimeoutText || !sentAtQuestion.isNull())
+            return; // the first question only
         imageAtQuestion = Image().bytes();
         infoAtQuestion = Link().radioInfoData;
         channel5AtQuestion = Link().testFreqTable[4].rxMHz;

@@ -113,6 +113,8 @@ TEST_P(SlowRadioTest, TheQuestionComesBeforeAnythingOfTheShiftedReplyIsUsed)
     int shownAtQuestion = -1, writesAtQuestion = -1;
     bool tuningOpenAtQuestion = false;
     onMessage = [&](const MsgRequest &) {
+        if (!imageAtQuestion.isNull())
+            return; // the first question only
         imageAtQuestion = Image().bytes();
         writesAtQuestion = int(requestsOf(R::TuneWrite).size());
         tuningOpenAtQuestion = c.kind == Kind::TuningBlock && form->tuningWindow();
