@@ -13,6 +13,26 @@ void ReplyRule::reset()
     vouched_ = nullptr;
 }
 
+void ReplyRule::startExchange()
+{
+    reset();
+    turnaroundMs_ = 0;
+}
+
+int ReplyRule::quietMs() const
+{
+    const int turnaround = qMin(turnaroundMs_, QuietCeilingMs);
+    return qBound(QuietMs, turnaround + turnaround / 2 + 5, QuietCeilingMs);
+}
+
+void ReplyRule::measureTurnaround(qint64 outNs, qint64 inNs)
+{
+    if (outNs < 0 || inNs < 0 || inNs <= outNs)
+        return;
+    const qint64 ms = (inNs - outNs + 999'999) / 1'000'000;
+    turnaroundMs_ = int(qMin<qint64>(qMax<qint64>(turnaroundMs_, ms), QuietCeilingMs));
+}
+
 bool ReplyRule::settle()
 {
     if (!holding_)
@@ -33,6 +53,7 @@ bool ReplyRule::send(const QByteArray &frame, const ReplyExpect &expect)
         return false;
     expect_ = expect;
     awaiting_ = expect.check != ReplyExpect::Check::None;
+    waitedOn_ = false;
     port_.setRThreshold(awaiting_ ? qMax(1, expect.length) : 1);
     port_.output(frame); // a write that fails is met by the reply timer
     if (!awaiting_)
@@ -48,6 +69,7 @@ ReplyRule::Verdict ReplyRule::judge(const Carries &carries, QByteArray *taken)
     if (port_.inBufferCount() < qMax(1, length))
         return Verdict::NotYet;
     const int waiting = port_.inBufferCountNow();
+    const qint64 firstSeenNs = port_.inputSinceNs();
     port_.setInputLen(length);
     const QByteArray reply = port_.input();
     if (taken)
@@ -63,9 +85,12 @@ ReplyRule::Verdict ReplyRule::judge(const Carries &carries, QByteArray *taken)
     if (!good) {
         if (!expect_.waitOn)
             judgeBad();
+        waitedOn_ = true;
         return Verdict::Bad;
     }
     awaiting_ = false;
+    if (!waitedOn_) // after a wrong reply dropped, the time holds the wrong one's
+        measureTurnaround(port_.outputDoneNs(), firstSeenNs);
     use(vouched_);               // nothing is left here: the send of this reply's frame settled it
     vouched_ = std::move(held_); // this reply vouches for the one before it, once it holds itself
     holding_ = true;

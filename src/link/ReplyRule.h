@@ -4,6 +4,8 @@
 // mode and the tuning windows. Each link states only its steps; the sequence
 // is this one, the same in all of them:
 //
+//   startExchange()       a new exchange: as reset(), and how late the radio
+//                         answers is measured anew
 //   send(frame, expect)   a frame goes out, and the reply it awaits is noted
 //   judge(carries)        on the receive event: the reply taken and judged
 //   settle()              the good reply the exchange went on from has held
@@ -30,6 +32,16 @@
 // byte looks like that answer. So a bad reply drops what the two replies
 // before it carried. With no reply awaited after it (endOfCommand, or a
 // frame whose reply is not awaited), what a reply carries is used at once.
+//
+// The radio's own answer comes only after its turnaround (and a USB serial
+// adapter adds its own delay), so the quiet time follows the radio: every
+// good reply measures the time from its frame's last byte out (the write,
+// and the frame's bytes at the line's speed) to its own first byte seen (not
+// one awaited on past a wrong reply, whose time holds the wrong one's), and
+// the quiet time is the longest such time of the exchange with a margin,
+// never less than QuietMs and at most QuietCeilingMs. Retry keeps what was
+// measured: the radio is the same; startExchange() forgets it. A reply that
+// vouches for nothing adds no wait.
 #include <QByteArray>
 #include <QtGlobal>
 
@@ -71,12 +83,29 @@ public:
     explicit ReplyRule(SerialPort &port) : port_(port) {}
 
     // How long the line must stay quiet after a good reply before what the
-    // reply before it carried is used: a few byte times at 9600 baud (a byte
-    // of 11 bits takes 1.15 ms), enough for a byte the radio has begun.
+    // reply before it carried is used, at the least: a few byte times at 9600
+    // baud (a byte of 11 bits takes 1.15 ms), enough for a byte the radio has
+    // begun when it answers at once.
     static constexpr int QuietMs = 15;
+    // The longest quiet time, and the longest turnaround taken as measured:
+    // the shortest time a link waits for a reply (a tuning window's 100 ms).
+    // A radio slower than that cannot be tuned at all; a reply seen later was
+    // met late by a program held up (a busy machine), and one such reply
+    // slows the rest of the exchange by no more than this.
+    static constexpr int QuietCeilingMs = 100;
 
-    // A new attempt: nothing awaited, judged or held.
+    // The quiet time now: the longest turnaround measured in this exchange,
+    // half again and 5 ms more, within QuietMs and QuietCeilingMs.
+    int quietMs() const;
+    // The longest time the radio has taken in this exchange from a frame's
+    // last byte out to its reply's first byte seen, in ms (0: none measured).
+    int turnaroundMs() const { return turnaroundMs_; }
+
+    // A new attempt: nothing awaited, judged or held. What was measured of
+    // the radio is kept.
     void reset();
+    // A new exchange: as reset(), and nothing is known of the radio yet.
+    void startExchange();
 
     // Sends `frame` with the receive threshold for the reply it awaits. With
     // no reply held (the first frame of an attempt or of a command) the input
@@ -91,11 +120,11 @@ public:
 
     // True when the good reply just judged vouches for what the reply before
     // it carried: that is used once this reply has held itself, so the
-    // exchange waits the quiet time (nextFrameDelay) before it moves on.
+    // exchange waits the quiet time (nextFrameDelay, quietMs) before it moves on.
     bool vouching() const { return bool(vouched_); }
     // The delay before the next frame after the good reply just judged: at
     // least the quiet time when it vouches for something.
-    int nextFrameDelay(int delayMs) const { return vouching() ? qMax(delayMs, QuietMs) : delayMs; }
+    int nextFrameDelay(int delayMs) const { return vouching() ? qMax(delayMs, quietMs()) : delayMs; }
 
     // The good reply the exchange went on from has held itself: nothing came
     // after it. What it vouches for is used now, before the exchange moves
@@ -122,15 +151,18 @@ public:
 
 private:
     void judgeBad();
+    void measureTurnaround(qint64 outNs, qint64 inNs);
     static void use(Use &what);
 
     SerialPort &port_;
     ReplyExpect expect_;
     bool awaiting_ = false; // a frame is out whose reply has not been judged
     bool bad_ = false;
-    bool holding_ = false; // a good reply the exchange went on from: nothing may come after it
-    Use held_;             // what it carries, once the reply after it has held
-    Use vouched_;          // what the reply before it carried, once it has held itself
+    bool holding_ = false;  // a good reply the exchange went on from: nothing may come after it
+    Use held_;              // what it carries, once the reply after it has held
+    Use vouched_;           // what the reply before it carried, once it has held itself
+    bool waitedOn_ = false; // a wrong reply to the frame out was dropped (waitOn)
+    int turnaroundMs_ = 0;
 };
 
 } // namespace kova

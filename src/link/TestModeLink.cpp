@@ -63,6 +63,7 @@ TestModeLink::~TestModeLink() { port_.close(); }
 
 void TestModeLink::prepare()
 {
+    replies_.startExchange(); // how late the radio answers is measured anew for this window
     PrepareLinkPort(port_);
     if (EnsureLinkPortOpen(port_)) {
         port_.clearInBuffer();
@@ -187,8 +188,9 @@ void TestModeLink::receiveReply()
     if (replies_.vouching()) {
         // What the reply before carried (the point values, a measurement, the
         // tuning block) is used, and the window acts on it, only once this
-        // reply has held itself for the quiet time.
-        settleTimer_.start(ReplyRule::QuietMs);
+        // reply has held itself for the quiet time, which follows how late
+        // the radio answers.
+        settleTimer_.start(replies_.quietMs());
         return;
     }
     goOn();

@@ -17,7 +17,9 @@
 // link (ReplyRule): a reply is exactly its bytes, once one is judged bad
 // nothing that comes after it moves the command on, and what a reply carries
 // is used only once the reply after it has held itself: a reply that vouches
-// for data is followed by the quiet time before the window acts on it.
+// for data is followed by the quiet time before the window acts on it (as
+// long as the radio takes to answer, with a margin). A command started in the
+// quiet time is held like one started while a frame awaits its reply.
 #include "link/ReplyRule.h"
 #include "platform/SerialPort.h"
 
@@ -126,6 +128,8 @@ public:
     // A frame awaits its reply, or the quiet time after a reply that vouches
     // for data runs.
     bool frameInFlight() const { return inFlight_ || settleTimer_.isActive(); }
+    // The quiet time after a reply that vouches for data, as measured so far.
+    int quietMs() const { return replies_.quietMs(); }
     bool asking() const { return asking_; }
     int step() const { return step_; } // the step of the running command
     // The transmitter may be keyed: a PTT-on frame went out and no PTT-off

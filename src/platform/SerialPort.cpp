@@ -60,6 +60,7 @@ SerialPort::SerialPort(QObject *parent) : QObject(parent)
 {
     connect(&port_, &QSerialPort::readyRead, this, &SerialPort::postReceiveEvent);
     connect(&port_, &QSerialPort::errorOccurred, this, &SerialPort::onError);
+    clock_.start();
 }
 
 SerialPort::~SerialPort() { close(); }
@@ -103,6 +104,7 @@ bool SerialPort::open()
         return false;
     }
     errorString_.clear();
+    inputSinceNs_ = -1;
     eventPosted_ = false;
     return true;
 }
@@ -127,6 +129,7 @@ void SerialPort::clearInBuffer()
 {
     if (port_.isOpen())
         port_.clear(QSerialPort::Input);
+    inputSinceNs_ = -1;
 }
 
 void SerialPort::clearOutBuffer()
@@ -151,7 +154,12 @@ QByteArray SerialPort::input()
         return {};
     const qint64 waiting = port_.bytesAvailable();
     const qint64 take = inputLen_ > 0 ? qMin<qint64>(inputLen_, waiting) : waiting;
-    return port_.read(take);
+    const QByteArray bytes = port_.read(take);
+    // What is left is noted as seen now: when it came is not known, but not
+    // later than now.
+    inputSinceNs_ = -1;
+    noteInput(port_.bytesAvailable() > 0);
+    return bytes;
 }
 
 int SerialPort::inBufferCountNow()
@@ -159,7 +167,9 @@ int SerialPort::inBufferCountNow()
     int inDriver = 0;
     if (port_.isOpen() && port_.handle() >= 0 && ::ioctl(port_.handle(), FIONREAD, &inDriver) < 0)
         inDriver = 0;
-    return inBufferCount() + inDriver;
+    const int waiting = inBufferCount() + inDriver;
+    noteInput(waiting > 0);
+    return waiting;
 }
 
 bool SerialPort::takeArrived()
@@ -169,6 +179,7 @@ bool SerialPort::takeArrived()
     pollfd fd{port_.handle(), POLLIN, 0};
     if (::poll(&fd, 1, 0) > 0 && (fd.revents & POLLIN))
         port_.waitForReadyRead(0);
+    noteInput(port_.bytesAvailable() > 0);
     if (!enoughWaiting())
         return false;
     const qint64 before = port_.bytesAvailable();
@@ -182,7 +193,27 @@ bool SerialPort::output(const QByteArray &bytes)
         return false;
     const qint64 written = port_.write(bytes);
     port_.flush(); // to the driver now, not at the next turn of the event loop
+    if (written > 0)
+        outputDoneNs_ = qMax(clockNs(), outputDoneNs_) + written * charNs();
     return written == bytes.size();
+}
+
+qint64 SerialPort::charNs() const
+{
+    SerialSettings s;
+    ParseSerialSettings(settings_, &s);
+    // A start bit, the data bits, the parity bit and the stop bits.
+    const double stop = s.stopBits == QSerialPort::OneStop ? 1 : s.stopBits == QSerialPort::TwoStop ? 2 : 1.5;
+    const double bits = 1 + int(s.dataBits) + (s.parity == QSerialPort::NoParity ? 0 : 1) + stop;
+    return qint64(bits * 1e9 / s.baud);
+}
+
+void SerialPort::noteInput(bool waiting)
+{
+    if (!waiting)
+        inputSinceNs_ = -1;
+    else if (inputSinceNs_ < 0)
+        inputSinceNs_ = clockNs();
 }
 
 bool SerialPort::output(const QString &text) { return output(text.toLatin1()); }
@@ -194,6 +225,8 @@ bool SerialPort::enoughWaiting() const
 
 void SerialPort::postReceiveEvent()
 {
+    if (port_.isOpen() && port_.bytesAvailable() > 0)
+        noteInput(true);
     if (eventPosted_ || !enoughWaiting())
         return;
     eventPosted_ = true;

@@ -9,7 +9,12 @@
 // posted once at least `rThreshold` bytes wait, and posted again after a
 // handler has taken bytes while enough still remain; a threshold of 0 raises
 // no event. Output written is sent at once; closing the port first drains it.
+//
+// It notes, on a monotonic clock of its own, when the last byte written has
+// left at the line's speed and when the first byte of the input now waiting
+// was first seen: how long the far end takes to answer follows from the two.
 #include <QByteArray>
+#include <QElapsedTimer>
 #include <QObject>
 #include <QSerialPort>
 #include <QString>
@@ -75,6 +80,20 @@ public:
     bool output(const QByteArray &bytes);
     bool output(const QString &text);
 
+    // Nanoseconds on the port's monotonic clock.
+    qint64 clockNs() const { return clock_.nsecsElapsed(); }
+    // When the last byte written has left: at the earliest, the bytes one
+    // after another at the line's speed from the write (-1: nothing written).
+    qint64 outputDoneNs() const { return outputDoneNs_; }
+    // When the first byte of the input waiting now (InBufferCount, or what
+    // the driver holds) was first seen (-1: nothing waits). A byte is seen
+    // when the event loop reads it, or when inBufferCountNow() or
+    // takeArrived() finds it: never before it came, later when the program
+    // was held up.
+    qint64 inputSinceNs() const { return inputSinceNs_; }
+    // The time one character takes on the line with the current settings.
+    qint64 charNs() const;
+
 signals:
     void commEvent(int event);
 
@@ -83,6 +102,7 @@ private:
     void dispatchReceiveEvent();
     bool lineGone();
     bool enoughWaiting() const;
+    void noteInput(bool waiting);
     void onError(QSerialPort::SerialPortError error);
 
     QSerialPort port_;
@@ -95,6 +115,9 @@ private:
     int inputLen_ = 0;
     bool eventPosted_ = false;
     QString errorString_;
+    QElapsedTimer clock_;
+    qint64 outputDoneNs_ = -1;
+    qint64 inputSinceNs_ = -1;
 };
 
 // The pieces of a settings text; nothing when the text is not valid.

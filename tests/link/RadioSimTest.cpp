@@ -120,6 +120,35 @@ TEST_F(RadioSimTest, ShiftedPastNextHoldsTheLastByteForTheProgramsNextByte)
     }
 }
 
+// A radio with a turnaround answers each frame that long after the frame's
+// last byte came. A reply's last byte held past the next frame still follows
+// that frame's first byte after the fault's delay; the radio's own answer to
+// the frame comes after its turnaround.
+TEST_F(RadioSimTest, TurnaroundDelaysEveryAnswerButNotALastByteHeldForTheNextFrame)
+{
+    for (const int turnaround : {20, 40}) {
+        SCOPED_TRACE(turnaround);
+        radio.setTurnaroundMs(turnaround);
+        EXPECT_EQ(ask(frames::InfoModeWord, 1), kAck);
+        radio.addFault(Fault{FaultKind::ShiftedPastNext, Request::Ident, 1, 0x15, 2, true}); // the late byte 2 ms after
+        radio.clearTranscript();
+        EXPECT_EQ(ask("\x02", 8).size(), 8);
+        EXPECT_EQ(ask(kAck, 2).toHex(' '), "ff 06");
+        EXPECT_EQ(ask("E", 1), kAck);
+        // Each frame, its answer's first byte and, after the acknowledgement,
+        // the held byte and the radio's own answer.
+        const QList<WireByte> bytes = radio.transcript();
+        ASSERT_EQ(bytes.size(), 14) << radio.transcriptText().toStdString();
+        const auto ms = [&bytes](int from, int to) { return double(bytes[to].ns - bytes[from].ns) / 1e6; };
+        EXPECT_GE(ms(0, 1), turnaround) << "identity";
+        EXPECT_GE(ms(9, 10), 2) << "the held byte";
+        EXPECT_GE(ms(9, 11), turnaround) << "the acknowledgement";
+        EXPECT_GE(ms(12, 13), turnaround) << "the end command";
+        EXPECT_EQ(bytes[10].value, 0xFF);
+        EXPECT_EQ(bytes[11].value, 0x06);
+    }
+}
+
 TEST_F(RadioSimTest, HandshakeInsideWriteDataIsData)
 {
     EXPECT_EQ(ask(frames::ProgHandshake, 1), kAck);

@@ -3,6 +3,7 @@
 #include "platform/SerialPort.h"
 #include "link/ReplyRule.h"
 #include "platform/SettingsFile.h"
+#include "support/LiveWait.h"
 
 #include <QDeadlineTimer>
 #include <QFile>
@@ -304,7 +305,8 @@ TEST_F(SerialPortTest, AReplyIsExactlyItsBytesAndWhatItCarriesWaitsForTheNextRep
     blockThenAck("808584838281", "06");
     EXPECT_EQ(rule.judge(), V::Good);
     EXPECT_TRUE(used.isEmpty());
-    EXPECT_EQ(rule.nextFrameDelay(5), ReplyRule::QuietMs);
+    EXPECT_EQ(rule.nextFrameDelay(5), rule.quietMs());
+    EXPECT_GE(rule.quietMs(), ReplyRule::QuietMs);
     QTest::qWait(ReplyRule::QuietMs);
     EXPECT_TRUE(rule.settle());
     EXPECT_EQ(used.toHex(), "808584838281");
@@ -338,6 +340,55 @@ TEST_F(SerialPortTest, AReplyIsExactlyItsBytesAndWhatItCarriesWaitsForTheNextRep
     QByteArray taken;
     EXPECT_EQ(rule.judge({}, &taken), V::Good);
     EXPECT_EQ(taken, QByteArray("ABC"));
+}
+
+// The quiet time follows how late the far end answers, from the frame's last
+// byte out (the write, and the frame at the line's speed) to the reply's
+// first byte seen: the longest answer of the exchange, half again and 5 ms
+// more. A new attempt keeps it, a new exchange starts afresh, and a reply the
+// program met late because it was held up counts no more than the ceiling.
+TEST_F(SerialPortTest, TheQuietTimeFollowsHowLateTheFarEndAnswers)
+{
+    ReplyRule rule(port);
+    ReplyExpect ack;
+    ack.value = 0x06;
+    // One frame, answered `afterMs` later; the program held up `heldUpMs`
+    // once the frame is out.
+    auto exchange = [&](int afterMs, int heldUpMs) {
+        ASSERT_TRUE(rule.send("A", ack));
+        QTimer::singleShot(afterMs, Qt::PreciseTimer, &port, [this] { line.send("\x06"); });
+        if (heldUpMs) {
+            QThread::msleep(heldUpMs);
+            QTest::qWait(afterMs);
+        }
+        ReplyRule::Verdict verdict = ReplyRule::Verdict::NotYet;
+        ASSERT_TRUE(WaitLive(
+            [&] {
+                if (verdict == ReplyRule::Verdict::NotYet)
+                    verdict = rule.judge();
+                return verdict != ReplyRule::Verdict::NotYet;
+            },
+            1000));
+        EXPECT_EQ(verdict, ReplyRule::Verdict::Good);
+        rule.endOfCommand();
+        EXPECT_EQ(line.receive(1), "A");
+    };
+    EXPECT_EQ(rule.quietMs(), ReplyRule::QuietMs);
+    exchange(0, 0);
+    EXPECT_GE(rule.quietMs(), ReplyRule::QuietMs);
+    exchange(40, 0);
+    EXPECT_GE(rule.turnaroundMs(), 38);
+    EXPECT_GE(rule.quietMs(), 38 + 38 / 2 + 5);
+    exchange(0, 0); // a quick answer takes nothing away
+    EXPECT_GE(rule.quietMs(), 38 + 38 / 2 + 5);
+    rule.reset(); // Retry: the same radio
+    EXPECT_GE(rule.quietMs(), 38 + 38 / 2 + 5);
+    exchange(0, 300);
+    EXPECT_EQ(rule.turnaroundMs(), ReplyRule::QuietCeilingMs);
+    EXPECT_EQ(rule.quietMs(), ReplyRule::QuietCeilingMs);
+    rule.startExchange();
+    EXPECT_EQ(rule.turnaroundMs(), 0);
+    EXPECT_EQ(rule.quietMs(), ReplyRule::QuietMs);
 }
 
 // A read that finds the driver empty (what it held was taken by an earlier

@@ -266,7 +266,8 @@ struct SimulatedRadio::Private {
     int selected = -1;
     int measured = -1;
     uint8_t spareTuningByte = 0x00; // the tuning block's bytes that carry nothing
-    QList<LineChange> stateNotes;   // test mode and transmitter, as they changed
+    uint8_t identLastByte = 0xFF;
+    QList<LineChange> stateNotes; // test mode and transmitter, as they changed
     std::vector<ArmedFault> faults;
     std::function<void()> sessionEnd;
     bool sessionEnded = false;
@@ -280,6 +281,7 @@ struct SimulatedRadio::Private {
     qint64 outLineFree = 0;
     QByteArray heldForNextByte; // sent once the program's next byte has come (ShiftedPastNext)
     int heldDelayMs = 0;
+    qint64 turnaroundNs = 0; // from a request's last byte to the answer
     qint64 lastActivity = 0;
     qint64 blockedSince = -1;
 
@@ -373,7 +375,7 @@ struct SimulatedRadio::Private {
     QByteArray identReply() const
     {
         QByteArray r = memory.mid(0x1B8, 7);
-        r.append(char(0xFF));
+        r.append(char(identLastByte));
         return r;
     }
 
@@ -538,6 +540,7 @@ struct SimulatedRadio::Private {
             }
         }
         QByteArray reply = answer(r, f);
+        const qint64 from = t + turnaroundNs; // the radio's answer begins after its turnaround
         if (r == Request::ProgWord)
             setMode(Mode::Program);
         else if (r == Request::InfoWord)
@@ -545,7 +548,7 @@ struct SimulatedRadio::Private {
         else if (r == Request::TestWord)
             setMode(Mode::Test);
         if (!armed) {
-            queueReply(reply, t);
+            queueReply(reply, from);
             return;
         }
         const Fault &fault = armed->fault;
@@ -554,44 +557,44 @@ struct SimulatedRadio::Private {
         case FaultKind::WrongFirstByte:
             if (!reply.isEmpty())
                 reply[0] = char(fault.bytes ? fault.bytes : 0x15);
-            queueReply(reply, t);
+            queueReply(reply, from);
             break;
         case FaultKind::ShortReply:
             reply.truncate(fault.bytes > 0 ? fault.bytes : qMax(0, int(reply.size()) - 1));
-            queueReply(reply, t);
+            queueReply(reply, from);
             break;
         case FaultKind::SplitReply: {
             const int first = fault.bytes > 0 ? fault.bytes : int(reply.size()) / 2;
-            queueReply(reply.left(first), t);
-            const qint64 lastOut = outgoing.empty() ? t : outgoing.back().at;
+            queueReply(reply.left(first), from);
+            const qint64 lastOut = outgoing.empty() ? from : outgoing.back().at;
             queueReply(reply.mid(first), lastOut + delay);
             break;
         }
-        case FaultKind::LateReply: queueReply(reply, t + delay); break;
+        case FaultKind::LateReply: queueReply(reply, from + delay); break;
         case FaultKind::StrayByte:
-            queueReply(QByteArray(1, char(fault.bytes ? fault.bytes : 0x15)), t + delay);
-            queueReply(reply, t + 2 * delay);
+            queueReply(QByteArray(1, char(fault.bytes ? fault.bytes : 0x15)), from + delay);
+            queueReply(reply, from + 2 * delay);
             break;
         case FaultKind::TrailingByte: {
-            queueReply(reply, t);
-            const qint64 lastOut = outgoing.empty() ? t : outgoing.back().at;
+            queueReply(reply, from);
+            const qint64 lastOut = outgoing.empty() ? from : outgoing.back().at;
             queueReply(QByteArray(1, char(fault.bytes ? fault.bytes : 0x15)), lastOut + delay);
             break;
         }
         case FaultKind::ShiftedReply: {
-            queueReply(QByteArray(1, char(fault.bytes ? fault.bytes : 0x15)) + reply.left(reply.size() - 1), t);
-            const qint64 lastOut = outgoing.empty() ? t : outgoing.back().at;
+            queueReply(QByteArray(1, char(fault.bytes ? fault.bytes : 0x15)) + reply.left(reply.size() - 1), from);
+            const qint64 lastOut = outgoing.empty() ? from : outgoing.back().at;
             queueReply(reply.right(1), lastOut + delay);
             break;
         }
         case FaultKind::ShiftedPastNext:
-            queueReply(QByteArray(1, char(fault.bytes ? fault.bytes : 0x15)) + reply.left(reply.size() - 1), t);
+            queueReply(QByteArray(1, char(fault.bytes ? fault.bytes : 0x15)) + reply.left(reply.size() - 1), from);
             heldForNextByte = reply.right(1);
             heldDelayMs = fault.delayMs;
             break;
         case FaultKind::DoubleReply: {
-            queueReply(reply, t);
-            const qint64 lastOut = outgoing.empty() ? t : outgoing.back().at;
+            queueReply(reply, from);
+            const qint64 lastOut = outgoing.empty() ? from : outgoing.back().at;
             queueReply(reply, lastOut + delay);
             break;
         }
@@ -912,6 +915,18 @@ bool SimulatedRadio::paced() const
     return d->paced;
 }
 
+void SimulatedRadio::setTurnaroundMs(int ms)
+{
+    std::lock_guard<PiMutex> lock(d->mutex);
+    d->turnaroundNs = qint64(qMax(0, ms)) * 1'000'000;
+}
+
+int SimulatedRadio::turnaroundMs() const
+{
+    std::lock_guard<PiMutex> lock(d->mutex);
+    return int(d->turnaroundNs / 1'000'000);
+}
+
 void SimulatedRadio::setMemory(const QByteArray &image)
 {
     std::lock_guard<PiMutex> lock(d->mutex);
@@ -1037,6 +1052,12 @@ void SimulatedRadio::setSpareTuningByte(uint8_t value)
 {
     std::lock_guard<PiMutex> lock(d->mutex);
     d->spareTuningByte = value;
+}
+
+void SimulatedRadio::setIdentLastByte(uint8_t value)
+{
+    std::lock_guard<PiMutex> lock(d->mutex);
+    d->identLastByte = value;
 }
 
 void SimulatedRadio::setMeasuredValue(int value)

@@ -135,6 +135,13 @@ public:
 
     void setPaced(bool paced);
     bool paced() const;
+    // How long the radio takes to answer: every answer (a fault's too) begins
+    // this long after the last byte of its request came; 0 by default. A
+    // reply's last byte held for the program's next byte (ShiftedPastNext)
+    // still follows that byte after the fault's delay, and the radio's own
+    // answer to the frame comes after its turnaround.
+    void setTurnaroundMs(int ms);
+    int turnaroundMs() const;
 
     // The radio's memory; the default image of a model, or a data file.
     void setMemory(const QByteArray &image);
@@ -152,6 +159,9 @@ public:
     // What the tuning block sends in its bytes that carry nothing (its last
     // bytes among them); 0 by default.
     void setSpareTuningByte(uint8_t value);
+    // What the identity sends as its last byte, which carries nothing; 0xFF
+    // by default.
+    void setIdentLastByte(uint8_t value);
 
     RadioMode mode() const;
     std::array<uint8_t, 9> testPoints() const;

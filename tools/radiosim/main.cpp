@@ -47,6 +47,10 @@ int main(int argc, char **argv)
                                      QStringLiteral("file"));
     const QCommandLineOption pacedOpt(QStringLiteral("paced"),
                                       QStringLiteral("Send at the line's speed (1.1458 ms a byte)."));
+    const QCommandLineOption turnaroundOpt(
+        QStringLiteral("turnaround"),
+        QStringLiteral("Answer each request this many ms after its last byte came (default 0)."), QStringLiteral("ms"),
+        QStringLiteral("0"));
     const QCommandLineOption faultOpt(
         QStringLiteral("fault"),
         QStringLiteral("Inject a fault: KIND[,on=REQUEST][,at=N][,bytes=B][,delay=MS][,repeat]; "
@@ -58,7 +62,7 @@ int main(int argc, char **argv)
     const QCommandLineOption transcriptOpt(QStringLiteral("transcript"),
                                            QStringLiteral("Write every byte with its time to this file at exit."),
                                            QStringLiteral("file"));
-    parser.addOptions({linkOpt, bandOpt, modelOpt, loadOpt, saveOpt, pacedOpt, faultOpt, transcriptOpt});
+    parser.addOptions({linkOpt, bandOpt, modelOpt, loadOpt, saveOpt, pacedOpt, turnaroundOpt, faultOpt, transcriptOpt});
     parser.process(app);
 
     SimulatedRadio radio;
@@ -84,6 +88,12 @@ int main(int argc, char **argv)
         radio.addFault(*fault);
     }
     radio.setPaced(parser.isSet(pacedOpt));
+    const int turnaround = parser.value(turnaroundOpt).toInt(&ok);
+    if (!ok || turnaround < 0) {
+        std::fprintf(stderr, "radiosim: --turnaround takes a number of milliseconds, e.g. 20\n");
+        return 2;
+    }
+    radio.setTurnaroundMs(turnaround);
     const QString savePath = parser.value(saveOpt);
     radio.setSessionEndHandler([&radio, savePath] {
         std::printf("exchange ended\n");
