@@ -127,7 +127,7 @@ void MainLink::start(Branch branch)
     port_.clearInBuffer();
     port_.clearOutBuffer();
     beginAttempt();
-    replies_.startExchange(); // how late this radio answers is measured anew; Retry keeps it
+    replies_.startExchange(kReplyTimeoutMs); // how late this radio answers is measured anew; Retry keeps it
     running_ = true;
     Link().exchange = this;
     outcome_ = Outcome::Running;

@@ -173,7 +173,7 @@ void ProgrammingSession::start()
 {
     dir_ = Link().linkDirection == 0 ? LinkDir::Read : LinkDir::Write;
     beginAttempt();
-    replies_.startExchange(); // how late this radio answers is measured anew; Retry keeps it
+    replies_.startExchange(replyTimeoutMs()); // how late this radio answers is measured anew; Retry keeps it
     port_.close();
     port_.setInBufferSize(1024);
     port_.setOutBufferSize(512);

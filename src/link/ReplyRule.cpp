@@ -13,16 +13,17 @@ void ReplyRule::reset()
     vouched_ = nullptr;
 }
 
-void ReplyRule::startExchange()
+void ReplyRule::startExchange(int replyWaitMs)
 {
     reset();
     turnaroundMs_ = 0;
+    replyWaitMs_ = qMax(QuietMs, replyWaitMs);
 }
 
 int ReplyRule::quietMs() const
 {
-    const int turnaround = qMin(turnaroundMs_, QuietCeilingMs);
-    return qBound(QuietMs, turnaround + turnaround / 2 + 5, QuietCeilingMs);
+    const int turnaround = qMin(turnaroundMs_, replyWaitMs_);
+    return qBound(QuietMs, turnaround + turnaround / 2 + 5, replyWaitMs_);
 }
 
 void ReplyRule::measureTurnaround(qint64 outNs, qint64 inNs)
@@ -30,7 +31,7 @@ void ReplyRule::measureTurnaround(qint64 outNs, qint64 inNs)
     if (outNs < 0 || inNs < 0 || inNs <= outNs)
         return;
     const qint64 ms = (inNs - outNs + 999'999) / 1'000'000;
-    turnaroundMs_ = int(qMin<qint64>(qMax<qint64>(turnaroundMs_, ms), QuietCeilingMs));
+    turnaroundMs_ = int(qMin<qint64>(qMax<qint64>(turnaroundMs_, ms), replyWaitMs_));
 }
 
 bool ReplyRule::settle()

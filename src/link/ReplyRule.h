@@ -4,7 +4,7 @@
 // mode and the tuning windows. Each link states only its steps; the sequence
 // is this one, the same in all of them:
 //
-//   startExchange()       a new exchange: as reset(), and how late the radio
+//   startExchange(wait)   a new exchange: as reset(), and how late the radio
 //                         answers is measured anew
 //   send(frame, expect)   a frame goes out, and the reply it awaits is noted
 //   judge(carries)        on the receive event: the reply taken and judged
@@ -39,7 +39,8 @@
 // and the frame's bytes at the line's speed) to its own first byte seen (not
 // one awaited on past a wrong reply, whose time holds the wrong one's), and
 // the quiet time is the longest such time of the exchange with a margin,
-// never less than QuietMs and at most QuietCeilingMs. Retry keeps what was
+// never less than QuietMs and at most the exchange's own reply wait (a
+// radio slower than that gets the question anyway). Retry keeps what was
 // measured: the radio is the same; startExchange() forgets it. A reply that
 // vouches for nothing adds no wait.
 #include <QByteArray>
@@ -87,15 +88,8 @@ public:
     // baud (a byte of 11 bits takes 1.15 ms), enough for a byte the radio has
     // begun when it answers at once.
     static constexpr int QuietMs = 15;
-    // The longest quiet time, and the longest turnaround taken as measured:
-    // the shortest time a link waits for a reply (a tuning window's 100 ms).
-    // A radio slower than that cannot be tuned at all; a reply seen later was
-    // met late by a program held up (a busy machine), and one such reply
-    // slows the rest of the exchange by no more than this.
-    static constexpr int QuietCeilingMs = 100;
-
     // The quiet time now: the longest turnaround measured in this exchange,
-    // half again and 5 ms more, within QuietMs and QuietCeilingMs.
+    // half again and 5 ms more, within QuietMs and the exchange's reply wait.
     int quietMs() const;
     // The longest time the radio has taken in this exchange from a frame's
     // last byte out to its reply's first byte seen, in ms (0: none measured).
@@ -105,7 +99,11 @@ public:
     // the radio is kept.
     void reset();
     // A new exchange: as reset(), and nothing is known of the radio yet.
-    void startExchange();
+    // `replyWaitMs` is how long the exchange waits for a reply: the longest
+    // turnaround taken as measured, and the longest quiet time. A reply seen
+    // later was met late by a program held up (a busy machine), and one such
+    // reply slows the rest of the exchange by no more than this.
+    void startExchange(int replyWaitMs);
 
     // Sends `frame` with the receive threshold for the reply it awaits. With
     // no reply held (the first frame of an attempt or of a command) the input
@@ -163,6 +161,7 @@ private:
     Use vouched_;           // what the reply before it carried, once it has held itself
     bool waitedOn_ = false; // a wrong reply to the frame out was dropped (waitOn)
     int turnaroundMs_ = 0;
+    int replyWaitMs_ = 100;
 };
 
 } // namespace kova

@@ -63,7 +63,7 @@ TestModeLink::~TestModeLink() { port_.close(); }
 
 void TestModeLink::prepare()
 {
-    replies_.startExchange(); // how late the radio answers is measured anew for this window
+    replies_.startExchange(replyTimeoutMs_); // how late the radio answers is measured anew for this window
     PrepareLinkPort(port_);
     if (EnsureLinkPortOpen(port_)) {
         port_.clearInBuffer();

@@ -346,10 +346,13 @@ TEST_F(SerialPortTest, AReplyIsExactlyItsBytesAndWhatItCarriesWaitsForTheNextRep
 // byte out (the write, and the frame at the line's speed) to the reply's
 // first byte seen: the longest answer of the exchange, half again and 5 ms
 // more. A new attempt keeps it, a new exchange starts afresh, and a reply the
-// program met late because it was held up counts no more than the ceiling.
+// program met late because it was held up counts no more than the exchange's
+// reply wait.
 TEST_F(SerialPortTest, TheQuietTimeFollowsHowLateTheFarEndAnswers)
 {
     ReplyRule rule(port);
+    constexpr int replyWaitMs = 200;
+    rule.startExchange(replyWaitMs);
     ReplyExpect ack;
     ack.value = 0x06;
     // One frame, answered `afterMs` later; the program held up `heldUpMs`
@@ -384,9 +387,9 @@ TEST_F(SerialPortTest, TheQuietTimeFollowsHowLateTheFarEndAnswers)
     rule.reset(); // Retry: the same radio
     EXPECT_GE(rule.quietMs(), 38 + 38 / 2 + 5);
     exchange(0, 300);
-    EXPECT_EQ(rule.turnaroundMs(), ReplyRule::QuietCeilingMs);
-    EXPECT_EQ(rule.quietMs(), ReplyRule::QuietCeilingMs);
-    rule.startExchange();
+    EXPECT_EQ(rule.turnaroundMs(), replyWaitMs);
+    EXPECT_EQ(rule.quietMs(), replyWaitMs);
+    rule.startExchange(replyWaitMs);
     EXPECT_EQ(rule.turnaroundMs(), 0);
     EXPECT_EQ(rule.quietMs(), ReplyRule::QuietMs);
 }
