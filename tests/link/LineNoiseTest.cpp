@@ -279,45 +279,19 @@ protected:
         const int ack = on == Request::TestChannel ? at + 2 : 2; // the identity's is the first
         radio.addFault(MakeFault(FaultKind::LateReply, Request::Ack, ack, 0, 3));
         QByteArray memory = radio.memory();
-        switch (on) {
-        case Request::RadioInfo: {
-            QByteArray block = radio.infoBlock();
-            block[block.size() - 1] = char(0x06);
-            radio.setInfoBlock(block);
-            break;
-        }
-        case Request::TuningData: radio.setSpareTuningByte(0x06); break;
-        case Request::TestChannel: {
-            const int last = TestChannelAddress(at) + 7; // the transmit frequency's top digits
-            memory[last] = char(0x06);
-            radio.setMemory(memory);
-            Image().set(last, 0x06);
-            break;
-        }
-        default: ADD_FAILURE() << "no reply of data";
-        }
+        EndDataReplyInAck(radio, memory, on, at);
+        radio.setMemory(memory);
         return memory;
     }
 
     void TearDown() override
     {
-        for (QWidget *w : QApplication::topLevelWidgets())
-            if (qobject_cast<DJJInfoForm *>(w) || qobject_cast<TestForm *>(w))
-                w->close();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        CloseLinkWindows();
         NoiseFixture::TearDown();
     }
 };
 
 class EntryNoiseTest : public EntryFixture, public ::testing::WithParamInterface<EntryNoise> {};
-
-QByteArray TestEntryBytes()
-{
-    QByteArray bytes("KOVATST\x02\x06\x05\x06");
-    for (int n = 1; n <= 16; ++n)
-        bytes.append('\x10').append(char(n)).append('\x06');
-    return bytes;
-}
 
 } // namespace
 
@@ -358,7 +332,8 @@ TEST_P(EntryNoiseTest, RetryCompletesWithWhatTheRadioHolds)
     if (c.test) {
         ASSERT_EQ(link->outcome(), MainLink::Outcome::TestHandedOver);
         EXPECT_EQ(handOvers, 1);
-        EXPECT_EQ(sentAfterQuestion().right(TestEntryBytes().size()).toHex(' '), TestEntryBytes().toHex(' '));
+        EXPECT_EQ(sentAfterQuestion().right(ExpectedTestEntryBytes().size()).toHex(' '),
+                  ExpectedTestEntryBytes().toHex(' '));
         // The tuning block carries radio addresses 0x181-0x1AF.
         EXPECT_EQ(Image().bytes().mid(0x181, 0x2F).toHex(' '), memory.mid(0x181, 0x2F).toHex(' '));
         EXPECT_EQ(Link().testPointValues, (std::array<uint8_t, 9>{11, 12, 13, 14, 15, 16, 17, 18, 19}));

@@ -94,10 +94,7 @@ class LineTimingTest : public LinkFixture {
 protected:
     void TearDown() override
     {
-        for (QWidget *w : QApplication::topLevelWidgets())
-            if (qobject_cast<DJJInfoForm *>(w))
-                w->close();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        CloseLinkWindows();
         LinkFixture::TearDown();
     }
 

@@ -6,6 +6,7 @@
 #include "support/TestBytes.h"
 
 #include "link/ConnectForm.h"
+#include "link/DJJInfoForm.h"
 #include "link/LinkState.h"
 #include "link/ProgramCommands.h"
 #include "link/ProgrammingSession.h"
@@ -15,6 +16,7 @@
 #include "platform/MessageBox.h"
 #include "platform/SettingsFile.h"
 #include "resources/StringTable.h"
+#include "service/TestForm.h"
 
 #include <QApplication>
 #include <QPointer>
@@ -49,6 +51,50 @@ inline Fault MakeFault(FaultKind kind, Request on, int occurrence, int bytes = 0
     f.bytes = bytes;
     f.delayMs = delayMs;
     return f;
+}
+
+// The bytes the test-mode entry sends when `channels` test channels are read:
+// the mode word, the identity and the tuning block, each acknowledged, then
+// each test channel asked for and acknowledged.
+inline QByteArray ExpectedTestEntryBytes(int channels = 16)
+{
+    QByteArray bytes("KOVATST\x02\x06\x05\x06");
+    for (int n = 1; n <= channels; ++n)
+        bytes.append('\x10').append(char(n)).append('\x06');
+    return bytes;
+}
+
+// The windows the main window's link ends with, closed and deleted.
+inline void CloseLinkWindows()
+{
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (qobject_cast<DJJInfoForm *>(w) || qobject_cast<TestForm *>(w))
+            w->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+// The reply of data `on` (for a test channel, the `at`-th) made to end in
+// 0x06 as the radio holds it; `memory` is the radio's memory, changed where
+// the reply comes from it, and the document's test channel with it.
+inline void EndDataReplyInAck(SimulatedRadio &radio, QByteArray &memory, Request on, int at)
+{
+    switch (on) {
+    case Request::RadioInfo: {
+        QByteArray block = radio.infoBlock();
+        block[block.size() - 1] = char(0x06);
+        radio.setInfoBlock(block);
+        break;
+    }
+    case Request::TuningData: radio.setSpareTuningByte(0x06); break;
+    case Request::TestChannel: {
+        const int last = TestChannelAddress(at) + 7; // the transmit frequency's top digits
+        memory[last] = char(0x06);
+        Image().set(last, 0x06);
+        break;
+    }
+    case Request::Ident: radio.setIdentLastByte(0x06); break;
+    default: ADD_FAILURE() << "no reply of data";
+    }
 }
 
 // The image of a model: its default image.

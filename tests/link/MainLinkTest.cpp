@@ -39,16 +39,8 @@ protected:
 
     void TearDown() override
     {
-        closeShownWindows();
+        CloseLinkWindows();
         LinkFixture::TearDown();
-    }
-
-    static void closeShownWindows()
-    {
-        for (QWidget *w : QApplication::topLevelWidgets())
-            if (qobject_cast<DJJInfoForm *>(w) || qobject_cast<TestForm *>(w))
-                w->close();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 
     // Runs an exchange to its end (or to the end of its retries).
@@ -85,14 +77,6 @@ protected:
     QByteArray radioMemory;
     int handOvers = 0;
 };
-
-QByteArray ExpectedTestEntryBytes(int channels)
-{
-    QByteArray bytes("KOVATST\x02\x06\x05\x06");
-    for (int n = 1; n <= channels; ++n)
-        bytes.append('\x10').append(char(n)).append('\x06');
-    return bytes;
-}
 
 // TestFreqTable holds the test channels of `image`, the empty ones as "0".
 void ExpectTestFreqTableOf(const QByteArray &image)
@@ -566,7 +550,7 @@ TEST_F(MainLinkTest, TransferAskedForDuringTheExchangeIsRefused)
             EXPECT_EQ(radio.bytesFromPc(), QByteArray("KOVAINF\x02\x06NRK\x06P\x06"
                                                       "E"));
         }
-        closeShownWindows();
+        CloseLinkWindows();
     }
 }
 
@@ -653,7 +637,7 @@ TEST_F(MainLinkTest, EveryEndOfTheLinkLeavesTheMemoryTransferFree)
         messages.clear();
         c.arrange();
         EXPECT_EQ(c.run(), c.outcome);
-        closeShownWindows();
+        CloseLinkWindows();
         EXPECT_EQ(Link().exchange, nullptr);
         messages.clear();
         pointComAt(1, radio.portPath());

@@ -65,52 +65,19 @@ protected:
 
     void TearDown() override
     {
-        for (QWidget *w : QApplication::topLevelWidgets())
-            if (qobject_cast<DJJInfoForm *>(w))
-                w->close();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        CloseLinkWindows();
         LinkFixture::TearDown();
-    }
-
-    // The shifted reply's last byte is 0x06 as the radio holds it.
-    void endReplyInAck(const SlowCase &c)
-    {
-        switch (c.on) {
-        case Request::RadioInfo: {
-            QByteArray block = radio.infoBlock();
-            block[block.size() - 1] = char(0x06);
-            radio.setInfoBlock(block);
-            break;
-        }
-        case Request::TuningData: radio.setSpareTuningByte(0x06); break;
-        case Request::TestChannel: {
-            const int last = TestChannelAddress(c.at) + 7; // the transmit frequency's top digits
-            memory[last] = char(0x06);
-            Image().set(last, 0x06);
-            break;
-        }
-        case Request::Ident: radio.setIdentLastByte(0x06); break;
-        default: ADD_FAILURE() << "no reply of data";
-        }
     }
 
     QByteArray memory;
 };
-
-QByteArray TestEntryBytes()
-{
-    QByteArray bytes("KOVATST\x02\x06\x05\x06");
-    for (int n = 1; n <= 16; ++n)
-        bytes.append('\x10').append(char(n)).append('\x06');
-    return bytes;
-}
 
 } // namespace
 
 TEST_P(SlowRadioTest, TheQuestionComesBeforeAnythingOfTheShiftedReplyIsUsed)
 {
     const SlowCase c = GetParam();
-    endReplyInAck(c);
+    EndDataReplyInAck(radio, memory, c.on, c.at);
     radio.setMemory(memory);
     radio.setTurnaroundMs(c.turnaroundMs);
     radio.addFault(MakeFault(FaultKind::ShiftedPastNext, c.on, c.at, 0x15));
@@ -190,7 +157,7 @@ TEST_P(SlowRadioTest, TheQuestionComesBeforeAnythingOfTheShiftedReplyIsUsed)
         ASSERT_EQ(link->outcome(), MainLink::Outcome::TestHandedOver);
         EXPECT_EQ(messages.size(), 1);
         EXPECT_EQ(handOvers, 1);
-        EXPECT_EQ(sentAfter.toHex(' '), TestEntryBytes().toHex(' '));
+        EXPECT_EQ(sentAfter.toHex(' '), ExpectedTestEntryBytes().toHex(' '));
         EXPECT_EQ(Image().bytes().mid(0x181, 0x2F).toHex(' '), memory.mid(0x181, 0x2F).toHex(' '));
         EXPECT_EQ(Link().testPointValues, (std::array<uint8_t, 9>{11, 12, 13, 14, 15, 16, 17, 18, 19}));
         break;
