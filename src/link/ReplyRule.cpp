@@ -22,8 +22,7 @@ void ReplyRule::startExchange(int replyWaitMs)
 
 int ReplyRule::quietMs() const
 {
-    const int turnaround = qMin(turnaroundMs_, replyWaitMs_);
-    return qBound(QuietMs, turnaround + turnaround / 2 + 5, replyWaitMs_);
+    return qBound(QuietMs, turnaroundMs_ + turnaroundMs_ / 2 + 5, replyWaitMs_); // the measure is within the wait
 }
 
 void ReplyRule::measureTurnaround(qint64 outNs, qint64 inNs)

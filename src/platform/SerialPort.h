@@ -80,8 +80,6 @@ public:
     bool output(const QByteArray &bytes);
     bool output(const QString &text);
 
-    // Nanoseconds on the port's monotonic clock.
-    qint64 clockNs() const { return clock_.nsecsElapsed(); }
     // When the last byte written has left: at the earliest, the bytes one
     // after another at the line's speed from the write (-1: nothing written).
     qint64 outputDoneNs() const { return outputDoneNs_; }
@@ -91,8 +89,6 @@ public:
     // takeArrived() finds it: never before it came, later when the program
     // was held up.
     qint64 inputSinceNs() const { return inputSinceNs_; }
-    // The time one character takes on the line with the current settings.
-    qint64 charNs() const;
 
 signals:
     void commEvent(int event);
@@ -103,6 +99,10 @@ private:
     bool lineGone();
     bool enoughWaiting() const;
     void noteInput(bool waiting);
+    // Nanoseconds on the port's monotonic clock.
+    qint64 clockNs() const { return clock_.nsecsElapsed(); }
+    // The time one character takes on the line with the current settings.
+    qint64 charNs() const;
     void onError(QSerialPort::SerialPortError error);
 
     QSerialPort port_;

@@ -135,11 +135,13 @@ bool KeepModeAndOwner(int fd, const struct stat &old)
 // a missing folder or a failing device.
 bool IsRefusal(int error) { return error == EACCES || error == EPERM; }
 
-DataFileWrite Failed(DataFileWrite::Result result, int error)
+// How a save ended; `error`, the system's errno, says why it failed.
+DataFileWrite Ended(DataFileWrite::Result result, int error = 0)
 {
     DataFileWrite write;
     write.result = result;
-    write.error = qt_error_string(error);
+    if (error != 0)
+        write.error = qt_error_string(error);
     return write;
 }
 
@@ -151,14 +153,12 @@ DataFileWrite WriteInPlace(const QByteArray &name, const QByteArray &bytes)
     const int fd = ::open(name.constData(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) {
         const int error = errno;
-        return Failed(IsRefusal(error) ? DataFileWrite::FileRefused : DataFileWrite::CannotWrite, error);
+        return Ended(IsRefusal(error) ? DataFileWrite::FileRefused : DataFileWrite::CannotWrite, error);
     }
     struct stat st {};
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         ::close(fd);
-        DataFileWrite write;
-        write.result = DataFileWrite::WrongType;
-        return write;
+        return Ended(DataFileWrite::WrongType);
     }
     qint64 written = 0;
     int error = 0;
@@ -167,10 +167,8 @@ DataFileWrite WriteInPlace(const QByteArray &name, const QByteArray &bytes)
     if (::close(fd) != 0 && error == 0)
         error = errno;
     if (error != 0)
-        return Failed(written > 0 ? DataFileWrite::Damaged : DataFileWrite::CannotWrite, error);
-    DataFileWrite write;
-    write.result = DataFileWrite::Ok;
-    return write;
+        return Ended(written > 0 ? DataFileWrite::Damaged : DataFileWrite::CannotWrite, error);
+    return Ended(DataFileWrite::Ok);
 }
 
 } // namespace
@@ -217,15 +215,13 @@ DataFileWrite WriteDataFile(const QString &path, const FrameData &image)
 {
     const FinalFile file = FindFinalFile(path);
     if (file.error != 0)
-        return Failed(DataFileWrite::CannotWrite, file.error);
+        return Ended(DataFileWrite::CannotWrite, file.error);
     struct stat old {};
     const bool replacing = ::lstat(file.name.constData(), &old) == 0;
     if (!replacing && errno != ENOENT)
-        return Failed(DataFileWrite::CannotWrite, errno);
+        return Ended(DataFileWrite::CannotWrite, errno);
     if (replacing && !S_ISREG(old.st_mode)) {
-        DataFileWrite write;
-        write.result = DataFileWrite::WrongType;
-        return write;
+        return Ended(DataFileWrite::WrongType);
     }
     const QByteArray bytes = EncodeDataFile(image);
 
@@ -238,10 +234,10 @@ DataFileWrite WriteDataFile(const QString &path, const FrameData &image)
     if (fd < 0) {
         const int error = errno;
         if (!IsRefusal(error))
-            return Failed(DataFileWrite::CannotWrite, error);
+            return Ended(DataFileWrite::CannotWrite, error);
         if (replacing)
             return WriteInPlace(file.name, bytes);
-        DataFileWrite write = Failed(DataFileWrite::FolderRefused, error);
+        DataFileWrite write = Ended(DataFileWrite::FolderRefused, error);
         write.folder = QFile::decodeName(file.folder);
         return write;
     }
@@ -263,15 +259,13 @@ DataFileWrite WriteDataFile(const QString &path, const FrameData &image)
         // The folder takes new files but this one may not replace the old.
         if (replacing && IsRefusal(error))
             return WriteInPlace(file.name, bytes);
-        return Failed(DataFileWrite::CannotWrite, error);
+        return Ended(DataFileWrite::CannotWrite, error);
     }
     if (error != 0) {
         ::unlink(temporary.constData());
-        return Failed(DataFileWrite::CannotWrite, error);
+        return Ended(DataFileWrite::CannotWrite, error);
     }
-    DataFileWrite write;
-    write.result = DataFileWrite::Ok;
-    return write;
+    return Ended(DataFileWrite::Ok);
 }
 
 SaveHooks &DataFileSaveHooks()

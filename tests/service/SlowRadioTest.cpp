@@ -201,19 +201,21 @@ TEST_F(SlowRadioTest, ACommandGivenDuringTheQuietTimeWaitsForIt)
         radio.setMeasuredValue(0x42);
         radio.setTurnaroundMs(kTurnaroundMs);
         TestModeLink &link = tuningWindow ? window->link() : form->link();
+        int quietMs = 0; // the quiet time running as the command is given
         if (tuningWindow) {
             click(measured()->startButton());
             ASSERT_TRUE(WaitLive([this] { return measured()->valueToKeep() == 0x42; }, 5000));
             radio.setMeasuredValue(0x43); // the second measurement differs from the first
             ASSERT_TRUE(quietTimeRuns(2, link));
+            quietMs = link.quietMs();
             click(window->okButton());
         } else {
             form->tuneList()->setCurrentRow(0);
             click(form->tuneButton());
             ASSERT_TRUE(quietTimeRuns(1, link));
+            quietMs = link.quietMs();
             click(form->narrowButton());
         }
-        const int quietMs = link.quietMs();
         EXPECT_GT(quietMs, kTurnaroundMs);
 
         if (tuningWindow) {

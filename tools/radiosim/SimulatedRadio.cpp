@@ -921,12 +921,6 @@ void SimulatedRadio::setTurnaroundMs(int ms)
     d->turnaroundNs = qint64(qMax(0, ms)) * 1'000'000;
 }
 
-int SimulatedRadio::turnaroundMs() const
-{
-    std::lock_guard<PiMutex> lock(d->mutex);
-    return int(d->turnaroundNs / 1'000'000);
-}
-
 void SimulatedRadio::setMemory(const QByteArray &image)
 {
     std::lock_guard<PiMutex> lock(d->mutex);

@@ -141,7 +141,6 @@ public:
     // still follows that byte after the fault's delay, and the radio's own
     // answer to the frame comes after its turnaround.
     void setTurnaroundMs(int ms);
-    int turnaroundMs() const;
 
     // The radio's memory; the default image of a model, or a data file.
     void setMemory(const QByteArray &image);
