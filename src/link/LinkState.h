@@ -24,8 +24,9 @@ struct LinkState {
     int comPortNo = 1;     // ComPortNo: serial port 1..20, 1 at start-up
     int linkDirection = 0; // LinkDirection: 0 read, 1 write, 55 after a completed transfer
     // The main window's own link while it is in an exchange with the radio
-    // (it holds the port; the main window stays enabled): a memory transfer
-    // is refused meanwhile. Null when none runs.
+    // (it holds the port; the main window stays enabled): a memory transfer,
+    // the port choice, the memory map and the exit are refused meanwhile.
+    // Null when none runs.
     const QObject *exchange = nullptr;
 
     // What the radio information and the test-mode entry read.

@@ -9,11 +9,12 @@
 // turns a missing or wrong reply into the Retry/Cancel question. What a reply
 // carries (the information block, the tuning block, a test channel) is
 // stored only once the reply after it has been judged good and has held
-// itself. The link keeps its own step and test channel: a memory transfer
-// and the exit are refused while it runs (Link().exchange names it). The main
-// window stays enabled while it runs. At its end the port is closed and, once
-// no box the user has open is left to answer (the refusal, a file dialog, the
-// port choice, the memory map), the main window is disabled and the radio
+// itself. The link keeps its own step and test channel: the main window
+// refuses the exit, and the commands that would take the port or copy the
+// image, while it runs (Link().exchange names it). The main window stays
+// enabled while it runs. At its end the port is closed and, once no box the
+// user has open is left to answer (a refusal, a file dialog, a question of
+// an editor window), the main window is disabled and the radio
 // information window, or the test-mode window, is shown; that window enables
 // the main window again when it closes. Until then the exchange still counts
 // as running.

@@ -100,16 +100,11 @@ bool CheckWriteAllowed(QWidget *parent)
     return true;
 }
 
-TransferResult ProgramRead(QWidget *mainWindow)
-{
-    if (RefusedWhileExchangeRuns(mainWindow))
-        return TransferResult::Refused;
-    return RunTransferDialog(mainWindow, 0);
-}
+TransferResult ProgramRead(QWidget *mainWindow) { return RunTransferDialog(mainWindow, 0); }
 
 TransferResult ProgramWrite(QWidget *mainWindow)
 {
-    if (RefusedWhileExchangeRuns(mainWindow) || !CheckWriteAllowed(mainWindow))
+    if (!CheckWriteAllowed(mainWindow))
         return TransferResult::Refused;
     return RunTransferDialog(mainWindow, 1);
 }

@@ -8,8 +8,7 @@ class QWidget;
 namespace kova {
 
 enum class TransferResult {
-    Refused,    // a write refused by a flagged setting, or a transfer refused while the main window's
-                // own link runs; only the refusal was shown, nothing sent
+    Refused,    // a write refused by a flagged setting; only the refusal was shown, nothing sent
     NotStarted, // the dialog was closed before an exchange ran
     Completed,  // the read replaced the image, or the write reached the radio
     Aborted,    // the model warning was answered with Cancel
@@ -17,8 +16,10 @@ enum class TransferResult {
 };
 
 // The main window's own link holds the port (the radio information or the
-// test-mode entry runs): a memory transfer is refused, with a message, before
-// it touches anything. True when refused.
+// test-mode entry runs, or its window waits to come): the command asked for
+// (a memory transfer, the port choice, the memory map, the exit) is refused
+// with a message before it touches anything. True when refused. The main
+// window asks it before each such command.
 bool RefusedWhileExchangeRuns(QWidget *mainWindow);
 
 // Program > Read from Radio (toolbar button 7): the modal transfer dialog for

@@ -98,9 +98,13 @@ void MainWindow::wireCommands()
     // Entry 0 names the channel window's current channel.
     r.setCurrentChannelAccess([] { return ChannelEdit().curChannel; }, [](int n) { ChannelEdit().curChannel = n; });
 
-    // The radio link.
+    // The radio link. While the main window's own link is in an exchange
+    // (the radio information, the test-mode entry), the commands that take the
+    // port or copy the image it fills in are refused.
+    for (Command command : {C::ProgramRead, C::ProgramWrite, C::SetupCommunicationPort, C::ProgramMemoryMap})
+        holdWhileExchangeRuns(command);
     setCommandHandler(C::ProgramRead, [this] {
-        if (!RefusedWhileExchangeRuns(this) && saveChangesFirst()) // unsaved changes are not replaced unasked
+        if (saveChangesFirst()) // unsaved changes are not replaced unasked
             ProgramRead(this);
     });
     setCommandHandler(C::ProgramWrite, [this] { ProgramWrite(this); });

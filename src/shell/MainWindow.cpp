@@ -232,6 +232,8 @@ void MainWindow::runCommand(Command command)
     const auto it = handlers_.find(command);
     if (it == handlers_.end() || !it->second)
         return;
+    if (heldByExchange_.count(command) && RefusedWhileExchangeRuns(this))
+        return;
     if (commitFirst_.count(command) && !registry_->commitEditing())
         return;
     it->second();

@@ -48,6 +48,11 @@ public:
     // field or cell being edited in the windows is committed
     // (EditorRegistry::commitEditing), and not at all when a value is refused.
     void commitEditingBefore(Command command) { commitFirst_.insert(command); }
+    // A command that would disturb the main window's own link (one that
+    // takes the port, or copies the image the link is filling in) is refused
+    // with a message while the link's exchange runs or its window waits to
+    // come, and does nothing else.
+    void holdWhileExchangeRuns(Command command) { heldByExchange_.insert(command); }
     // A Window-menu entry 0-8 was chosen.
     void setWindowEntryHandler(std::function<void(int)> handler) { windowEntryHandler_ = std::move(handler); }
     // The editor window of `id` joins the registry: its Edit command, the tree
@@ -127,6 +132,7 @@ private:
     std::vector<QAction *> windowEntries_;
     std::map<Command, std::function<void()>> handlers_;
     std::set<Command> commitFirst_;
+    std::set<Command> heldByExchange_;
     std::function<void(int)> windowEntryHandler_;
     std::function<void()> captionChannelWindow_;
     std::function<void()> closeOptionalFeatures_;

@@ -94,8 +94,6 @@ void ExpectTestFreqTableOf(const QByteArray &image)
     }
 }
 
-const QString kBusyText = QStringLiteral("An exchange with the radio is running. Try again when it has ended.");
-
 } // namespace
 
 TEST_F(MainLinkTest, RadioInformationShowsTheSerialNumberAndTheImagesModel)
@@ -487,73 +485,6 @@ TEST_F(MainLinkTest, InformationBlockInPiecesIsWaitedFor)
     EXPECT_EQ(shownWindow<DJJInfoForm>()->serialLabel()->text(), "ABCDEFG X 12345678");
 }
 
-// Read or Write from Radio asked for while the main window's own link runs,
-// just as a reply of data is held (its acknowledgement comes 100 ms late):
-// refused with a message before anything of the exchange changes; the
-// exchange runs on to its end as though nothing had been asked.
-TEST_F(MainLinkTest, TransferAskedForDuringTheExchangeIsRefused)
-{
-    struct Case {
-        const char *name;
-        bool test;
-        bool reading;
-        int ack; // the acknowledgement after the reply of data
-    };
-    const Case cases[] = {
-        {"read during the entry (test channel 3)", true, true, 5},
-        {"write during the entry (test channel 3)", true, false, 5},
-        {"read during the radio information", false, true, 2},
-        {"write during the radio information", false, false, 2},
-    };
-    for (const Case &c : cases) {
-        SCOPED_TRACE(c.name);
-        radio.clearTranscript();
-        messages.clear();
-        calls.clear();
-        handOvers = 0;
-        ResetLinkState();
-        radio.addFault(MakeFault(FaultKind::LateReply, Request::Ack, c.ack, 0, 100));
-        QObject scope;
-        TransferResult result = TransferResult::NotStarted;
-        bool asked = false;
-        bool dialogShown = false;
-        auto *watch = new QTimer(&scope);
-        watch->setInterval(1);
-        QObject::connect(watch, &QTimer::timeout, &scope, [&] {
-            if (requestsOf(Request::Ack).size() < c.ack)
-                return;
-            watch->stop();
-            asked = true;
-            QTimer::singleShot(2000, &scope, [&dialogShown] { // a dialog shown would stay: it is closed
-                if (ConnectForm *d = transferDialog()) {
-                    dialogShown = true;
-                    d->done(0);
-                }
-            });
-            result = c.reading ? ProgramRead(&mainWindow) : ProgramWrite(&mainWindow);
-        });
-        watch->start();
-
-        const MainLink::Outcome outcome = c.test ? testModeEntry() : radioInformation();
-
-        EXPECT_TRUE(asked);
-        EXPECT_EQ(result, TransferResult::Refused);
-        EXPECT_FALSE(dialogShown);
-        EXPECT_EQ(messageTexts(), QStringList{kBusyText});
-        if (c.test) {
-            EXPECT_EQ(outcome, MainLink::Outcome::TestHandedOver);
-            EXPECT_EQ(radio.bytesFromPc(), ExpectedTestEntryBytes(16));
-            EXPECT_EQ(handOvers, 1);
-            ExpectTestFreqTableOf(Image().bytes());
-        } else {
-            EXPECT_EQ(outcome, MainLink::Outcome::InfoShown);
-            EXPECT_EQ(radio.bytesFromPc(), QByteArray("KOVAINF\x02\x06NRK\x06P\x06"
-                                                      "E"));
-        }
-        CloseLinkWindows();
-    }
-}
-
 // The acknowledgement of a test channel is lost: Retry enters test mode
 // again from its first frame, and every test channel is read anew, each into
 // its own place, none from the attempt that failed.
@@ -592,8 +523,9 @@ TEST_F(MainLinkTest, WrongReplyMetByTheReplyTimerBringsTheQuestion)
     }
 }
 
-// However the main window's link ends, it no longer counts as running: a
-// memory read asked for next shows its dialog instead of the refusal.
+// However the main window's link ends, it no longer counts as running (the
+// main window refuses nothing more for it), and a memory read asked for next
+// shows its dialog.
 TEST_F(MainLinkTest, EveryEndOfTheLinkLeavesTheMemoryTransferFree)
 {
     struct Case {

@@ -76,8 +76,8 @@ struct UsersBox {
 const UsersBox kUsersBoxes[] = {
     {"ReadRefused", [](MainWindow &w) { QTest::keyClick(&w, Qt::Key_R, Qt::ControlModifier); }},
     {"OpenFile", [](MainWindow &w) { QTest::keyClick(&w, Qt::Key_O, Qt::ControlModifier); }},
-    {"PortChoice", [](MainWindow &w) { w.menuAction(Command::SetupCommunicationPort)->trigger(); }},
-    {"MemoryMap",
+    {"PortRefused", [](MainWindow &w) { w.menuAction(Command::SetupCommunicationPort)->trigger(); }},
+    {"MemoryMapRefused",
      [](MainWindow &w) { QTest::mouseClick(w.mdiArea()->viewport(), Qt::RightButton, kGestureKeys, kGesturePlace); }},
     {"ExitRefused", [](MainWindow &w) { w.close(); }},
 };
@@ -195,6 +195,121 @@ TEST_P(BoxOpenAtTheLinksEndTest, StaysAnswerableAndTheLinksWindowFollows)
 
 INSTANTIATE_TEST_SUITE_P(EveryBox, BoxOpenAtTheLinksEndTest,
                          ::testing::Combine(::testing::ValuesIn(kLinkEnds), ::testing::ValuesIn(kUsersBoxes)),
+                         [](const auto &info) {
+                             return std::string(std::get<0>(info.param).name) + "_" + std::get<1>(info.param).name;
+                         });
+
+// A command that would take the port or copy the image, given as the user
+// gives it while the main window's link runs, just as a reply of data is held
+// (its acknowledgement comes 100 ms late).
+struct HeldCommand {
+    const char *name;
+    std::function<void(MainWindow &)> give;
+};
+
+std::ostream &operator<<(std::ostream &os, const HeldCommand &c) { return os << c.name; }
+
+const HeldCommand kHeldCommands[] = {
+    {"Read", [](MainWindow &w) { QTest::keyClick(&w, Qt::Key_R, Qt::ControlModifier); }},
+    {"Write", [](MainWindow &w) { QTest::keyClick(&w, Qt::Key_W, Qt::ControlModifier); }},
+    {"PortChoice", [](MainWindow &w) { w.menuAction(Command::SetupCommunicationPort)->trigger(); }},
+    {"MemoryMap",
+     [](MainWindow &w) { QTest::mouseClick(w.mdiArea()->viewport(), Qt::RightButton, kGestureKeys, kGesturePlace); }},
+};
+
+class HeldCommandTest : public MainLinkWiringTest,
+                        public ::testing::WithParamInterface<std::tuple<LinkEnd, HeldCommand>> {};
+
+// Refused with the message Read and Write give, before anything opens: no
+// transfer, no port choice (which would hold the program up probing the
+// ports, and could move the port under the radio in test mode), no memory
+// map (which would write back its copy of the image over what the entry
+// reads). The exchange runs on to its window; the radio in test mode is
+// taken out of it by that window, on the port it was entered on.
+TEST_P(HeldCommandTest, IsRefusedAndTheExchangeRunsOn)
+{
+    const auto &[end, command] = GetParam();
+    const bool info = end.command == Command::ToolRadioInformation;
+    MainWindow &w = start();
+    startRadio();
+    QByteArray memory = radiosim::SimulatedRadio::DefaultMemory(0x33, 0xF8);
+    for (int a = addr::TuningStart; a <= addr::TuningEnd; ++a) // the radio's alignment differs from the image's
+        memory[a] = char(a - 0x100);
+    radio.setMemory(memory);
+    radiosim::Fault late;
+    late.kind = radiosim::FaultKind::LateReply;
+    late.occurrence = info ? 2 : 5; // after the information block, after test channel 3
+    late.delayMs = 100;
+    radio.addFault(late);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    answers = {MsgAnswer::Ok};
+
+    QObject scope;
+    bool given = false;
+    QStringList opened; // the dialogs that came, closed so that the test ends
+    auto *closer = new QTimer(&scope);
+    QObject::connect(closer, &QTimer::timeout, &scope, [&opened] {
+        if (QWidget *modal = QApplication::activeModalWidget()) {
+            opened << QString::fromLatin1(modal->metaObject()->className());
+            if (auto *dialog = qobject_cast<QDialog *>(modal))
+                dialog->done(0);
+        }
+    });
+    closer->start(5);
+    auto *watch = new QTimer(&scope);
+    QObject::connect(watch, &QTimer::timeout, &scope, [&] {
+        if (given)
+            return;
+        int acks = 0;
+        for (const radiosim::WireFrame &f : radio.requests())
+            acks += f.request == radiosim::Request::Ack;
+        if (acks < late.occurrence)
+            return;
+        given = true;
+        EXPECT_TRUE(Link().exchange);
+        command.give(w);
+    });
+    watch->start(1);
+
+    w.runCommand(end.command);
+    ASSERT_TRUE(QTest::qWaitFor(
+        [info] { return info ? shownWindow<DJJInfoForm>() != nullptr : shownWindow<TestForm>() != nullptr; }, 5000));
+    watch->stop();
+    closer->stop();
+
+    EXPECT_TRUE(given);
+    QByteArray exchange("KOVAINF\x02\x06NRK\x06P\x06"
+                        "E");
+    if (!info) {
+        exchange = QByteArray("KOVATST\x02\x06\x05\x06");
+        for (int n = 1; n <= 16; ++n)
+            exchange.append('\x10').append(char(n)).append('\x06');
+    }
+    EXPECT_TRUE(radio.bytesFromPc().startsWith(exchange)) << radio.bytesFromPc().toHex().toStdString();
+    EXPECT_TRUE(opened.isEmpty()) << qPrintable(opened.join(QLatin1Char(' ')));
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].text.toStdString(), "An exchange with the radio is running. Try again when it has ended.");
+    EXPECT_EQ(Link().comPortNo, 1);
+    EXPECT_FALSE(w.isEnabled());
+    if (info) {
+        EXPECT_EQ(radio.mode(), radiosim::RadioMode::Idle);
+        shownWindow<DJJInfoForm>()->close();
+    } else {
+        const int first = 0x181, count = 0x1AF - first + 1; // the alignment values the entry reads
+        EXPECT_EQ(Image().bytes().mid(first, count), memory.mid(first, count));
+        EXPECT_EQ(radio.mode(), radiosim::RadioMode::Test);
+        ASSERT_TRUE(QTest::qWaitFor([this] { return radio.testChannel() == 1; }, 5000));
+        QTest::mouseClick(shownWindow<TestForm>()->closeButton(), Qt::LeftButton);
+        ASSERT_TRUE(QTest::qWaitFor([] { return shownWindow<TestForm>() == nullptr; }, 5000));
+        radio.waitQuiet(30, 2000);
+        EXPECT_EQ(radio.mode(), radiosim::RadioMode::Idle);
+    }
+    EXPECT_TRUE(w.isEnabled());
+    radio.stop();
+}
+
+INSTANTIATE_TEST_SUITE_P(DuringTheLink, HeldCommandTest,
+                         ::testing::Combine(::testing::ValuesIn(kLinkEnds), ::testing::ValuesIn(kHeldCommands)),
                          [](const auto &info) {
                              return std::string(std::get<0>(info.param).name) + "_" + std::get<1>(info.param).name;
                          });
