@@ -61,6 +61,18 @@ protected:
         return command == Command::ToolRadioInformation ? ends >= 1 : acks >= 18;
     }
 
+    // The test-mode window, once its first exchange has selected the first
+    // test channel, closed as the user closes it: it takes the radio out of
+    // test mode.
+    void closeTestWindow()
+    {
+        ASSERT_TRUE(QTest::qWaitFor([this] { return radio.testChannel() == 1; }, 5000));
+        QTest::mouseClick(shownWindow<TestForm>()->closeButton(), Qt::LeftButton);
+        ASSERT_TRUE(QTest::qWaitFor([] { return shownWindow<TestForm>() == nullptr; }, 5000));
+        radio.waitQuiet(30, 2000);
+        EXPECT_EQ(radio.mode(), radiosim::RadioMode::Idle);
+    }
+
     radiosim::SimulatedRadio radio;
 };
 
@@ -89,6 +101,11 @@ struct LinkEnd {
 
 std::ostream &operator<<(std::ostream &os, const UsersBox &b) { return os << b.name; }
 std::ostream &operator<<(std::ostream &os, const LinkEnd &e) { return os << e.name; }
+
+// A case's name: its link end's and its other part's, e.g. "TestMode_Read".
+const auto NameOfPair = [](const auto &info) {
+    return std::string(std::get<0>(info.param).name) + "_" + std::get<1>(info.param).name;
+};
 
 const LinkEnd kLinkEnds[] = {{"RadioInformation", Command::ToolRadioInformation},
                              {"TestMode", Command::ProgramTestMode}};
@@ -182,11 +199,7 @@ TEST_P(BoxOpenAtTheLinksEndTest, StaysAnswerableAndTheLinksWindowFollows)
         TestForm *form = shownWindow<TestForm>();
         EXPECT_TRUE(form->isEnabled());
         EXPECT_EQ(radio.mode(), radiosim::RadioMode::Test);
-        ASSERT_TRUE(QTest::qWaitFor([this] { return radio.testChannel() == 1; }, 5000));
-        QTest::mouseClick(form->closeButton(), Qt::LeftButton);
-        ASSERT_TRUE(QTest::qWaitFor([] { return shownWindow<TestForm>() == nullptr; }, 5000));
-        radio.waitQuiet(30, 2000);
-        EXPECT_EQ(radio.mode(), radiosim::RadioMode::Idle);
+        closeTestWindow();
     }
     EXPECT_TRUE(w.isEnabled());
     EXPECT_TRUE(w.isVisible());
@@ -195,9 +208,7 @@ TEST_P(BoxOpenAtTheLinksEndTest, StaysAnswerableAndTheLinksWindowFollows)
 
 INSTANTIATE_TEST_SUITE_P(EveryBox, BoxOpenAtTheLinksEndTest,
                          ::testing::Combine(::testing::ValuesIn(kLinkEnds), ::testing::ValuesIn(kUsersBoxes)),
-                         [](const auto &info) {
-                             return std::string(std::get<0>(info.param).name) + "_" + std::get<1>(info.param).name;
-                         });
+                         NameOfPair);
 
 // A command that would take the port or copy the image, given as the user
 // gives it while the main window's link runs, just as a reply of data is held
@@ -298,11 +309,7 @@ TEST_P(HeldCommandTest, IsRefusedAndTheExchangeRunsOn)
         const int first = 0x181, count = 0x1AF - first + 1; // the alignment values the entry reads
         EXPECT_EQ(Image().bytes().mid(first, count), memory.mid(first, count));
         EXPECT_EQ(radio.mode(), radiosim::RadioMode::Test);
-        ASSERT_TRUE(QTest::qWaitFor([this] { return radio.testChannel() == 1; }, 5000));
-        QTest::mouseClick(shownWindow<TestForm>()->closeButton(), Qt::LeftButton);
-        ASSERT_TRUE(QTest::qWaitFor([] { return shownWindow<TestForm>() == nullptr; }, 5000));
-        radio.waitQuiet(30, 2000);
-        EXPECT_EQ(radio.mode(), radiosim::RadioMode::Idle);
+        closeTestWindow();
     }
     EXPECT_TRUE(w.isEnabled());
     radio.stop();
@@ -310,9 +317,7 @@ TEST_P(HeldCommandTest, IsRefusedAndTheExchangeRunsOn)
 
 INSTANTIATE_TEST_SUITE_P(DuringTheLink, HeldCommandTest,
                          ::testing::Combine(::testing::ValuesIn(kLinkEnds), ::testing::ValuesIn(kHeldCommands)),
-                         [](const auto &info) {
-                             return std::string(std::get<0>(info.param).name) + "_" + std::get<1>(info.param).name;
-                         });
+                         NameOfPair);
 
 // The main window's close box during the test-mode entry: refused, saying
 // why, and the entry goes on to hand the radio over; the exit asked once the
@@ -333,11 +338,7 @@ TEST_F(MainLinkWiringTest, TheExitIsRefusedWhileTheTestModeEntryRuns)
     EXPECT_EQ(messages[0].title.toStdString(), "Warning");
     ASSERT_TRUE(QTest::qWaitFor([] { return shownWindow<TestForm>() != nullptr; }, 5000));
     EXPECT_EQ(radio.mode(), radiosim::RadioMode::Test);
-    ASSERT_TRUE(QTest::qWaitFor([this] { return radio.testChannel() == 1; }, 5000));
-    QTest::mouseClick(shownWindow<TestForm>()->closeButton(), Qt::LeftButton);
-    ASSERT_TRUE(QTest::qWaitFor([] { return shownWindow<TestForm>() == nullptr; }, 5000));
-    radio.waitQuiet(30, 2000);
-    EXPECT_EQ(radio.mode(), radiosim::RadioMode::Idle);
+    closeTestWindow();
     EXPECT_EQ(exits.count(), 0);
 
     answers = {MsgAnswer::Yes};
@@ -372,9 +373,7 @@ TEST_F(MainLinkWiringTest, TheDisabledMainWindowTakesNoMemoryMapGesture)
         if (info) {
             form->close();
         } else {
-            ASSERT_TRUE(QTest::qWaitFor([this] { return radio.testChannel() == 1; }, 5000));
-            QTest::mouseClick(static_cast<TestForm *>(form)->closeButton(), Qt::LeftButton);
-            ASSERT_TRUE(QTest::qWaitFor([] { return shownWindow<TestForm>() == nullptr; }, 5000));
+            closeTestWindow();
         }
         EXPECT_TRUE(w.isEnabled());
         radio.stop();
