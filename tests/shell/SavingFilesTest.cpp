@@ -163,6 +163,40 @@ private:
     QByteArray old_;
 };
 
+// The system's guard on links in shared folders (fs.protected_symlinks), set
+// as a test asks while this lives and set back after, a failed test included.
+// The setting is the whole machine's: one test alone may touch it.
+class LinkGuardSetting {
+public:
+    LinkGuardSetting() : old_(read()) {}
+    ~LinkGuardSetting()
+    {
+        if (!old_.isEmpty())
+            write(old_);
+    }
+    LinkGuardSetting(const LinkGuardSetting &) = delete;
+    LinkGuardSetting &operator=(const LinkGuardSetting &) = delete;
+
+    // False when the setting cannot be read or changed here.
+    bool set(bool on) { return !old_.isEmpty() && write(on ? "1" : "0") && read() == (on ? "1" : "0"); }
+
+private:
+    static constexpr const char *kSetting = "/proc/sys/fs/protected_symlinks";
+
+    static QByteArray read()
+    {
+        QFile file(QString::fromLatin1(kSetting));
+        return file.open(QIODevice::ReadOnly) ? file.readAll().trimmed() : QByteArray();
+    }
+    static bool write(const QByteArray &value)
+    {
+        QFile file(QString::fromLatin1(kSetting));
+        return file.open(QIODevice::WriteOnly) && file.write(value + '\n') == value.size() + 1 && file.flush();
+    }
+
+    QByteArray old_;
+};
+
 class SavingTest : public ShellTest {
 protected:
     void SetUp() override
@@ -609,11 +643,12 @@ TEST_F(SavingTest, RefusalsSayWhetherTheFolderOrTheFileRefused)
 
 // Another user (the tests run as root; the save runs in a child process
 // switched to user kUser) may write a file whose folder takes no new file
-// from it, or will not let a new file replace it: the bytes go into the file
-// itself, which keeps its mode, owner and inode. Where the new file may
-// replace the old but not be given its owner, the group is kept. Where the
-// user may not write the file, or make a new one in the folder, the refusal
-// says which.
+// from it, or will not let a new file replace it, or a file a new file could
+// not be as (another user's, or of a group the user is not in), or a file of
+// more than one name: the bytes go into the file itself, which keeps its
+// mode, owner, group and inode, and every name shows them. Where the user may
+// not write the file, or make a new one in the folder, the refusal says
+// which, and the file keeps its owner and bytes.
 TEST_F(SavingTest, AnotherUserSavesWhatTheyMayWrite)
 {
     if (::geteuid() != 0)
@@ -629,20 +664,30 @@ TEST_F(SavingTest, AnotherUserSavesWhatTheyMayWrite)
     makeFile(QStringLiteral("sticky/locked.dat"), 0644, kOtherUser, kOtherUser);
     makeFolder(QStringLiteral("team"), 0775, kOtherUser, kTeamGroup);
     makeFile(QStringLiteral("team/team.dat"), 0664, kOtherUser, kTeamGroup);
+    makeFolder(QStringLiteral("mine"), 0755, kUser, kUserGroup);
+    makeFile(QStringLiteral("mine/foreign-group.dat"), 0664, kUser, kOtherUser);
+    makeFile(QStringLiteral("mine/two-names.dat"), 0644, kUser, kUserGroup);
+    ASSERT_EQ(::link(encoded(path(QStringLiteral("mine/two-names.dat"))).constData(),
+                     encoded(path(QStringLiteral("second-name.dat"))).constData()),
+              0);
+    makeFile(QStringLiteral("mine/theirs.dat"), 0644, kOtherUser, kOtherUser);
     const QString denied = qt_error_string(EACCES);
 
-    enum Outcome { InPlace, Replaced, Refused };
+    enum Outcome { InPlace, Refused };
     struct Case {
         const char *what;
         const char *file;
         Outcome outcome;
-        QString message; // the refusal
+        QString message;                 // the refusal
+        const char *otherName = nullptr; // the file's second name
     };
     const Case cases[] = {
         {"a group-writable file in another user's folder", "theirs/group.dat", InPlace, {}},
         {"a file all may write in root's folder", "roots/open.dat", InPlace, {}},
         {"another user's file all may write, in a sticky folder", "sticky/shared.dat", InPlace, {}},
-        {"another user's group-writable file in the group's folder", "team/team.dat", Replaced, {}},
+        {"another user's group-writable file in the group's folder", "team/team.dat", InPlace, {}},
+        {"the user's own file of a group the user is not in", "mine/foreign-group.dat", InPlace, {}},
+        {"the user's own file of two names", "mine/two-names.dat", InPlace, {}, "second-name.dat"},
         {"a new name in another user's folder", "theirs/new.dat", Refused,
          refusal(QStringLiteral("new.dat"), QStringLiteral("No new file can be made in the folder: ") +
                                                 QFileInfo(path(QStringLiteral("theirs"))).canonicalFilePath() + '\n' +
@@ -651,6 +696,8 @@ TEST_F(SavingTest, AnotherUserSavesWhatTheyMayWrite)
          refusal(QStringLiteral("locked.dat"), QStringLiteral("The file itself may not be written.\n") + denied)},
         {"another user's read-only file in a sticky folder", "sticky/locked.dat", Refused,
          refusal(QStringLiteral("locked.dat"), QStringLiteral("The file itself may not be written.\n") + denied)},
+        {"another user's read-only file in the user's own folder", "mine/theirs.dat", Refused,
+         refusal(QStringLiteral("theirs.dat"), QStringLiteral("The file itself may not be written.\n") + denied)},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
@@ -669,7 +716,14 @@ TEST_F(SavingTest, AnotherUserSavesWhatTheyMayWrite)
             GTEST_SKIP() << run.skipped.toStdString();
         if (c.outcome == Refused) {
             EXPECT_EQ(run.refusals, std::vector<std::string>{c.message.toStdString()});
-            EXPECT_EQ(QFileInfo::exists(file) ? stateOf(file).bytes : QByteArray(), before.bytes);
+            if (QFileInfo::exists(file)) {
+                const FileState after = stateOf(file);
+                EXPECT_EQ(after.bytes, before.bytes);
+                EXPECT_EQ(after.uid, before.uid);
+                EXPECT_EQ(after.inode, before.inode);
+            } else {
+                EXPECT_EQ(before.bytes, QByteArray());
+            }
             EXPECT_EQ(QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), entries);
             continue;
         }
@@ -678,13 +732,107 @@ TEST_F(SavingTest, AnotherUserSavesWhatTheyMayWrite)
         EXPECT_EQ(after.bytes, EncodeDataFile(Image()));
         EXPECT_EQ(QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), entries);
         EXPECT_EQ(after.mode, before.mode) << std::oct << after.mode;
+        EXPECT_EQ(after.uid, before.uid);
         EXPECT_EQ(after.gid, before.gid);
-        if (c.outcome == InPlace) {
-            EXPECT_EQ(after.uid, before.uid);
-            EXPECT_EQ(after.inode, before.inode);
-        } else {
-            EXPECT_EQ(after.uid, kUser); // the owner cannot be given away
+        EXPECT_EQ(after.inode, before.inode);
+        if (c.otherName) {
+            EXPECT_EQ(readAll(path(QLatin1String(c.otherName))), EncodeDataFile(Image()));
         }
+    }
+}
+
+// A file of more than one name (hard links) is one file: Save and Save As
+// write into it, so every name shows the new bytes, and it keeps its inode,
+// mode and owner.
+TEST_F(SavingTest, AFileOfMoreThanOneNameGetsTheBytesUnderEveryName)
+{
+    makeFolder(QStringLiteral("elsewhere"), 0755);
+    makeFile(QStringLiteral("both.dat"), 0640);
+    const QString names[] = {path(QStringLiteral("both.dat")), path(QStringLiteral("elsewhere/again.dat"))};
+    ASSERT_EQ(::link(encoded(names[0]).constData(), encoded(names[1]).constData()), 0);
+    const FileState before = stateOf(names[0]);
+
+    for (const QString &saved : names) {
+        for (const char *command : {"MnuFileSaveAs", "MnuFileSave"}) {
+            SCOPED_TRACE(saved.toStdString() + " " + command);
+            editAndSave(command, saved);
+            EXPECT_EQ(refusals(), std::vector<std::string>());
+            for (const QString &name : names) {
+                const FileState after = stateOf(name);
+                EXPECT_EQ(after.bytes, EncodeDataFile(Image())) << name.toStdString();
+                EXPECT_EQ(after.inode, before.inode);
+                EXPECT_EQ(after.mode, before.mode) << std::oct << after.mode;
+                EXPECT_EQ(after.uid, before.uid);
+                EXPECT_EQ(after.gid, before.gid);
+            }
+            EXPECT_EQ(tree(dir.path()).size(), 3u); // the two names and their folder
+        }
+    }
+}
+
+// With the system's guard on links in shared folders on, a link in a sticky
+// folder all may write into is followed only where it is the saving user's or
+// the folder owner's, in the folders of the path as at its end: another's
+// link is refused as the system refuses it, and nothing changes. Where the
+// folder is not such a folder, or the guard is off, the link is followed.
+// The guard is the whole machine's: this test alone sets it, and sets it back.
+TEST_F(SavingTest, LinksAreFollowedOnlyWhereTheSystemFollowsThem)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "only root may set fs.protected_symlinks and give links to other users: not run";
+    LinkGuardSetting guard;
+    struct Case {
+        const char *what;
+        bool guarded;
+        mode_t folderMode; // the folder "shared" that holds the link
+        uid_t folderOwner;
+        uid_t linkOwner;
+        bool folderLink; // shared/dir -> ../real, else shared/l.dat -> ../target.dat
+        bool followed;
+    };
+    const Case cases[] = {
+        {"another user's link in root's sticky folder", true, 01777, 0, kUser, false, false},
+        {"the saver's link in another user's sticky folder", true, 01777, kUser, 0, false, true},
+        {"the folder owner's link in their sticky folder", true, 01777, kUser, kUser, false, true},
+        {"another user's link in a sticky folder only its owner writes", true, 01755, 0, kUser, false, true},
+        {"another user's folder link in root's sticky folder", true, 01777, 0, kUser, true, false},
+        {"another user's folder link in a folder all may write", true, 0777, 0, kUser, true, true},
+        {"another user's link in root's sticky folder, the guard off", false, 01777, 0, kUser, false, true},
+        {"another user's folder link in root's sticky folder, the guard off", false, 01777, 0, kUser, true, true},
+    };
+    int number = 0;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        if (!guard.set(c.guarded))
+            GTEST_SKIP() << "fs.protected_symlinks cannot be set here: not run";
+        const QString root = QString::number(++number);
+        makeFolder(root + QStringLiteral("/real"), 0755);
+        makeFile(root + QStringLiteral("/real/x.dat"), 0644);
+        makeFile(root + QStringLiteral("/target.dat"), 0644);
+        makeFolder(root + QStringLiteral("/shared"), c.folderMode, c.folderOwner, c.folderOwner);
+        const QString link =
+            path(root + (c.folderLink ? QStringLiteral("/shared/dir") : QStringLiteral("/shared/l.dat")));
+        ASSERT_TRUE(QFile::link(c.folderLink ? QStringLiteral("../real") : QStringLiteral("../target.dat"), link));
+        ASSERT_EQ(::lchown(encoded(link).constData(), c.linkOwner, c.linkOwner), 0);
+        const QString saved = c.folderLink ? link + QStringLiteral("/x.dat") : link;
+        const QString written =
+            path(root + (c.folderLink ? QStringLiteral("/real/x.dat") : QStringLiteral("/target.dat")));
+        std::map<QString, QByteArray> expected = tree(path(root));
+
+        editAndSave("MnuFileSaveAs", saved);
+        if (c.followed) {
+            EXPECT_EQ(refusals(), std::vector<std::string>());
+            expected[QDir(path(root)).relativeFilePath(written)] = EncodeDataFile(Image());
+            EXPECT_EQ(Document().dataFileName, saved);
+        } else {
+            EXPECT_EQ(refusals(), std::vector<std::string>{
+                                      refusal(QFileInfo(saved).fileName(), qt_error_string(EACCES)).toStdString()});
+            EXPECT_TRUE(FrameDataChanged());
+        }
+        EXPECT_EQ(tree(path(root)), expected);
+        struct stat st {};
+        ASSERT_EQ(::lstat(encoded(link).constData(), &st), 0);
+        EXPECT_EQ(st.st_uid, c.linkOwner);
     }
 }
 
