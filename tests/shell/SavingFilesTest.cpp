@@ -7,6 +7,7 @@
 #include "shell/DataFile.h"
 
 #include <QFileInfo>
+#include <QRandomGenerator>
 #include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
@@ -16,6 +17,7 @@
 #include <poll.h>
 #include <signal.h>
 #include <sys/ioctl.h>
+#include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -195,6 +197,41 @@ private:
     }
 
     QByteArray old_;
+};
+
+// A small file system of the test's own (tmpfs) mounted on a folder while
+// this lives; `mounted()` is false where the program may not mount one.
+class SmallFileSystem {
+public:
+    SmallFileSystem(const QString &folder, const char *options)
+        : folder_(encoded(folder)), mounted_(::mount("tmpfs", folder_.constData(), "tmpfs", 0, options) == 0)
+    {}
+    ~SmallFileSystem()
+    {
+        if (mounted_)
+            ::umount2(folder_.constData(), MNT_DETACH);
+    }
+    SmallFileSystem(const SmallFileSystem &) = delete;
+    SmallFileSystem &operator=(const SmallFileSystem &) = delete;
+
+    bool mounted() const { return mounted_; }
+
+private:
+    QByteArray folder_;
+    bool mounted_;
+};
+
+// A file removed when this goes, a failed test included: for files a test
+// makes outside its own folder.
+class RemovedAtEnd {
+public:
+    explicit RemovedAtEnd(QString file) : file_(std::move(file)) {}
+    ~RemovedAtEnd() { QFile::remove(file_); }
+    RemovedAtEnd(const RemovedAtEnd &) = delete;
+    RemovedAtEnd &operator=(const RemovedAtEnd &) = delete;
+
+private:
+    QString file_;
 };
 
 class SavingTest : public ShellTest {
@@ -392,6 +429,12 @@ TEST_F(SavingTest, LinksAreFollowedFromTheFoldersTheyAreIn)
          {{"lnk", "a/b"}, {"n.dat", "lnk/../c/n.dat"}},
          "n.dat",
          "a/c/n.dat"},
+        {"a link in a folder of its own to a file's absolute path",
+         {"real/sub"},
+         {"real/abs.dat"},
+         {{"real/sub/l.dat", "@/real/abs.dat"}},
+         "real/sub/l.dat",
+         "real/abs.dat"},
         {"links in a chain, each from its own folder",
          {"p/q", "p/r", "r"},
          {"p/r/y.dat", "r/y.dat"},
@@ -768,6 +811,98 @@ TEST_F(SavingTest, AFileOfMoreThanOneNameGetsTheBytesUnderEveryName)
             EXPECT_EQ(tree(dir.path()).size(), 3u); // the two names and their folder
         }
     }
+}
+
+// A file replaced through a new file ends with exactly the old file's mode,
+// its set-user-ID, set-group-ID and sticky bits included, also where the new
+// file is given another owner (which, done after the bits, would clear the
+// set-ID bits).
+TEST_F(SavingTest, ModesComeThroughTheNewFileExactly)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "only root may give files to other users and their groups: not run";
+    struct Case {
+        mode_t mode;
+        uid_t uid;
+        gid_t gid;
+    };
+    const Case cases[] = {{04755, kUser, kUserGroup},
+                          {02755, kUser, kTeamGroup},
+                          {06750, kUser, kTeamGroup},
+                          {01644, kUser, kUserGroup},
+                          {06755, 0, 0},
+                          {02750, 0, kTeamGroup}};
+    for (const Case &c : cases) {
+        const QString name = QStringLiteral("m%1-%2.dat").arg(c.mode, 0, 8).arg(c.uid);
+        SCOPED_TRACE(name.toStdString());
+        makeFile(name, c.mode, c.uid, c.gid);
+        const FileState before = stateOf(path(name));
+        ASSERT_EQ(before.mode, c.mode) << std::oct << before.mode;
+        for (const char *command : {"MnuFileSaveAs", "MnuFileSave"}) {
+            SCOPED_TRACE(command);
+            const ino_t inode = stateOf(path(name)).inode;
+            editAndSave(command, path(name));
+            EXPECT_EQ(refusals(), std::vector<std::string>());
+            const FileState after = stateOf(path(name));
+            EXPECT_EQ(after.bytes, EncodeDataFile(Image()));
+            EXPECT_EQ(after.mode, c.mode) << std::oct << after.mode;
+            EXPECT_EQ(after.uid, c.uid);
+            EXPECT_EQ(after.gid, c.gid);
+            EXPECT_NE(after.inode, inode); // a new file took its place
+        }
+    }
+}
+
+// A file in the root folder itself: Save As onto a new name there, Save
+// over it, and Save As over it again, each leaving nothing else in `/`.
+TEST_F(SavingTest, AFileInTheRootFolderIsSaved)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "only root may write into the root folder: not run";
+    const QString file = QStringLiteral("/kova-%1.dat").arg(QRandomGenerator::global()->generate64(), 0, 36);
+    const RemovedAtEnd removed(file);
+    const auto leftovers = [] {
+        return QDir(QStringLiteral("/"))
+            .entryList({QStringLiteral("KOVA-215.*")}, QDir::AllEntries | QDir::Hidden | QDir::System);
+    };
+    const QStringList before = leftovers();
+    if (::access("/", W_OK) != 0)
+        GTEST_SKIP() << "the root folder takes no file here: not run";
+
+    for (const char *command : {"MnuFileSaveAs", "MnuFileSave", "MnuFileSaveAs"}) {
+        SCOPED_TRACE(command);
+        editAndSave(command, file);
+        EXPECT_EQ(refusals(), std::vector<std::string>());
+        EXPECT_EQ(readAll(file), EncodeDataFile(Image()));
+        EXPECT_EQ(Document().dataFileName, file);
+        EXPECT_EQ(leftovers(), before);
+    }
+}
+
+// A new file that cannot be made beside the old one for want of room (here a
+// file system that takes no further file) is no refusal: the save fails with
+// the system's reason, the old file keeps its bytes, and is not written into.
+TEST_F(SavingTest, NoRoomForANewFileLeavesTheOldFileWhole)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "only root may mount a file system: not run";
+    makeFolder(QStringLiteral("full"), 0755);
+    const SmallFileSystem full(path(QStringLiteral("full")), "nr_inodes=2,size=64k,mode=0755");
+    if (!full.mounted())
+        GTEST_SKIP() << "no file system could be mounted here (mount tmpfs): not run";
+    // The folder and this file use up all the file system holds.
+    makeFile(QStringLiteral("full/old.dat"), 0644);
+    const FileState before = stateOf(path(QStringLiteral("full/old.dat")));
+    const std::map<QString, QByteArray> entries = tree(path(QStringLiteral("full")));
+
+    editAndSave("MnuFileSaveAs", path(QStringLiteral("full/old.dat")));
+    EXPECT_EQ(refusals(),
+              std::vector<std::string>{refusal(QStringLiteral("old.dat"), qt_error_string(ENOSPC)).toStdString()});
+    const FileState after = stateOf(path(QStringLiteral("full/old.dat")));
+    EXPECT_EQ(after.bytes, before.bytes);
+    EXPECT_EQ(after.inode, before.inode);
+    EXPECT_EQ(tree(path(QStringLiteral("full"))), entries);
+    expectNothingSaved();
 }
 
 // With the system's guard on links in shared folders on, a link in a sticky
