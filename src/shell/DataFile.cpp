@@ -42,24 +42,70 @@ QByteArray Joined(const QByteArray &folder, const QByteArray &name)
     return folder.endsWith('/') ? folder + name : folder + '/' + name;
 }
 
+// Whether the system guards links in shared folders (fs.protected_symlinks):
+// a setting that cannot be read counts as on, the safer of the two.
+bool LinksInSharedFoldersGuarded()
+{
+    QFile setting(QStringLiteral("/proc/sys/fs/protected_symlinks"));
+    if (!setting.open(QIODevice::ReadOnly))
+        return true;
+    return setting.readAll().trimmed() != "0";
+}
+
+// Whether the system would follow the link `link` (as lstat gives it) lying
+// in the folder `folder` for this program: where the guard is on, a link in a
+// sticky folder all may write into is followed only when it is the program
+// user's or the folder owner's own. 0, or the errno of the refusal.
+int RefusalToFollow(const struct stat &link, const QByteArray &folder, bool guarded)
+{
+    if (!guarded || link.st_uid == ::geteuid())
+        return 0;
+    struct stat shared {};
+    if (::stat(folder.constData(), &shared) != 0)
+        return errno;
+    if ((shared.st_mode & (S_ISVTX | S_IWOTH)) != (S_ISVTX | S_IWOTH) || shared.st_uid == link.st_uid)
+        return 0;
+    return EACCES;
+}
+
+// The folder `folder` with no link in its path, as the system itself finds
+// it: opened by the system, so that each link on the way is followed, or
+// refused, as the system does for this user, then named by the system. 0, or
+// the errno of the failure.
+int RealFolder(const QByteArray &folder, QByteArray &real)
+{
+    const int fd = ::open(folder.constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return errno;
+    const QByteArray opened = "/proc/self/fd/" + QByteArray::number(fd);
+    QByteArray name(PATH_MAX, '\0');
+    const ssize_t n = ::readlink(opened.constData(), name.data(), size_t(name.size()));
+    const int error = n < 0 ? errno : n == name.size() ? ENAMETOOLONG : 0;
+    ::close(fd);
+    if (error != 0)
+        return error;
+    name.truncate(int(n));
+    if (!name.startsWith('/'))
+        return ENOENT; // a folder out of this program's reach
+    real = name;
+    return 0;
+}
+
 // Each link is read from the folder it really is in: its folder is taken
 // with every link in it resolved, and a target of its own that goes up
 // (`..`) goes up from there, as the system goes, not from the path as
-// written.
+// written. A link the system would not follow for this user is not followed.
 FinalFile FindFinalFile(const QString &path)
 {
+    const bool guarded = LinksInSharedFoldersGuarded();
     QByteArray current = QFile::encodeName(path);
     FinalFile file;
     for (int links = 0;; ++links) {
         const int slash = int(current.lastIndexOf('/'));
         const QByteArray folder = slash < 0 ? QByteArray(".") : slash == 0 ? QByteArray("/") : current.left(slash);
-        char *real = ::realpath(folder.constData(), nullptr);
-        if (!real) {
-            file.error = errno;
+        file.error = RealFolder(folder, file.folder);
+        if (file.error != 0)
             return file;
-        }
-        file.folder = real;
-        ::free(real);
         file.name = Joined(file.folder, current.mid(slash + 1));
         struct stat st {};
         if (::lstat(file.name.constData(), &st) != 0) {
@@ -73,6 +119,9 @@ FinalFile FindFinalFile(const QString &path)
             file.error = ELOOP;
             return file;
         }
+        file.error = RefusalToFollow(st, file.folder, guarded);
+        if (file.error != 0)
+            return file;
         QByteArray target(PATH_MAX, '\0');
         const ssize_t n = ::readlink(file.name.constData(), target.data(), size_t(target.size()));
         if (n < 0 || n == target.size()) {
@@ -118,17 +167,15 @@ bool WriteAll(int fd, const QByteArray &bytes, qint64 &written)
     return true;
 }
 
-// The new file takes the permission bits of the file it replaces and, where
-// the program may give them, its owner and group (else its group alone, else
-// neither). The owner goes first, as a change of owner clears the set-ID
-// bits. False, with errno set, when the bits cannot be set: the save stops
-// rather than leave a file open to other users than the old one was.
-bool KeepModeAndOwner(int fd, const struct stat &old)
+// The new file is given the owner and group of the file it replaces, unless
+// it has them already. False when the program may not give them: the new file
+// would then change who owns the file, or its group.
+bool GiveOwnerOf(int fd, const struct stat &old)
 {
-    if (::fchown(fd, old.st_uid, old.st_gid) != 0 && ::fchown(fd, uid_t(-1), old.st_gid) != 0) {
-        // The file stays the program's user's and group's.
-    }
-    return ::fchmod(fd, old.st_mode & 07777) == 0;
+    struct stat st {};
+    if (::fstat(fd, &st) == 0 && st.st_uid == old.st_uid && st.st_gid == old.st_gid)
+        return true;
+    return ::fchown(fd, old.st_uid, old.st_gid) == 0;
 }
 
 // The system's answers that mean "not allowed here", as against a full disk,
@@ -169,6 +216,77 @@ DataFileWrite WriteInPlace(const QByteArray &name, const QByteArray &bytes)
     if (error != 0)
         return Ended(written > 0 ? DataFileWrite::Damaged : DataFileWrite::CannotWrite, error);
     return Ended(DataFileWrite::Ok);
+}
+
+// How the new file beside the old one came out.
+enum class Filled {
+    Ok,
+    Failed,     // errno says why
+    NotTheOwner // the old file's owner and group cannot be given to it
+};
+
+// All of `bytes` into the new file, which is its maker's alone while they go
+// in; then, where it replaces the file `old`, it takes that file's owner and
+// group and after them its permission bits (a change of owner clears the
+// set-ID bits); then it goes to the disk. `error` is the errno of a failure.
+Filled FillNewFile(int fd, const QByteArray &bytes, const struct stat *old, int &error)
+{
+    qint64 written = 0;
+    if (!WriteAll(fd, bytes, written)) {
+        error = errno;
+        return Filled::Failed;
+    }
+    if (DataFileSaveHooks().newFileFilled)
+        DataFileSaveHooks().newFileFilled(fd);
+    if (old && !GiveOwnerOf(fd, *old))
+        return Filled::NotTheOwner;
+    // The bits are the old file's or the save stops: the new file is never
+    // left open to other users than the old one was.
+    if ((old && ::fchmod(fd, old->st_mode & 07777) != 0) || ::fsync(fd) != 0) {
+        error = errno;
+        return Filled::Failed;
+    }
+    return Filled::Ok;
+}
+
+// The new bytes go into a file of their own beside the old file `old` (none
+// for a new name), which they replace only once all of them are on the disk.
+// Where the folder takes no new file, or the new file could not be as the old
+// one (its owner and group), or may not replace it, the bytes go into the old
+// file itself. A full disk or any other failure leaves the old file whole and
+// nothing beside it.
+DataFileWrite WriteThroughNewFile(const FinalFile &file, const struct stat *old, const QByteArray &bytes)
+{
+    QByteArray temporary;
+    const int fd = CreateFileBeside(file.folder, old ? 0600 : 0666, temporary);
+    if (fd < 0) {
+        const int error = errno;
+        if (!IsRefusal(error))
+            return Ended(DataFileWrite::CannotWrite, error);
+        if (old)
+            return WriteInPlace(file.name, bytes);
+        DataFileWrite write = Ended(DataFileWrite::FolderRefused, error);
+        write.folder = QFile::decodeName(file.folder);
+        return write;
+    }
+    int error = 0;
+    Filled filled = FillNewFile(fd, bytes, old, error);
+    if (::close(fd) != 0 && filled == Filled::Ok) {
+        error = errno;
+        filled = Filled::Failed;
+    }
+    bool inPlace = filled == Filled::NotTheOwner;
+    if (filled == Filled::Ok) {
+        if (::rename(temporary.constData(), file.name.constData()) == 0)
+            return Ended(DataFileWrite::Ok);
+        error = errno;
+        // The folder takes new files but this one may not replace the old.
+        inPlace = old && IsRefusal(error);
+    }
+    ::unlink(temporary.constData());
+    if (inPlace)
+        return WriteInPlace(file.name, bytes);
+    return Ended(DataFileWrite::CannotWrite, error);
 }
 
 } // namespace
@@ -224,48 +342,11 @@ DataFileWrite WriteDataFile(const QString &path, const FrameData &image)
         return Ended(DataFileWrite::WrongType);
     }
     const QByteArray bytes = EncodeDataFile(image);
-
-    // The new bytes go into a file of their own beside the old file, which
-    // they replace only once all of them are on the disk. A file that
-    // replaces another is its maker's alone until it takes the old file's
-    // mode; a new name is made as any new file is.
-    QByteArray temporary;
-    const int fd = CreateFileBeside(file.folder, replacing ? 0600 : 0666, temporary);
-    if (fd < 0) {
-        const int error = errno;
-        if (!IsRefusal(error))
-            return Ended(DataFileWrite::CannotWrite, error);
-        if (replacing)
-            return WriteInPlace(file.name, bytes);
-        DataFileWrite write = Ended(DataFileWrite::FolderRefused, error);
-        write.folder = QFile::decodeName(file.folder);
-        return write;
-    }
-    qint64 written = 0;
-    int error = 0;
-    if (!WriteAll(fd, bytes, written)) {
-        error = errno;
-    } else {
-        if (DataFileSaveHooks().newFileFilled)
-            DataFileSaveHooks().newFileFilled(fd);
-        if ((replacing && !KeepModeAndOwner(fd, old)) || ::fsync(fd) != 0)
-            error = errno;
-    }
-    if (::close(fd) != 0 && error == 0)
-        error = errno;
-    if (error == 0 && ::rename(temporary.constData(), file.name.constData()) != 0) {
-        error = errno;
-        ::unlink(temporary.constData());
-        // The folder takes new files but this one may not replace the old.
-        if (replacing && IsRefusal(error))
-            return WriteInPlace(file.name, bytes);
-        return Ended(DataFileWrite::CannotWrite, error);
-    }
-    if (error != 0) {
-        ::unlink(temporary.constData());
-        return Ended(DataFileWrite::CannotWrite, error);
-    }
-    return Ended(DataFileWrite::Ok);
+    // A file of more than one name is one file: a new file would take this
+    // name alone and leave the old bytes under the others.
+    if (replacing && old.st_nlink > 1)
+        return WriteInPlace(file.name, bytes);
+    return WriteThroughNewFile(file, replacing ? &old : nullptr, bytes);
 }
 
 SaveHooks &DataFileSaveHooks()

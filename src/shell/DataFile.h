@@ -47,20 +47,30 @@ struct DataFileWrite {
 // which replaces the old file only when all 1040 bytes are on the disk, so a
 // name as long as the folder takes can be saved over. While the bytes go in,
 // that new file is its maker's alone (read and write by its owner only); then
-// it takes the old file's permission bits and, where the program may give
-// them, its owner and group (else the group alone). A new name, with no file
-// to replace, gets what any new file gets (0666 less the umask, the program's
-// user). The temporary folder is never used: the new file is made in the
-// folder of the file it replaces.
+// it takes the old file's owner and group, and after them its permission bits,
+// set-ID and sticky bits included. A new name, with no file to replace, gets
+// what any new file gets (0666 less the umask, the program's user). The
+// temporary folder is never used: the new file is made in the folder of the
+// file it replaces.
 // A symbolic link is followed as the system follows it: each link's target is
 // taken from the folder the link really is in, so the file written is the one
-// Open reads; it gets the new bytes and the links stay.
-// Where the folder takes no new file, or the old file may not be replaced by
-// another (a sticky folder, a file of another user), the bytes are written
-// into the old file itself, which keeps its mode and owner; only a failure
-// while they go in leaves it damaged (Damaged). A full disk or any other
-// failure with the new file keeps the old file whole, and nothing is left
-// beside it.
+// Open reads; it gets the new bytes and the links stay. A link the system
+// would not follow for this user (fs.protected_symlinks: another user's link
+// in a sticky folder all may write into) is not followed, in the folders of
+// the path either: the save fails ("Permission denied") and nothing changes.
+// The bytes are written into the old file itself, which keeps its mode, its
+// owner and group, its inode and its other names, where:
+// - the folder takes no new file;
+// - the new file cannot be given the old file's owner and group (a file of
+//   another user, or of a group the program's user is not in);
+// - the old file may not be replaced by another (a sticky folder);
+// - the file has more than one name (hard links), so that every name shows
+//   the new bytes.
+// Where the program's user may not write the file itself either, the save is
+// refused (FileRefused) and nothing changes: the file never changes owner.
+// Only a failure while the bytes go into the file itself leaves it damaged
+// (Damaged). A full disk or any other failure with the new file keeps the old
+// file whole, and nothing is left beside it.
 // A path that names anything but a regular file (a folder, a named pipe, a
 // device, a socket) is of the wrong type and is neither opened nor replaced.
 DataFileWrite WriteDataFile(const QString &path, const FrameData &image);
@@ -68,7 +78,7 @@ DataFileWrite WriteDataFile(const QString &path, const FrameData &image);
 // What the save lets a test watch, process-wide; ResetSaveHooks() empties it.
 struct SaveHooks {
     // Runs once all the bytes are in the new file, before it takes the old
-    // file's mode and owner, with the new file's descriptor.
+    // file's owner and mode, with the new file's descriptor.
     std::function<void(int fd)> newFileFilled;
 };
 

@@ -7,6 +7,7 @@
 #include "shell/DataFile.h"
 
 #include <QFileInfo>
+#include <QRandomGenerator>
 #include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
@@ -16,6 +17,7 @@
 #include <poll.h>
 #include <signal.h>
 #include <sys/ioctl.h>
+#include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -161,6 +163,75 @@ private:
     const char *name_;
     bool had_;
     QByteArray old_;
+};
+
+// The system's guard on links in shared folders (fs.protected_symlinks), set
+// as a test asks while this lives and set back after, a failed test included.
+// The setting is the whole machine's: one test alone may touch it.
+class LinkGuardSetting {
+public:
+    LinkGuardSetting() : old_(read()) {}
+    ~LinkGuardSetting()
+    {
+        if (!old_.isEmpty())
+            write(old_);
+    }
+    LinkGuardSetting(const LinkGuardSetting &) = delete;
+    LinkGuardSetting &operator=(const LinkGuardSetting &) = delete;
+
+    // False when the setting cannot be read or changed here.
+    bool set(bool on) { return !old_.isEmpty() && write(on ? "1" : "0") && read() == (on ? "1" : "0"); }
+
+private:
+    static constexpr const char *kSetting = "/proc/sys/fs/protected_symlinks";
+
+    static QByteArray read()
+    {
+        QFile file(QString::fromLatin1(kSetting));
+        return file.open(QIODevice::ReadOnly) ? file.readAll().trimmed() : QByteArray();
+    }
+    static bool write(const QByteArray &value)
+    {
+        QFile file(QString::fromLatin1(kSetting));
+        return file.open(QIODevice::WriteOnly) && file.write(value + '\n') == value.size() + 1 && file.flush();
+    }
+
+    QByteArray old_;
+};
+
+// A small file system of the test's own (tmpfs) mounted on a folder while
+// this lives; `mounted()` is false where the program may not mount one.
+class SmallFileSystem {
+public:
+    SmallFileSystem(const QString &folder, const char *options)
+        : folder_(encoded(folder)), mounted_(::mount("tmpfs", folder_.constData(), "tmpfs", 0, options) == 0)
+    {}
+    ~SmallFileSystem()
+    {
+        if (mounted_)
+            ::umount2(folder_.constData(), MNT_DETACH);
+    }
+    SmallFileSystem(const SmallFileSystem &) = delete;
+    SmallFileSystem &operator=(const SmallFileSystem &) = delete;
+
+    bool mounted() const { return mounted_; }
+
+private:
+    QByteArray folder_;
+    bool mounted_;
+};
+
+// A file removed when this goes, a failed test included: for files a test
+// makes outside its own folder.
+class RemovedAtEnd {
+public:
+    explicit RemovedAtEnd(QString file) : file_(std::move(file)) {}
+    ~RemovedAtEnd() { QFile::remove(file_); }
+    RemovedAtEnd(const RemovedAtEnd &) = delete;
+    RemovedAtEnd &operator=(const RemovedAtEnd &) = delete;
+
+private:
+    QString file_;
 };
 
 class SavingTest : public ShellTest {
@@ -358,6 +429,12 @@ TEST_F(SavingTest, LinksAreFollowedFromTheFoldersTheyAreIn)
          {{"lnk", "a/b"}, {"n.dat", "lnk/../c/n.dat"}},
          "n.dat",
          "a/c/n.dat"},
+        {"a link in a folder of its own to a file's absolute path",
+         {"real/sub"},
+         {"real/abs.dat"},
+         {{"real/sub/l.dat", "@/real/abs.dat"}},
+         "real/sub/l.dat",
+         "real/abs.dat"},
         {"links in a chain, each from its own folder",
          {"p/q", "p/r", "r"},
          {"p/r/y.dat", "r/y.dat"},
@@ -609,11 +686,12 @@ TEST_F(SavingTest, RefusalsSayWhetherTheFolderOrTheFileRefused)
 
 // Another user (the tests run as root; the save runs in a child process
 // switched to user kUser) may write a file whose folder takes no new file
-// from it, or will not let a new file replace it: the bytes go into the file
-// itself, which keeps its mode, owner and inode. Where the new file may
-// replace the old but not be given its owner, the group is kept. Where the
-// user may not write the file, or make a new one in the folder, the refusal
-// says which.
+// from it, or will not let a new file replace it, or a file a new file could
+// not be as (another user's, or of a group the user is not in), or a file of
+// more than one name: the bytes go into the file itself, which keeps its
+// mode, owner, group and inode, and every name shows them. Where the user may
+// not write the file, or make a new one in the folder, the refusal says
+// which, and the file keeps its owner and bytes.
 TEST_F(SavingTest, AnotherUserSavesWhatTheyMayWrite)
 {
     if (::geteuid() != 0)
@@ -629,20 +707,30 @@ TEST_F(SavingTest, AnotherUserSavesWhatTheyMayWrite)
     makeFile(QStringLiteral("sticky/locked.dat"), 0644, kOtherUser, kOtherUser);
     makeFolder(QStringLiteral("team"), 0775, kOtherUser, kTeamGroup);
     makeFile(QStringLiteral("team/team.dat"), 0664, kOtherUser, kTeamGroup);
+    makeFolder(QStringLiteral("mine"), 0755, kUser, kUserGroup);
+    makeFile(QStringLiteral("mine/foreign-group.dat"), 0664, kUser, kOtherUser);
+    makeFile(QStringLiteral("mine/two-names.dat"), 0644, kUser, kUserGroup);
+    ASSERT_EQ(::link(encoded(path(QStringLiteral("mine/two-names.dat"))).constData(),
+                     encoded(path(QStringLiteral("second-name.dat"))).constData()),
+              0);
+    makeFile(QStringLiteral("mine/theirs.dat"), 0644, kOtherUser, kOtherUser);
     const QString denied = qt_error_string(EACCES);
 
-    enum Outcome { InPlace, Replaced, Refused };
+    enum Outcome { InPlace, Refused };
     struct Case {
         const char *what;
         const char *file;
         Outcome outcome;
-        QString message; // the refusal
+        QString message;                 // the refusal
+        const char *otherName = nullptr; // the file's second name
     };
     const Case cases[] = {
         {"a group-writable file in another user's folder", "theirs/group.dat", InPlace, {}},
         {"a file all may write in root's folder", "roots/open.dat", InPlace, {}},
         {"another user's file all may write, in a sticky folder", "sticky/shared.dat", InPlace, {}},
-        {"another user's group-writable file in the group's folder", "team/team.dat", Replaced, {}},
+        {"another user's group-writable file in the group's folder", "team/team.dat", InPlace, {}},
+        {"the user's own file of a group the user is not in", "mine/foreign-group.dat", InPlace, {}},
+        {"the user's own file of two names", "mine/two-names.dat", InPlace, {}, "second-name.dat"},
         {"a new name in another user's folder", "theirs/new.dat", Refused,
          refusal(QStringLiteral("new.dat"), QStringLiteral("No new file can be made in the folder: ") +
                                                 QFileInfo(path(QStringLiteral("theirs"))).canonicalFilePath() + '\n' +
@@ -651,6 +739,8 @@ TEST_F(SavingTest, AnotherUserSavesWhatTheyMayWrite)
          refusal(QStringLiteral("locked.dat"), QStringLiteral("The file itself may not be written.\n") + denied)},
         {"another user's read-only file in a sticky folder", "sticky/locked.dat", Refused,
          refusal(QStringLiteral("locked.dat"), QStringLiteral("The file itself may not be written.\n") + denied)},
+        {"another user's read-only file in the user's own folder", "mine/theirs.dat", Refused,
+         refusal(QStringLiteral("theirs.dat"), QStringLiteral("The file itself may not be written.\n") + denied)},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
@@ -669,7 +759,14 @@ TEST_F(SavingTest, AnotherUserSavesWhatTheyMayWrite)
             GTEST_SKIP() << run.skipped.toStdString();
         if (c.outcome == Refused) {
             EXPECT_EQ(run.refusals, std::vector<std::string>{c.message.toStdString()});
-            EXPECT_EQ(QFileInfo::exists(file) ? stateOf(file).bytes : QByteArray(), before.bytes);
+            if (QFileInfo::exists(file)) {
+                const FileState after = stateOf(file);
+                EXPECT_EQ(after.bytes, before.bytes);
+                EXPECT_EQ(after.uid, before.uid);
+                EXPECT_EQ(after.inode, before.inode);
+            } else {
+                EXPECT_EQ(before.bytes, QByteArray());
+            }
             EXPECT_EQ(QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), entries);
             continue;
         }
@@ -678,13 +775,199 @@ TEST_F(SavingTest, AnotherUserSavesWhatTheyMayWrite)
         EXPECT_EQ(after.bytes, EncodeDataFile(Image()));
         EXPECT_EQ(QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), entries);
         EXPECT_EQ(after.mode, before.mode) << std::oct << after.mode;
+        EXPECT_EQ(after.uid, before.uid);
         EXPECT_EQ(after.gid, before.gid);
-        if (c.outcome == InPlace) {
-            EXPECT_EQ(after.uid, before.uid);
-            EXPECT_EQ(after.inode, before.inode);
-        } else {
-            EXPECT_EQ(after.uid, kUser); // the owner cannot be given away
+        EXPECT_EQ(after.inode, before.inode);
+        if (c.otherName) {
+            EXPECT_EQ(readAll(path(QLatin1String(c.otherName))), EncodeDataFile(Image()));
         }
+    }
+}
+
+// A file of more than one name (hard links) is one file: Save and Save As
+// write into it, so every name shows the new bytes, and it keeps its inode,
+// mode and owner.
+TEST_F(SavingTest, AFileOfMoreThanOneNameGetsTheBytesUnderEveryName)
+{
+    makeFolder(QStringLiteral("elsewhere"), 0755);
+    makeFile(QStringLiteral("both.dat"), 0640);
+    const QString names[] = {path(QStringLiteral("both.dat")), path(QStringLiteral("elsewhere/again.dat"))};
+    ASSERT_EQ(::link(encoded(names[0]).constData(), encoded(names[1]).constData()), 0);
+    const FileState before = stateOf(names[0]);
+
+    for (const QString &saved : names) {
+        for (const char *command : {"MnuFileSaveAs", "MnuFileSave"}) {
+            SCOPED_TRACE(saved.toStdString() + " " + command);
+            editAndSave(command, saved);
+            EXPECT_EQ(refusals(), std::vector<std::string>());
+            for (const QString &name : names) {
+                const FileState after = stateOf(name);
+                EXPECT_EQ(after.bytes, EncodeDataFile(Image())) << name.toStdString();
+                EXPECT_EQ(after.inode, before.inode);
+                EXPECT_EQ(after.mode, before.mode) << std::oct << after.mode;
+                EXPECT_EQ(after.uid, before.uid);
+                EXPECT_EQ(after.gid, before.gid);
+            }
+            EXPECT_EQ(tree(dir.path()).size(), 3u); // the two names and their folder
+        }
+    }
+}
+
+// A file replaced through a new file ends with exactly the old file's mode,
+// its set-user-ID, set-group-ID and sticky bits included, also where the new
+// file is given another owner (which, done after the bits, would clear the
+// set-ID bits).
+TEST_F(SavingTest, ModesComeThroughTheNewFileExactly)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "only root may give files to other users and their groups: not run";
+    struct Case {
+        mode_t mode;
+        uid_t uid;
+        gid_t gid;
+    };
+    const Case cases[] = {{04755, kUser, kUserGroup},
+                          {02755, kUser, kTeamGroup},
+                          {06750, kUser, kTeamGroup},
+                          {01644, kUser, kUserGroup},
+                          {06755, 0, 0},
+                          {02750, 0, kTeamGroup}};
+    for (const Case &c : cases) {
+        const QString name = QStringLiteral("m%1-%2.dat").arg(c.mode, 0, 8).arg(c.uid);
+        SCOPED_TRACE(name.toStdString());
+        makeFile(name, c.mode, c.uid, c.gid);
+        const FileState before = stateOf(path(name));
+        ASSERT_EQ(before.mode, c.mode) << std::oct << before.mode;
+        for (const char *command : {"MnuFileSaveAs", "MnuFileSave"}) {
+            SCOPED_TRACE(command);
+            const ino_t inode = stateOf(path(name)).inode;
+            editAndSave(command, path(name));
+            EXPECT_EQ(refusals(), std::vector<std::string>());
+            const FileState after = stateOf(path(name));
+            EXPECT_EQ(after.bytes, EncodeDataFile(Image()));
+            EXPECT_EQ(after.mode, c.mode) << std::oct << after.mode;
+            EXPECT_EQ(after.uid, c.uid);
+            EXPECT_EQ(after.gid, c.gid);
+            EXPECT_NE(after.inode, inode); // a new file took its place
+        }
+    }
+}
+
+// A file in the root folder itself: Save As onto a new name there, Save
+// over it, and Save As over it again, each leaving nothing else in `/`.
+TEST_F(SavingTest, AFileInTheRootFolderIsSaved)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "only root may write into the root folder: not run";
+    const QString file = QStringLiteral("/kova-%1.dat").arg(QRandomGenerator::global()->generate64(), 0, 36);
+    const RemovedAtEnd removed(file);
+    const auto leftovers = [] {
+        return QDir(QStringLiteral("/"))
+            .entryList({QStringLiteral("KOVA-215.*")}, QDir::AllEntries | QDir::Hidden | QDir::System);
+    };
+    const QStringList before = leftovers();
+    if (::access("/", W_OK) != 0)
+        GTEST_SKIP() << "the root folder takes no file here: not run";
+
+    for (const char *command : {"MnuFileSaveAs", "MnuFileSave", "MnuFileSaveAs"}) {
+        SCOPED_TRACE(command);
+        editAndSave(command, file);
+        EXPECT_EQ(refusals(), std::vector<std::string>());
+        EXPECT_EQ(readAll(file), EncodeDataFile(Image()));
+        EXPECT_EQ(Document().dataFileName, file);
+        EXPECT_EQ(leftovers(), before);
+    }
+}
+
+// A new file that cannot be made beside the old one for want of room (here a
+// file system that takes no further file) is no refusal: the save fails with
+// the system's reason, the old file keeps its bytes, and is not written into.
+TEST_F(SavingTest, NoRoomForANewFileLeavesTheOldFileWhole)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "only root may mount a file system: not run";
+    makeFolder(QStringLiteral("full"), 0755);
+    const SmallFileSystem full(path(QStringLiteral("full")), "nr_inodes=2,size=64k,mode=0755");
+    if (!full.mounted())
+        GTEST_SKIP() << "no file system could be mounted here (mount tmpfs): not run";
+    // The folder and this file use up all the file system holds.
+    makeFile(QStringLiteral("full/old.dat"), 0644);
+    const FileState before = stateOf(path(QStringLiteral("full/old.dat")));
+    const std::map<QString, QByteArray> entries = tree(path(QStringLiteral("full")));
+
+    editAndSave("MnuFileSaveAs", path(QStringLiteral("full/old.dat")));
+    EXPECT_EQ(refusals(),
+              std::vector<std::string>{refusal(QStringLiteral("old.dat"), qt_error_string(ENOSPC)).toStdString()});
+    const FileState after = stateOf(path(QStringLiteral("full/old.dat")));
+    EXPECT_EQ(after.bytes, before.bytes);
+    EXPECT_EQ(after.inode, before.inode);
+    EXPECT_EQ(tree(path(QStringLiteral("full"))), entries);
+    expectNothingSaved();
+}
+
+// With the system's guard on links in shared folders on, a link in a sticky
+// folder all may write into is followed only where it is the saving user's or
+// the folder owner's, in the folders of the path as at its end: another's
+// link is refused as the system refuses it, and nothing changes. Where the
+// folder is not such a folder, or the guard is off, the link is followed.
+// The guard is the whole machine's: this test alone sets it, and sets it back.
+TEST_F(SavingTest, LinksAreFollowedOnlyWhereTheSystemFollowsThem)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "only root may set fs.protected_symlinks and give links to other users: not run";
+    LinkGuardSetting guard;
+    struct Case {
+        const char *what;
+        bool guarded;
+        mode_t folderMode; // the folder "shared" that holds the link
+        uid_t folderOwner;
+        uid_t linkOwner;
+        bool folderLink; // shared/dir -> ../real, else shared/l.dat -> ../target.dat
+        bool followed;
+    };
+    const Case cases[] = {
+        {"another user's link in root's sticky folder", true, 01777, 0, kUser, false, false},
+        {"the saver's link in another user's sticky folder", true, 01777, kUser, 0, false, true},
+        {"the folder owner's link in their sticky folder", true, 01777, kUser, kUser, false, true},
+        {"another user's link in a sticky folder only its owner writes", true, 01755, 0, kUser, false, true},
+        {"another user's folder link in root's sticky folder", true, 01777, 0, kUser, true, false},
+        {"another user's folder link in a folder all may write", true, 0777, 0, kUser, true, true},
+        {"another user's link in root's sticky folder, the guard off", false, 01777, 0, kUser, false, true},
+        {"another user's folder link in root's sticky folder, the guard off", false, 01777, 0, kUser, true, true},
+    };
+    int number = 0;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        if (!guard.set(c.guarded))
+            GTEST_SKIP() << "fs.protected_symlinks cannot be set here: not run";
+        const QString root = QString::number(++number);
+        makeFolder(root + QStringLiteral("/real"), 0755);
+        makeFile(root + QStringLiteral("/real/x.dat"), 0644);
+        makeFile(root + QStringLiteral("/target.dat"), 0644);
+        makeFolder(root + QStringLiteral("/shared"), c.folderMode, c.folderOwner, c.folderOwner);
+        const QString link =
+            path(root + (c.folderLink ? QStringLiteral("/shared/dir") : QStringLiteral("/shared/l.dat")));
+        ASSERT_TRUE(QFile::link(c.folderLink ? QStringLiteral("../real") : QStringLiteral("../target.dat"), link));
+        ASSERT_EQ(::lchown(encoded(link).constData(), c.linkOwner, c.linkOwner), 0);
+        const QString saved = c.folderLink ? link + QStringLiteral("/x.dat") : link;
+        const QString written =
+            path(root + (c.folderLink ? QStringLiteral("/real/x.dat") : QStringLiteral("/target.dat")));
+        std::map<QString, QByteArray> expected = tree(path(root));
+
+        editAndSave("MnuFileSaveAs", saved);
+        if (c.followed) {
+            EXPECT_EQ(refusals(), std::vector<std::string>());
+            expected[QDir(path(root)).relativeFilePath(written)] = EncodeDataFile(Image());
+            EXPECT_EQ(Document().dataFileName, saved);
+        } else {
+            EXPECT_EQ(refusals(), std::vector<std::string>{
+                                      refusal(QFileInfo(saved).fileName(), qt_error_string(EACCES)).toStdString()});
+            EXPECT_TRUE(FrameDataChanged());
+        }
+        EXPECT_EQ(tree(path(root)), expected);
+        struct stat st {};
+        ASSERT_EQ(::lstat(encoded(link).constData(), &st), 0);
+        EXPECT_EQ(st.st_uid, c.linkOwner);
     }
 }
 
