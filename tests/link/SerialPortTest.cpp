@@ -377,12 +377,17 @@ TEST_F(SerialPortTest, TheQuietTimeFollowsHowLateTheFarEndAnswers)
         EXPECT_EQ(line.receive(1), "A");
     };
     EXPECT_EQ(rule.quietMs(), ReplyRule::QuietMs);
-    exchange(0, 0);
-    EXPECT_GE(rule.quietMs(), ReplyRule::QuietMs);
+    // A quick answer, yet one that comes after the frame's last byte has left
+    // at the line's speed (1.15 ms at 9600 baud), so it is measured: small,
+    // but not nothing. (An answer sooner than that is measured as none.)
+    constexpr int quickMs = 8;
+    exchange(quickMs, 0);
+    EXPECT_GE(rule.turnaroundMs(), quickMs - 2);
     exchange(40, 0);
     EXPECT_GE(rule.turnaroundMs(), 38);
     EXPECT_GE(rule.quietMs(), 38 + 38 / 2 + 5);
-    exchange(0, 0); // a quick answer takes nothing away
+    exchange(quickMs, 0); // a quick answer takes nothing away: the longest of the exchange counts
+    EXPECT_GE(rule.turnaroundMs(), 38);
     EXPECT_GE(rule.quietMs(), 38 + 38 / 2 + 5);
     rule.reset(); // Retry: the same radio
     EXPECT_GE(rule.quietMs(), 38 + 38 / 2 + 5);

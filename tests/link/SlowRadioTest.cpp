@@ -1,8 +1,10 @@
-// A radio that answers late: each reply comes 20 or 40 ms after its frame's
-// last byte, later than the program's least quiet time. A reply that carries
-// data comes shifted by a noise byte, its last byte 0x06 held until the
-// program's next frame, where it passes as the acknowledgement; the radio's
-// own acknowledgement comes only after its turnaround. The quiet time follows
+// A radio that answers late: each reply comes 20 to 150 ms after its frame's
+// last byte, later than the program's least quiet time; at 120 and 150 ms
+// later than 100 ms too, yet within the exchange's own reply wait (200 ms on
+// the main window's link, 300 ms at Read). A reply that carries data comes
+// shifted by a noise byte, its last byte 0x06 held until the program's next
+// frame, where it passes as the acknowledgement; the radio's own
+// acknowledgement comes only after its turnaround. The quiet time follows
 // the radio: the question comes before anything of the shifted reply is
 // kept, shown or checked, and Retry ends with exactly what the radio holds.
 // Also with the program held up (a busy machine) while the shifted reply came.
@@ -40,7 +42,9 @@ const SlowCase kCases[] = {
     {"TuningBlockAtTheEntryAt40ms", Exchange::TestEntry, Request::TuningData, 1, 40},
     {"TestChannel5At20ms", Exchange::TestEntry, Request::TestChannel, 5, 20},
     {"TestChannel5At40ms", Exchange::TestEntry, Request::TestChannel, 5, 40},
+    {"TuningBlockAtTheEntryAt120ms", Exchange::TestEntry, Request::TuningData, 1, 120},
     {"ReadIdentityAt20ms", Exchange::Read, Request::Ident, 1, 20},
+    {"ReadIdentityAt150ms", Exchange::Read, Request::Ident, 1, 150},
     {"WriteIdentityAt20ms", Exchange::Write, Request::Ident, 1, 20},
     {"WriteIdentityAt40ms", Exchange::Write, Request::Ident, 1, 40},
     {"WriteIdentityAt40msHeldUp", Exchange::Write, Request::Ident, 1, 40, 250},
@@ -92,6 +96,8 @@ TEST_P(SlowRadioTest, TheQuestionComesBeforeAnythingOfTheShiftedReplyIsUsed)
     std::array<uint8_t, 34> infoAtQuestion{};
     QString channel5AtQuestion;
     bool infoShownAtQuestion = false;
+    int shiftedAskedAtQuestion = 0; // times the radio had been asked for the shifted reply's data
+    Request lastAskedAtQuestion = Request::ProgWord;
     int handOvers = 0, handOversAtQuestion = -1;
     answers = {MsgAnswer::Retry, MsgAnswer::Ok}; // the question, then "Completed" of a read or write
     onMessage = [&](const MsgRequest &m) {
@@ -104,6 +110,9 @@ TEST_P(SlowRadioTest, TheQuestionComesBeforeAnythingOfTheShiftedReplyIsUsed)
         handOversAtQuestion = handOvers;
         radio.waitQuiet(30, 2000);
         sentAtQuestion = radio.bytesFromPc();
+        shiftedAskedAtQuestion = int(requestsOf(c.on).size());
+        if (!radio.requests().isEmpty())
+            lastAskedAtQuestion = radio.requests().last().request;
     };
 
     MainLink *link = MainLink::of(&mainWindow);
@@ -115,7 +124,7 @@ TEST_P(SlowRadioTest, TheQuestionComesBeforeAnythingOfTheShiftedReplyIsUsed)
             ToolRadioInformation(&mainWindow);
         else
             ProgramTestMode(&mainWindow, [&handOvers] { ++handOvers; });
-        EXPECT_TRUE(WaitLive([link] { return link->outcome() != MainLink::Outcome::Running; }, 10000));
+        EXPECT_TRUE(WaitLive([link] { return link->outcome() != MainLink::Outcome::Running; }, 20000));
         radio.waitQuiet(30, 2000);
         break;
     case Exchange::Read: result = read(); break;
@@ -138,6 +147,10 @@ TEST_P(SlowRadioTest, TheQuestionComesBeforeAnythingOfTheShiftedReplyIsUsed)
     EXPECT_FALSE(infoShownAtQuestion);
     EXPECT_EQ(handOversAtQuestion, 0);
     EXPECT_TRUE(channel5AtQuestion.isEmpty()) << channel5AtQuestion.toStdString();
+    // The question came in the quiet time after the shifted reply's
+    // acknowledgement: no frame went out after it.
+    EXPECT_EQ(shiftedAskedAtQuestion, c.at);
+    EXPECT_EQ(lastAskedAtQuestion, Request::Ack) << RequestName(lastAskedAtQuestion).toStdString();
     const QByteArray sentAfter = radio.bytesFromPc().mid(sentAtQuestion.size());
 
     switch (c.exchange) {
