@@ -1,5 +1,7 @@
-// A radio in test mode that answers late: each reply comes 20 or 40 ms after
-// its frame's last byte, later than the program's least quiet time. A reply
+// A radio in test mode that answers late: each reply comes 20, 40 or 120 ms
+// after its frame's last byte, later than the program's least quiet time (at
+// 120 ms later than 100 ms too, yet within the test-mode window's 200 ms reply
+// wait). A reply
 // that carries data comes shifted by a noise byte, its last byte 0x06 held
 // until the program's next frame, where it passes as the acknowledgement; the
 // radio's own acknowledgement comes only after its turnaround. The quiet time
@@ -36,6 +38,7 @@ const SlowCase kCases[] = {
     {"TuningBlockAtTuningModeAt20ms", Kind::TuningBlock, 20},
     {"TuningBlockAtTuningModeAt40ms", Kind::TuningBlock, 40},
     {"TuningBlockAtTuningModeAt40msHeldUp", Kind::TuningBlock, 40, 250},
+    {"TuningBlockAtTuningModeAt120ms", Kind::TuningBlock, 120},
     {"HighPointReadAt20ms", Kind::PointRead, 20},
     {"HighPointReadAt40ms", Kind::PointRead, 40},
     {"HighPointReadAt40msHeldUp", Kind::PointRead, 40, 150},
