@@ -1,13 +1,13 @@
 // A radio in test mode that answers late: each reply comes 20, 40 or 120 ms
 // after its frame's last byte, later than the program's least quiet time (at
-// 120 ms later than 100 ms too, yet within the test-mode window's 200 ms reply
-// wait). A reply
-// that carries data comes shifted by a noise byte, its last byte 0x06 held
-// until the program's next frame, where it passes as the acknowledgement; the
-// radio's own acknowledgement comes only after its turnaround. The quiet time
-// follows the radio: the question comes before anything of the shifted reply
-// is kept, shown or written back, and Retry ends with what the radio holds.
-// Also with the program held up (a busy machine) while the shifted reply came.
+// 120 ms later than 100 ms too, yet within the test-mode window's 200 ms
+// reply wait). A reply that carries data comes shifted by a noise byte, its
+// last byte 0x06 held until the program's next frame, where it passes as the
+// acknowledgement; the radio's own acknowledgement comes only after its
+// turnaround. The quiet time follows the radio: the question comes before
+// anything of the shifted reply is kept, shown or written back, and Retry
+// ends with what the radio holds. Also with the program held up (a busy
+// machine) while the shifted reply came.
 #include "TuningFixture.h"
 #include "support/LiveWait.h"
 
