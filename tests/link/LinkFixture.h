@@ -64,13 +64,26 @@ inline QByteArray ExpectedTestEntryBytes(int channels = 16)
     return bytes;
 }
 
-// The windows the main window's link ends with, closed and deleted.
+// The windows the main window's link ends with, closed and deleted. The
+// test-mode window closes only once it has taken the radio out of test mode:
+// that is waited for, so that nothing of it reaches the next test.
 inline void CloseLinkWindows()
 {
-    for (QWidget *w : QApplication::topLevelWidgets())
-        if (qobject_cast<DJJInfoForm *>(w) || qobject_cast<TestForm *>(w))
-            w->close();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    const auto linkWindows = [] {
+        QList<QWidget *> found;
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (qobject_cast<DJJInfoForm *>(w) || qobject_cast<TestForm *>(w))
+                found << w;
+        return found;
+    };
+    for (QWidget *w : linkWindows())
+        w->close();
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&linkWindows] {
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            return linkWindows().isEmpty();
+        },
+        5000));
 }
 
 // The reply of data `on` (for a test channel, the `at`-th) made to end in
