@@ -79,18 +79,28 @@ protected:
 const Qt::KeyboardModifiers kGestureKeys = Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier;
 const QPoint kGesturePlace(807, 7);
 
-// A box the user opens while the main window's own link runs.
-struct UsersBox {
+// What the user does to the main window while its own link runs; it returns
+// once any box it opened has been answered.
+struct UsersAct {
     const char *name;
-    std::function<void(MainWindow &)> open; // opens the box modally, and returns once it is answered
+    std::function<void(MainWindow &)> act;
 };
 
-const UsersBox kUsersBoxes[] = {
-    {"ReadRefused", [](MainWindow &w) { QTest::keyClick(&w, Qt::Key_R, Qt::ControlModifier); }},
-    {"OpenFile", [](MainWindow &w) { QTest::keyClick(&w, Qt::Key_O, Qt::ControlModifier); }},
-    {"PortRefused", [](MainWindow &w) { w.menuAction(Command::SetupCommunicationPort)->trigger(); }},
-    {"MemoryMapRefused",
-     [](MainWindow &w) { QTest::mouseClick(w.mdiArea()->viewport(), Qt::RightButton, kGestureKeys, kGesturePlace); }},
+std::ostream &operator<<(std::ostream &os, const UsersAct &a) { return os << a.name; }
+
+void PressCtrl(MainWindow &w, Qt::Key key) { QTest::keyClick(&w, key, Qt::ControlModifier); }
+void ChoosePort(MainWindow &w) { w.menuAction(Command::SetupCommunicationPort)->trigger(); }
+void MemoryMapGesture(MainWindow &w)
+{
+    QTest::mouseClick(w.mdiArea()->viewport(), Qt::RightButton, kGestureKeys, kGesturePlace);
+}
+
+// A box the user opens, or has refused, while the main window's own link runs.
+const UsersAct kUsersBoxes[] = {
+    {"ReadRefused", [](MainWindow &w) { PressCtrl(w, Qt::Key_R); }},
+    {"OpenFile", [](MainWindow &w) { PressCtrl(w, Qt::Key_O); }},
+    {"PortRefused", ChoosePort},
+    {"MemoryMapRefused", MemoryMapGesture},
     {"ExitRefused", [](MainWindow &w) { w.close(); }},
 };
 
@@ -99,7 +109,6 @@ struct LinkEnd {
     Command command;
 };
 
-std::ostream &operator<<(std::ostream &os, const UsersBox &b) { return os << b.name; }
 std::ostream &operator<<(std::ostream &os, const LinkEnd &e) { return os << e.name; }
 
 // A case's name: its link end's and its other part's, e.g. "TestMode_Read".
@@ -111,7 +120,7 @@ const LinkEnd kLinkEnds[] = {{"RadioInformation", Command::ToolRadioInformation}
                              {"TestMode", Command::ProgramTestMode}};
 
 class BoxOpenAtTheLinksEndTest : public MainLinkWiringTest,
-                                 public ::testing::WithParamInterface<std::tuple<LinkEnd, UsersBox>> {};
+                                 public ::testing::WithParamInterface<std::tuple<LinkEnd, UsersAct>> {};
 
 // A box the user has open when the main window's link comes to its end stays
 // answerable, the main window with it: the radio information window or the
@@ -176,7 +185,7 @@ TEST_P(BoxOpenAtTheLinksEndTest, StaysAnswerableAndTheLinksWindowFollows)
 
     w.runCommand(end.command);
     ASSERT_TRUE(Link().exchange);
-    box.open(w);
+    box.act(w);
 
     EXPECT_TRUE(look.done) << "no box was open when the exchange ended";
     EXPECT_TRUE(look.boxEnabled) << qPrintable(look.box);
@@ -213,23 +222,15 @@ INSTANTIATE_TEST_SUITE_P(EveryBox, BoxOpenAtTheLinksEndTest,
 // A command that would take the port or copy the image, given as the user
 // gives it while the main window's link runs, just as a reply of data is held
 // (its acknowledgement comes 100 ms late).
-struct HeldCommand {
-    const char *name;
-    std::function<void(MainWindow &)> give;
-};
-
-std::ostream &operator<<(std::ostream &os, const HeldCommand &c) { return os << c.name; }
-
-const HeldCommand kHeldCommands[] = {
-    {"Read", [](MainWindow &w) { QTest::keyClick(&w, Qt::Key_R, Qt::ControlModifier); }},
-    {"Write", [](MainWindow &w) { QTest::keyClick(&w, Qt::Key_W, Qt::ControlModifier); }},
-    {"PortChoice", [](MainWindow &w) { w.menuAction(Command::SetupCommunicationPort)->trigger(); }},
-    {"MemoryMap",
-     [](MainWindow &w) { QTest::mouseClick(w.mdiArea()->viewport(), Qt::RightButton, kGestureKeys, kGesturePlace); }},
+const UsersAct kHeldCommands[] = {
+    {"Read", [](MainWindow &w) { PressCtrl(w, Qt::Key_R); }},
+    {"Write", [](MainWindow &w) { PressCtrl(w, Qt::Key_W); }},
+    {"PortChoice", ChoosePort},
+    {"MemoryMap", MemoryMapGesture},
 };
 
 class HeldCommandTest : public MainLinkWiringTest,
-                        public ::testing::WithParamInterface<std::tuple<LinkEnd, HeldCommand>> {};
+                        public ::testing::WithParamInterface<std::tuple<LinkEnd, UsersAct>> {};
 
 // Refused with the message Read and Write give, before anything opens: no
 // transfer, no port choice (which would hold the program up probing the
@@ -278,7 +279,7 @@ TEST_P(HeldCommandTest, IsRefusedAndTheExchangeRunsOn)
             return;
         given = true;
         EXPECT_TRUE(Link().exchange);
-        command.give(w);
+        command.act(w);
     });
     watch->start(1);
 
@@ -366,7 +367,7 @@ TEST_F(MainLinkWiringTest, TheDisabledMainWindowTakesNoMemoryMapGesture)
                 map->done(0);
             }
         });
-        QTest::mouseClick(w.mdiArea()->viewport(), Qt::RightButton, kGestureKeys, kGesturePlace);
+        MemoryMapGesture(w);
         QTest::qWait(80);
         EXPECT_FALSE(mapShown);
         EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
@@ -396,7 +397,7 @@ TEST_F(MainLinkWiringTest, GestureOpensTheMemoryMapAndAModelChangeStartsANewDocu
         QTest::keyClick(d->windowHandle(), Qt::Key_9);
         QTest::mouseClick(d->okButton(), Qt::LeftButton);
     });
-    QTest::mouseClick(w.mdiArea()->viewport(), Qt::RightButton, kGestureKeys, kGesturePlace);
+    MemoryMapGesture(w);
 
     EXPECT_EQ(Image().at(addr::ModelCode), 0xF9);
     EXPECT_EQ(Image().bytes(), radiosim::SimulatedRadio::DefaultMemory(0x33, 0xF9));
