@@ -339,8 +339,7 @@ TEST_P(EntryNoiseTest, RetryCompletesWithWhatTheRadioHolds)
         EXPECT_EQ(Link().testPointValues, (std::array<uint8_t, 9>{11, 12, 13, 14, 15, 16, 17, 18, 19}));
     } else {
         ASSERT_EQ(link->outcome(), MainLink::Outcome::InfoShown);
-        EXPECT_EQ(sentAfterQuestion().right(16), QByteArray("KOVAINF\x02\x06NRK\x06P\x06"
-                                                            "E"));
+        EXPECT_EQ(sentAfterQuestion().right(16), ExpectedRadioInfoBytes());
         DJJInfoForm *form = shownWindow<DJJInfoForm>();
         ASSERT_TRUE(form);
         EXPECT_EQ(form->serialLabel()->text(), "ABCDEFG X 12345678");

@@ -53,17 +53,6 @@ inline Fault MakeFault(FaultKind kind, Request on, int occurrence, int bytes = 0
     return f;
 }
 
-// The bytes the test-mode entry sends when `channels` test channels are read:
-// the mode word, the identity and the tuning block, each acknowledged, then
-// each test channel asked for and acknowledged.
-inline QByteArray ExpectedTestEntryBytes(int channels = 16)
-{
-    QByteArray bytes("KOVATST\x02\x06\x05\x06");
-    for (int n = 1; n <= channels; ++n)
-        bytes.append('\x10').append(char(n)).append('\x06');
-    return bytes;
-}
-
 // The windows the main window's link ends with, closed and deleted. The
 // test-mode window closes only once it has taken the radio out of test mode:
 // that is waited for, so that nothing of it reaches the next test.

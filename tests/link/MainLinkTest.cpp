@@ -100,8 +100,7 @@ TEST_F(MainLinkTest, RadioInformationShowsTheSerialNumberAndTheImagesModel)
 {
     EXPECT_EQ(radioInformation(), MainLink::Outcome::InfoShown);
 
-    EXPECT_EQ(radio.bytesFromPc(), QByteArray("KOVAINF\x02\x06NRK\x06P\x06"
-                                              "E"));
+    EXPECT_EQ(radio.bytesFromPc(), ExpectedRadioInfoBytes());
     EXPECT_EQ(radio.bytesFromPc().size(), 16);
     EXPECT_EQ(radio.mode(), RadioMode::Idle);
     EXPECT_TRUE(messages.isEmpty());
@@ -188,8 +187,7 @@ TEST_F(MainLinkTest, IdentityNotBeginningWithP_AsksRetryOrCancel)
     // The next command starts again from the mode-entry word.
     radio.clearTranscript();
     EXPECT_EQ(radioInformation(), MainLink::Outcome::InfoShown);
-    EXPECT_EQ(radio.bytesFromPc(), QByteArray("KOVAINF\x02\x06NRK\x06P\x06"
-                                              "E"));
+    EXPECT_EQ(radio.bytesFromPc(), ExpectedRadioInfoBytes());
 }
 
 TEST_F(MainLinkTest, AnyIdentityBeginningWithP_IsAccepted)
@@ -382,8 +380,7 @@ TEST_F(MainLinkTest, GoodReplyToTheModeWordAfterAWrongByteIsTaken)
     radio.addFault(MakeFault(FaultKind::StrayByte, Request::InfoWord, 1, 0, 110));
     EXPECT_EQ(radioInformation(), MainLink::Outcome::InfoShown);
     EXPECT_TRUE(messages.isEmpty());
-    EXPECT_EQ(radio.bytesFromPc(), QByteArray("KOVAINF\x02\x06NRK\x06P\x06"
-                                              "E"));
+    EXPECT_EQ(radio.bytesFromPc(), ExpectedRadioInfoBytes());
 }
 
 // A wrong byte in any step after the mode word's raises the question at

@@ -157,8 +157,7 @@ TEST_P(SlowRadioTest, TheQuestionComesBeforeAnythingOfTheShiftedReplyIsUsed)
     case Exchange::RadioInfo: {
         ASSERT_EQ(link->outcome(), MainLink::Outcome::InfoShown);
         EXPECT_EQ(messages.size(), 1);
-        EXPECT_EQ(sentAfter, QByteArray("KOVAINF\x02\x06NRK\x06P\x06"
-                                        "E"));
+        EXPECT_EQ(sentAfter, ExpectedRadioInfoBytes());
         const QByteArray info(reinterpret_cast<const char *>(Link().radioInfoData.data()), 34);
         EXPECT_EQ(info.toHex(' '), radio.infoBlock().toHex(' '));
         DJJInfoForm *form = shownWindow<DJJInfoForm>();

@@ -5,6 +5,7 @@
 #include "ShellFixture.h"
 #include "SimulatedRadio.h"
 #include "support/ModalInput.h"
+#include "support/TestBytes.h"
 
 #include "link/CPUForm.h"
 #include "link/DJJInfoForm.h"
@@ -290,13 +291,7 @@ TEST_P(HeldCommandTest, IsRefusedAndTheExchangeRunsOn)
     closer->stop();
 
     EXPECT_TRUE(given);
-    QByteArray exchange("KOVAINF\x02\x06NRK\x06P\x06"
-                        "E");
-    if (!info) {
-        exchange = QByteArray("KOVATST\x02\x06\x05\x06");
-        for (int n = 1; n <= 16; ++n)
-            exchange.append('\x10').append(char(n)).append('\x06');
-    }
+    const QByteArray exchange = info ? ExpectedRadioInfoBytes() : ExpectedTestEntryBytes();
     EXPECT_TRUE(radio.bytesFromPc().startsWith(exchange)) << radio.bytesFromPc().toHex().toStdString();
     EXPECT_TRUE(opened.isEmpty()) << qPrintable(opened.join(QLatin1Char(' ')));
     ASSERT_EQ(messages.size(), 1u);
