@@ -72,15 +72,19 @@ protected:
     }
 
     // Waits until the `n`-th acknowledgement since the transcript was
-    // cleared has been answered and the answer taken: the quiet time after
-    // it runs.
-    bool quietTimeRuns(int n, TestModeLink &link)
+    // cleared has been answered and the answer taken, and gives `command`
+    // while the quiet time after it runs; `quietMs` is that quiet time.
+    bool giveInQuietTime(int n, TestModeLink &link, int &quietMs, const std::function<void()> &command)
     {
         return WaitLive(
-            [this, n, &link] {
+            [&] {
                 const QList<radiosim::WireByte> bytes = radio.transcript();
-                return requestsOf(R::Ack).size() >= n && !bytes.isEmpty() && !bytes.last().fromPc &&
-                       link.port().inBufferCountNow() == 0 && link.frameInFlight();
+                if (requestsOf(R::Ack).size() < n || bytes.isEmpty() || bytes.last().fromPc ||
+                    link.port().inBufferCountNow() != 0 || !link.frameInFlight())
+                    return false;
+                quietMs = link.quietMs();
+                command();
+                return true;
             },
             5000);
     }
@@ -209,15 +213,11 @@ TEST_F(SlowRadioTest, ACommandGivenDuringTheQuietTimeWaitsForIt)
             click(measured()->startButton());
             ASSERT_TRUE(WaitLive([this] { return measured()->valueToKeep() == 0x42; }, 5000));
             radio.setMeasuredValue(0x43); // the second measurement differs from the first
-            ASSERT_TRUE(quietTimeRuns(2, link));
-            quietMs = link.quietMs();
-            click(window->okButton());
+            ASSERT_TRUE(giveInQuietTime(2, link, quietMs, [this] { click(window->okButton()); }));
         } else {
             form->tuneList()->setCurrentRow(0);
             click(form->tuneButton());
-            ASSERT_TRUE(quietTimeRuns(1, link));
-            quietMs = link.quietMs();
-            click(form->narrowButton());
+            ASSERT_TRUE(giveInQuietTime(1, link, quietMs, [this] { click(form->narrowButton()); }));
         }
         EXPECT_GT(quietMs, kTurnaroundMs);
 

@@ -11,7 +11,9 @@
 namespace kova::test {
 
 // Runs the event loop until `done` holds or `timeoutMs` has passed; whether
-// `done` holds.
+// `done` held. The loop may handle more events before it returns (a busy
+// machine brings several at once), so a state that lasts only a moment may
+// have passed by then: act on it from within `done`.
 inline bool WaitLive(const std::function<bool()> &done, int timeoutMs)
 {
     if (done())
@@ -19,14 +21,17 @@ inline bool WaitLive(const std::function<bool()> &done, int timeoutMs)
     QEventLoop loop;
     QTimer poll;
     poll.setInterval(1);
+    bool held = false;
     QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
-        if (done())
+        if (!held && done()) {
+            held = true;
             loop.quit();
+        }
     });
     QTimer::singleShot(timeoutMs, &loop, &QEventLoop::quit);
     poll.start();
     loop.exec();
-    return done();
+    return held || done();
 }
 
 } // namespace kova::test
