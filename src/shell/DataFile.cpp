@@ -4,12 +4,15 @@
 #include <QFileInfo>
 #include <QRandomGenerator>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
+#include <vector>
 
 namespace kova {
 
@@ -69,12 +72,15 @@ int RefusalToFollow(const struct stat &link, const QByteArray &folder, bool guar
 }
 
 // The folder `folder` with no link in its path, as the system itself finds
-// it: opened by the system, so that each link on the way is followed, or
-// refused, as the system does for this user, then named by the system. 0, or
-// the errno of the failure.
+// it: opened by the system, so that each link on the way is followed as the
+// system follows it for this user, then named by the system. 0, or the errno
+// of the failure.
 int RealFolder(const QByteArray &folder, QByteArray &real)
 {
-    const int fd = ::open(folder.constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    // Opened as "folder/.", so that a link naming the folder is followed as
+    // the system follows the folders of any path: its guard on links in
+    // shared folders is for the link that names the file alone.
+    const int fd = ::open(Joined(folder, ".").constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0)
         return errno;
     const QByteArray opened = "/proc/self/fd/" + QByteArray::number(fd);
@@ -178,6 +184,74 @@ bool GiveOwnerOf(int fd, const struct stat &old)
     return ::fchown(fd, old.st_uid, old.st_gid) == 0;
 }
 
+// The names of a file's extended attributes, its access list among them
+// ("system.posix_acl_access"), as `list` (llistxattr or flistxattr on the
+// file) gives them. A file system that keeps none gives none. False when
+// they cannot be read.
+template <typename List>
+bool AttributeNames(const List &list, std::vector<QByteArray> &names)
+{
+    for (;;) {
+        const ssize_t size = list(nullptr, 0);
+        if (size < 0)
+            return errno == ENOTSUP;
+        QByteArray buffer(qsizetype(size), '\0');
+        const ssize_t n = list(buffer.data(), size_t(buffer.size()));
+        if (n < 0 && errno == ERANGE)
+            continue; // more came since the size was asked
+        if (n < 0)
+            return false;
+        names.clear();
+        for (const QByteArray &name : buffer.left(qsizetype(n)).split('\0'))
+            if (!name.isEmpty())
+                names.push_back(name);
+        return true;
+    }
+}
+
+// The value of the extended attribute `name` of the file `file`.
+bool AttributeValue(const QByteArray &file, const QByteArray &name, QByteArray &value)
+{
+    for (;;) {
+        const ssize_t size = ::lgetxattr(file.constData(), name.constData(), nullptr, 0);
+        if (size < 0)
+            return false;
+        value = QByteArray(qsizetype(size), '\0');
+        const ssize_t n = ::lgetxattr(file.constData(), name.constData(), value.data(), size_t(value.size()));
+        if (n >= 0) {
+            value.truncate(qsizetype(n));
+            return true;
+        }
+        if (errno != ERANGE)
+            return false;
+    }
+}
+
+// The new file `fd` is given every extended attribute of the old file `old`,
+// its access list included, and keeps none that the old file has not (such
+// as the access list its folder gives every new file). False where one cannot
+// be given or taken away: the new file would not let the same users do the
+// same things as the old one, or would lose a mark the old one carries.
+bool GiveAttributesOf(int fd, const QByteArray &old)
+{
+    std::vector<QByteArray> names;
+    if (!AttributeNames([&old](char *list, size_t size) { return ::llistxattr(old.constData(), list, size); }, names))
+        return false;
+    for (const QByteArray &name : names) {
+        QByteArray value;
+        if (!AttributeValue(old, name, value) ||
+            ::fsetxattr(fd, name.constData(), value.constData(), size_t(value.size()), 0) != 0)
+            return false;
+    }
+    std::vector<QByteArray> own;
+    if (!AttributeNames([fd](char *list, size_t size) { return ::flistxattr(fd, list, size); }, own))
+        return false;
+    for (const QByteArray &name : own)
+        if (std::find(names.begin(), names.end(), name) == names.end() && ::fremovexattr(fd, name.constData()) != 0)
+            return false;
+    return true;
+}
+
 // The system's answers that mean "not allowed here", as against a full disk,
 // a missing folder or a failing device.
 bool IsRefusal(int error) { return error == EACCES || error == EPERM; }
@@ -222,14 +296,16 @@ DataFileWrite WriteInPlace(const QByteArray &name, const QByteArray &bytes)
 enum class Filled {
     Ok,
     Failed,     // errno says why
-    NotTheOwner // the old file's owner and group cannot be given to it
+    NotAsTheOld // the old file's owner and group, or its attributes, cannot be given to it
 };
 
 // All of `bytes` into the new file, which is its maker's alone while they go
-// in; then, where it replaces the file `old`, it takes that file's owner and
-// group and after them its permission bits (a change of owner clears the
-// set-ID bits); then it goes to the disk. `error` is the errno of a failure.
-Filled FillNewFile(int fd, const QByteArray &bytes, const struct stat *old, int &error)
+// in; then, where it replaces the file `oldName` (`old` as lstat gave it), it
+// takes that file's owner and group, after them its permission bits (a change
+// of owner clears the set-ID bits), and after those its extended attributes
+// (a change of the bits rewrites an access list's mask); then it goes to the
+// disk. `error` is the errno of a failure.
+Filled FillNewFile(int fd, const QByteArray &bytes, const QByteArray &oldName, const struct stat *old, int &error)
 {
     qint64 written = 0;
     if (!WriteAll(fd, bytes, written)) {
@@ -239,10 +315,19 @@ Filled FillNewFile(int fd, const QByteArray &bytes, const struct stat *old, int 
     if (DataFileSaveHooks().newFileFilled)
         DataFileSaveHooks().newFileFilled(fd);
     if (old && !GiveOwnerOf(fd, *old))
-        return Filled::NotTheOwner;
+        return Filled::NotAsTheOld;
     // The bits are the old file's or the save stops: the new file is never
     // left open to other users than the old one was.
-    if ((old && ::fchmod(fd, old->st_mode & 07777) != 0) || ::fsync(fd) != 0) {
+    if (old && ::fchmod(fd, old->st_mode & 07777) != 0) {
+        error = errno;
+        return Filled::Failed;
+    }
+    if (old) {
+        struct stat st {};
+        if (!GiveAttributesOf(fd, oldName) || ::fstat(fd, &st) != 0 || st.st_mode != old->st_mode)
+            return Filled::NotAsTheOld;
+    }
+    if (::fsync(fd) != 0) {
         error = errno;
         return Filled::Failed;
     }
@@ -252,8 +337,8 @@ Filled FillNewFile(int fd, const QByteArray &bytes, const struct stat *old, int 
 // The new bytes go into a file of their own beside the old file `old` (none
 // for a new name), which they replace only once all of them are on the disk.
 // Where the folder takes no new file, or the new file could not be as the old
-// one (its owner and group), or may not replace it, the bytes go into the old
-// file itself. A full disk or any other failure leaves the old file whole and
+// one (its owner and group, its attributes), or may not replace it, the bytes
+// go into the old file itself. A full disk or any other failure leaves the old file whole and
 // nothing beside it.
 DataFileWrite WriteThroughNewFile(const FinalFile &file, const struct stat *old, const QByteArray &bytes)
 {
@@ -270,12 +355,12 @@ DataFileWrite WriteThroughNewFile(const FinalFile &file, const struct stat *old,
         return write;
     }
     int error = 0;
-    Filled filled = FillNewFile(fd, bytes, old, error);
+    Filled filled = FillNewFile(fd, bytes, file.name, old, error);
     if (::close(fd) != 0 && filled == Filled::Ok) {
         error = errno;
         filled = Filled::Failed;
     }
-    bool inPlace = filled == Filled::NotTheOwner;
+    bool inPlace = filled == Filled::NotAsTheOld;
     if (filled == Filled::Ok) {
         if (::rename(temporary.constData(), file.name.constData()) == 0)
             return Ended(DataFileWrite::Ok);
@@ -340,6 +425,12 @@ DataFileWrite WriteDataFile(const QString &path, const FrameData &image)
         return Ended(DataFileWrite::CannotWrite, errno);
     if (replacing && !S_ISREG(old.st_mode)) {
         return Ended(DataFileWrite::WrongType);
+    }
+    // A file the program's user may not open for writing is not replaced
+    // either: a read-only file stays as it is, the user's own included.
+    if (replacing && ::faccessat(AT_FDCWD, file.name.constData(), W_OK, AT_EACCESS) != 0) {
+        const int error = errno;
+        return Ended(IsRefusal(error) ? DataFileWrite::FileRefused : DataFileWrite::CannotWrite, error);
     }
     const QByteArray bytes = EncodeDataFile(image);
     // A file of more than one name is one file: a new file would take this

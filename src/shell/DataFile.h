@@ -47,27 +47,34 @@ struct DataFileWrite {
 // which replaces the old file only when all 1040 bytes are on the disk, so a
 // name as long as the folder takes can be saved over. While the bytes go in,
 // that new file is its maker's alone (read and write by its owner only); then
-// it takes the old file's owner and group, and after them its permission bits,
-// set-ID and sticky bits included. A new name, with no file to replace, gets
+// it takes the old file's owner and group, after them its permission bits,
+// set-ID and sticky bits included, and after those every extended attribute
+// of the old file (its access list among them), keeping none of its own that
+// the old file has not. A new name, with no file to replace, gets
 // what any new file gets (0666 less the umask, the program's user). The
 // temporary folder is never used: the new file is made in the folder of the
 // file it replaces.
 // A symbolic link is followed as the system follows it: each link's target is
 // taken from the folder the link really is in, so the file written is the one
-// Open reads; it gets the new bytes and the links stay. A link the system
-// would not follow for this user (fs.protected_symlinks: another user's link
-// in a sticky folder all may write into) is not followed, in the folders of
-// the path either: the save fails ("Permission denied") and nothing changes.
+// Open reads; it gets the new bytes and the links stay. A link naming the
+// file that the system would not follow for this user (fs.protected_symlinks,
+// also where that cannot be read: another user's link in a sticky folder all
+// may write into) is not followed: the save fails ("Permission denied") and
+// nothing changes. Links in the folders of the path are followed as the
+// system follows them.
+// A file the program's user may not open for writing is neither written nor
+// replaced, a read-only file of the user's own included: the save is refused
+// (FileRefused) and nothing changes.
 // The bytes are written into the old file itself, which keeps its mode, its
 // owner and group, its inode and its other names, where:
 // - the folder takes no new file;
 // - the new file cannot be given the old file's owner and group (a file of
-//   another user, or of a group the program's user is not in);
+//   another user, or of a group the program's user is not in), or one of its
+//   extended attributes (a "security." or "trusted." name for a user other
+//   than root);
 // - the old file may not be replaced by another (a sticky folder);
 // - the file has more than one name (hard links), so that every name shows
 //   the new bytes.
-// Where the program's user may not write the file itself either, the save is
-// refused (FileRefused) and nothing changes: the file never changes owner.
 // Only a failure while the bytes go into the file itself leaves it damaged
 // (Damaged). A full disk or any other failure with the new file keeps the old
 // file whole, and nothing is left beside it.
@@ -78,7 +85,7 @@ DataFileWrite WriteDataFile(const QString &path, const FrameData &image);
 // What the save lets a test watch, process-wide; ResetSaveHooks() empties it.
 struct SaveHooks {
     // Runs once all the bytes are in the new file, before it takes the old
-    // file's owner and mode, with the new file's descriptor.
+    // file's owner, mode and attributes, with the new file's descriptor.
     std::function<void(int fd)> newFileFilled;
 };
 

@@ -1,7 +1,8 @@
-// A radio that answers late: each reply comes 20 to 150 ms after its frame's
-// last byte, later than the program's least quiet time; at 120 and 150 ms
-// later than 100 ms too, yet within the exchange's own reply wait (200 ms on
-// the main window's link, 300 ms at Read). A reply that carries data comes
+// A radio that answers late: each reply comes 20 to 250 ms after its frame's
+// last byte, later than the program's least quiet time; from 120 ms on later
+// than 100 ms too, and at 250 ms later than the main window's link's reply
+// wait, yet within the exchange's own reply wait (200 ms on the main window's
+// link, 300 ms at Read). A reply that carries data comes
 // shifted by a noise byte, its last byte 0x06 held until the program's next
 // frame, where it passes as the acknowledgement; the radio's own
 // acknowledgement comes only after its turnaround. The quiet time follows
@@ -45,6 +46,7 @@ const SlowCase kCases[] = {
     {"TuningBlockAtTheEntryAt120ms", Exchange::TestEntry, Request::TuningData, 1, 120},
     {"ReadIdentityAt20ms", Exchange::Read, Request::Ident, 1, 20},
     {"ReadIdentityAt150ms", Exchange::Read, Request::Ident, 1, 150},
+    {"ReadIdentityAt250ms", Exchange::Read, Request::Ident, 1, 250},
     {"WriteIdentityAt20ms", Exchange::Write, Request::Ident, 1, 20},
     {"WriteIdentityAt40ms", Exchange::Write, Request::Ident, 1, 40},
     {"WriteIdentityAt40msHeldUp", Exchange::Write, Request::Ident, 1, 40, 250},

@@ -85,6 +85,7 @@ const QPoint kGesturePlace(807, 7);
 struct UsersAct {
     const char *name;
     std::function<void(MainWindow &)> act;
+    const char *box = nullptr; // the class of the box it opens
 };
 
 std::ostream &operator<<(std::ostream &os, const UsersAct &a) { return os << a.name; }
@@ -97,12 +98,13 @@ void MemoryMapGesture(MainWindow &w)
 }
 
 // A box the user opens, or has refused, while the main window's own link runs.
+// Open is not held back: its file dialog comes.
 const UsersAct kUsersBoxes[] = {
-    {"ReadRefused", [](MainWindow &w) { PressCtrl(w, Qt::Key_R); }},
-    {"OpenFile", [](MainWindow &w) { PressCtrl(w, Qt::Key_O); }},
-    {"PortRefused", ChoosePort},
-    {"MemoryMapRefused", MemoryMapGesture},
-    {"ExitRefused", [](MainWindow &w) { w.close(); }},
+    {"ReadRefused", [](MainWindow &w) { PressCtrl(w, Qt::Key_R); }, "QMessageBox"},
+    {"OpenFile", [](MainWindow &w) { PressCtrl(w, Qt::Key_O); }, "QFileDialog"},
+    {"PortRefused", ChoosePort, "QMessageBox"},
+    {"MemoryMapRefused", MemoryMapGesture, "QMessageBox"},
+    {"ExitRefused", [](MainWindow &w) { w.close(); }, "QMessageBox"},
 };
 
 struct LinkEnd {
@@ -189,6 +191,7 @@ TEST_P(BoxOpenAtTheLinksEndTest, StaysAnswerableAndTheLinksWindowFollows)
     box.act(w);
 
     EXPECT_TRUE(look.done) << "no box was open when the exchange ended";
+    EXPECT_EQ(look.box, QLatin1String(box.box));
     EXPECT_TRUE(look.boxEnabled) << qPrintable(look.box);
     EXPECT_TRUE(look.mainEnabled);
     EXPECT_TRUE(look.exchangeRunning);

@@ -15,12 +15,14 @@
 #include <linux/fs.h>
 #include <map>
 #include <poll.h>
+#include <sched.h>
 #include <signal.h>
 #include <sys/ioctl.h>
 #include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 namespace kova::test {
@@ -199,6 +201,22 @@ private:
     QByteArray old_;
 };
 
+// Hides the system's guard on links in shared folders from this process and
+// its children: an empty file system of their own over /proc/sys/fs, in a
+// mount namespace of their own, so that the setting cannot be read. Returns
+// why it could not be hidden, or nothing. For a child process alone.
+QByteArray HideTheLinkGuard()
+{
+    if (::unshare(CLONE_NEWNS) != 0)
+        return "no mount namespace of its own could be had here (unshare)";
+    if (::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+        ::mount("tmpfs", "/proc/sys/fs", "tmpfs", 0, "size=4k,mode=0755") != 0)
+        return "/proc/sys/fs could not be covered here (mount)";
+    if (QFile(QStringLiteral("/proc/sys/fs/protected_symlinks")).open(QIODevice::ReadOnly))
+        return "fs.protected_symlinks could still be read";
+    return {};
+}
+
 // A small file system of the test's own (tmpfs) mounted on a folder while
 // this lives; `mounted()` is false where the program may not mount one.
 class SmallFileSystem {
@@ -233,6 +251,53 @@ public:
 private:
     QString file_;
 };
+
+// An access list as the system keeps it in the attribute
+// "system.posix_acl_access" (or "system.posix_acl_default" of a folder):
+// version 2, then each entry's tag, permissions and user or group, little-
+// endian, in the order the system takes them.
+struct AclEntry {
+    uint16_t tag;
+    uint16_t perm;
+    uint32_t id;
+};
+constexpr uint16_t kAclOwner = 0x01, kAclUser = 0x02, kAclOwningGroup = 0x04, kAclMask = 0x10, kAclOthers = 0x20;
+constexpr uint32_t kAclNoId = 0xFFFFFFFF;
+
+QByteArray AclValue(std::initializer_list<AclEntry> entries)
+{
+    QByteArray value;
+    const auto put = [&value](auto number) {
+        for (size_t i = 0; i < sizeof number; ++i)
+            value.append(char((number >> (8 * i)) & 0xFF));
+    };
+    put(uint32_t(2));
+    for (const AclEntry &e : entries) {
+        put(e.tag);
+        put(e.perm);
+        put(e.id);
+    }
+    return value;
+}
+
+// Every extended attribute of a file, links not followed: name and value.
+std::map<QByteArray, QByteArray> AttributesOf(const QString &path)
+{
+    std::map<QByteArray, QByteArray> attributes;
+    const QByteArray file = encoded(path);
+    QByteArray names(65536, '\0');
+    const ssize_t n = ::llistxattr(file.constData(), names.data(), size_t(names.size()));
+    if (n < 0)
+        return attributes;
+    for (const QByteArray &name : names.left(n).split('\0')) {
+        if (name.isEmpty())
+            continue;
+        QByteArray value(65536, '\0');
+        const ssize_t size = ::lgetxattr(file.constData(), name.constData(), value.data(), size_t(value.size()));
+        attributes[name] = size < 0 ? QByteArray("unreadable") : value.left(size);
+    }
+    return attributes;
+}
 
 class SavingTest : public ShellTest {
 protected:
@@ -310,9 +375,11 @@ protected:
 
     // Runs `save` (which drives the menus) in a child process: as root, or as
     // the user kUser of group kUserGroup and further group kTeamGroup. The
-    // child's changes to the process (limits, the user) go with it; its
-    // messages come back through a pipe.
-    ChildRun inChild(bool asOtherUser, const std::function<void()> &save)
+    // child's changes to the process (limits, the user, what `prepare` does
+    // before the user is switched) go with it; its messages come back through
+    // a pipe. `prepare` returns why the save cannot be run, or nothing.
+    ChildRun inChild(bool asOtherUser, const std::function<void()> &save,
+                     const std::function<QByteArray()> &prepare = {})
     {
         ChildRun run;
         int pipeEnds[2];
@@ -325,8 +392,12 @@ protected:
             ::close(pipeEnds[0]);
             QByteArray report;
             const gid_t groups[] = {kTeamGroup};
-            if (asOtherUser && (::setgroups(1, groups) != 0 || ::setresgid(kUserGroup, kUserGroup, kUserGroup) != 0 ||
-                                ::setresuid(kUser, kUser, kUser) != 0)) {
+            const QByteArray notPrepared = prepare ? prepare() : QByteArray();
+            if (!notPrepared.isEmpty()) {
+                report = "skipped: " + notPrepared;
+            } else if (asOtherUser &&
+                       (::setgroups(1, groups) != 0 || ::setresgid(kUserGroup, kUserGroup, kUserGroup) != 0 ||
+                        ::setresuid(kUser, kUser, kUser) != 0)) {
                 report = "skipped: the program may not switch to another user here";
             } else if (asOtherUser && ::access(encoded(dir.path()).constData(), X_OK) != 0) {
                 report = "skipped: another user cannot reach the test's folder " + encoded(dir.path());
@@ -690,8 +761,9 @@ TEST_F(SavingTest, RefusalsSayWhetherTheFolderOrTheFileRefused)
 // not be as (another user's, or of a group the user is not in), or a file of
 // more than one name: the bytes go into the file itself, which keeps its
 // mode, owner, group and inode, and every name shows them. Where the user may
-// not write the file, or make a new one in the folder, the refusal says
-// which, and the file keeps its owner and bytes.
+// not write the file (a read-only file of the user's own too), or make a new
+// one in the folder, the refusal says which, and the file keeps its owner and
+// bytes.
 TEST_F(SavingTest, AnotherUserSavesWhatTheyMayWrite)
 {
     if (::geteuid() != 0)
@@ -714,6 +786,9 @@ TEST_F(SavingTest, AnotherUserSavesWhatTheyMayWrite)
                      encoded(path(QStringLiteral("second-name.dat"))).constData()),
               0);
     makeFile(QStringLiteral("mine/theirs.dat"), 0644, kOtherUser, kOtherUser);
+    makeFile(QStringLiteral("mine/read-only.dat"), 0444, kUser, kUserGroup);
+    makeFile(QStringLiteral("mine/their-group.dat"), 0644, kOtherUser, kUserGroup);
+    makeFile(QStringLiteral("mine/shared-group.dat"), 0664, kOtherUser, kUserGroup);
     const QString denied = qt_error_string(EACCES);
 
     enum Outcome { InPlace, Refused };
@@ -741,6 +816,15 @@ TEST_F(SavingTest, AnotherUserSavesWhatTheyMayWrite)
          refusal(QStringLiteral("locked.dat"), QStringLiteral("The file itself may not be written.\n") + denied)},
         {"another user's read-only file in the user's own folder", "mine/theirs.dat", Refused,
          refusal(QStringLiteral("theirs.dat"), QStringLiteral("The file itself may not be written.\n") + denied)},
+        {"the user's own read-only file in the user's own folder", "mine/read-only.dat", Refused,
+         refusal(QStringLiteral("read-only.dat"), QStringLiteral("The file itself may not be written.\n") + denied)},
+        {"another user's file of the user's group, read-only to it, in the user's folder", "mine/their-group.dat",
+         Refused,
+         refusal(QStringLiteral("their-group.dat"), QStringLiteral("The file itself may not be written.\n") + denied)},
+        {"another user's group-writable file of the user's group, in the user's folder",
+         "mine/shared-group.dat",
+         InPlace,
+         {}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
@@ -816,7 +900,8 @@ TEST_F(SavingTest, AFileOfMoreThanOneNameGetsTheBytesUnderEveryName)
 // A file replaced through a new file ends with exactly the old file's mode,
 // its set-user-ID, set-group-ID and sticky bits included, also where the new
 // file is given another owner (which, done after the bits, would clear the
-// set-ID bits).
+// set-ID bits). Root saves over a read-only file, as the system lets root
+// write it.
 TEST_F(SavingTest, ModesComeThroughTheNewFileExactly)
 {
     if (::geteuid() != 0)
@@ -831,7 +916,9 @@ TEST_F(SavingTest, ModesComeThroughTheNewFileExactly)
                           {06750, kUser, kTeamGroup},
                           {01644, kUser, kUserGroup},
                           {06755, 0, 0},
-                          {02750, 0, kTeamGroup}};
+                          {02750, 0, kTeamGroup},
+                          {0444, 0, 0},
+                          {0444, kUser, kUserGroup}};
     for (const Case &c : cases) {
         const QString name = QStringLiteral("m%1-%2.dat").arg(c.mode, 0, 8).arg(c.uid);
         SCOPED_TRACE(name.toStdString());
@@ -905,36 +992,52 @@ TEST_F(SavingTest, NoRoomForANewFileLeavesTheOldFileWhole)
     expectNothingSaved();
 }
 
-// With the system's guard on links in shared folders on, a link in a sticky
-// folder all may write into is followed only where it is the saving user's or
-// the folder owner's, in the folders of the path as at its end: another's
-// link is refused as the system refuses it, and nothing changes. Where the
-// folder is not such a folder, or the guard is off, the link is followed.
-// The guard is the whole machine's: this test alone sets it, and sets it back.
+// With the system's guard on links in shared folders on, a link naming the
+// file in a sticky folder all may write into is followed only where it is the
+// saving user's or the folder owner's, at every step of a chain of links:
+// another's link is refused as the system refuses it, and nothing changes. A
+// guard that cannot be read counts as on. Where the folder is not such a
+// folder, or the guard is off, the link is followed; so are links in the
+// folders of the path, which the system does not guard. The guard is the
+// whole machine's: this test alone sets it, and sets it back.
 TEST_F(SavingTest, LinksAreFollowedOnlyWhereTheSystemFollowsThem)
 {
     if (::geteuid() != 0)
         GTEST_SKIP() << "only root may set fs.protected_symlinks and give links to other users: not run";
     LinkGuardSetting guard;
+    enum Kind {
+        FileLink,       // shared/l.dat -> ../target.dat
+        FolderLink,     // shared/dir -> ../real, saved as shared/dir/x.dat
+        ThroughOwnLink, // the saver's own via.dat -> shared/l.dat -> ../target.dat
+        ToNewFile       // shared/l.dat -> ../new.dat, not there yet
+    };
     struct Case {
         const char *what;
         bool guarded;
         mode_t folderMode; // the folder "shared" that holds the link
         uid_t folderOwner;
         uid_t linkOwner;
-        bool folderLink; // shared/dir -> ../real, else shared/l.dat -> ../target.dat
+        Kind kind;
         bool followed;
+        bool guardUnreadable = false; // the save runs where the guard cannot be read
     };
     const Case cases[] = {
-        {"another user's link in root's sticky folder", true, 01777, 0, kUser, false, false},
-        {"the saver's link in another user's sticky folder", true, 01777, kUser, 0, false, true},
-        {"the folder owner's link in their sticky folder", true, 01777, kUser, kUser, false, true},
-        {"another user's link in a sticky folder only its owner writes", true, 01755, 0, kUser, false, true},
-        {"another user's folder link in root's sticky folder", true, 01777, 0, kUser, true, false},
-        {"another user's folder link in a folder all may write", true, 0777, 0, kUser, true, true},
-        {"another user's link in root's sticky folder, the guard off", false, 01777, 0, kUser, false, true},
-        {"another user's folder link in root's sticky folder, the guard off", false, 01777, 0, kUser, true, true},
+        {"another user's link in root's sticky folder", true, 01777, 0, kUser, FileLink, false},
+        {"the saver's link in another user's sticky folder", true, 01777, kUser, 0, FileLink, true},
+        {"the folder owner's link in their sticky folder", true, 01777, kUser, kUser, FileLink, true},
+        {"another user's link in a sticky folder only its owner writes", true, 01755, 0, kUser, FileLink, true},
+        {"another user's link in a folder all may write, not sticky", true, 0777, 0, kUser, FileLink, true},
+        {"the saver's own link to another user's link in root's sticky folder", true, 01777, 0, kUser, ThroughOwnLink,
+         false},
+        {"another user's link to a file not yet there, in an ordinary folder", true, 0755, 0, kUser, ToNewFile, true},
+        {"another user's folder link in root's sticky folder", true, 01777, 0, kUser, FolderLink, true},
+        {"another user's folder link in a folder all may write", true, 0777, 0, kUser, FolderLink, true},
+        {"another user's link in root's sticky folder, the guard off", false, 01777, 0, kUser, FileLink, true},
+        {"another user's folder link in root's sticky folder, the guard off", false, 01777, 0, kUser, FolderLink, true},
+        {"another user's link in root's sticky folder, the guard off but unreadable", false, 01777, 0, kUser, FileLink,
+         false, true},
     };
+    QStringList skipped;
     int number = 0;
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
@@ -946,29 +1049,235 @@ TEST_F(SavingTest, LinksAreFollowedOnlyWhereTheSystemFollowsThem)
         makeFile(root + QStringLiteral("/target.dat"), 0644);
         makeFolder(root + QStringLiteral("/shared"), c.folderMode, c.folderOwner, c.folderOwner);
         const QString link =
-            path(root + (c.folderLink ? QStringLiteral("/shared/dir") : QStringLiteral("/shared/l.dat")));
-        ASSERT_TRUE(QFile::link(c.folderLink ? QStringLiteral("../real") : QStringLiteral("../target.dat"), link));
+            path(root + (c.kind == FolderLink ? QStringLiteral("/shared/dir") : QStringLiteral("/shared/l.dat")));
+        const QString target = c.kind == FolderLink  ? QStringLiteral("../real")
+                               : c.kind == ToNewFile ? QStringLiteral("../new.dat")
+                                                     : QStringLiteral("../target.dat");
+        ASSERT_TRUE(QFile::link(target, link));
         ASSERT_EQ(::lchown(encoded(link).constData(), c.linkOwner, c.linkOwner), 0);
-        const QString saved = c.folderLink ? link + QStringLiteral("/x.dat") : link;
-        const QString written =
-            path(root + (c.folderLink ? QStringLiteral("/real/x.dat") : QStringLiteral("/target.dat")));
+        QString saved = link;
+        if (c.kind == FolderLink)
+            saved = link + QStringLiteral("/x.dat");
+        if (c.kind == ThroughOwnLink) {
+            saved = path(root + QStringLiteral("/via.dat"));
+            ASSERT_TRUE(QFile::link(QStringLiteral("shared/l.dat"), saved));
+        }
+        const QString written = path(root + (c.kind == FolderLink  ? QStringLiteral("/real/x.dat")
+                                             : c.kind == ToNewFile ? QStringLiteral("/new.dat")
+                                                                   : QStringLiteral("/target.dat")));
         std::map<QString, QByteArray> expected = tree(path(root));
 
-        editAndSave("MnuFileSaveAs", saved);
-        if (c.followed) {
-            EXPECT_EQ(refusals(), std::vector<std::string>());
-            expected[QDir(path(root)).relativeFilePath(written)] = EncodeDataFile(Image());
-            EXPECT_EQ(Document().dataFileName, saved);
+        std::vector<std::string> shown;
+        if (c.guardUnreadable) {
+            Image().set(0x300, uint8_t(Image().at(0x300) + 1));
+            const ChildRun run = inChild(
+                false,
+                [&] {
+                    files = {saved};
+                    answers = {MsgAnswer::Ok};
+                    action("MnuFileSaveAs")->trigger();
+                },
+                HideTheLinkGuard);
+            if (!run.skipped.isEmpty()) {
+                skipped << run.skipped;
+                continue;
+            }
+            shown = run.refusals;
         } else {
-            EXPECT_EQ(refusals(), std::vector<std::string>{
-                                      refusal(QFileInfo(saved).fileName(), qt_error_string(EACCES)).toStdString()});
-            EXPECT_TRUE(FrameDataChanged());
+            editAndSave("MnuFileSaveAs", saved);
+            shown = refusals();
+            EXPECT_EQ(FrameDataChanged(), !c.followed);
+            if (c.followed) {
+                EXPECT_EQ(Document().dataFileName, saved);
+            }
+        }
+        if (c.followed) {
+            EXPECT_EQ(shown, std::vector<std::string>());
+            expected[QDir(path(root)).relativeFilePath(written)] = EncodeDataFile(Image());
+        } else {
+            EXPECT_EQ(shown, std::vector<std::string>{
+                                 refusal(QFileInfo(saved).fileName(), qt_error_string(EACCES)).toStdString()});
         }
         EXPECT_EQ(tree(path(root)), expected);
         struct stat st {};
         ASSERT_EQ(::lstat(encoded(link).constData(), &st), 0);
         EXPECT_EQ(st.st_uid, c.linkOwner);
     }
+    if (!skipped.isEmpty())
+        GTEST_SKIP() << "not run: " << skipped.join(QStringLiteral("; ")).toStdString();
+}
+
+// A file replaced by a new file keeps who may use it: the new file is given
+// every extended attribute of the old one after its owner and mode, its
+// access list (which widens none of the groups' rights) and its user, trusted
+// and security attributes among them, and keeps no access list of its own
+// that its folder gives every new file. Where an attribute cannot be given (a
+// security attribute, for a user other than root), the bytes go into the file
+// itself, which keeps them all. As root and as another user.
+TEST_F(SavingTest, AttributesAndAccessListsAreKept)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "only root may give files to other users and switch to another user: not run";
+    ASSERT_EQ(::chmod(encoded(dir.path()).constData(), 0755), 0);
+    makeFolder(QStringLiteral("plain"), 0755);
+    makeFolder(QStringLiteral("inherits"), 0755);
+    makeFolder(QStringLiteral("mine"), 0755, kUser, kUserGroup);
+    makeFolder(QStringLiteral("mine-inherits"), 0755, kUser, kUserGroup);
+    const QByteArray folderList = AclValue({{kAclOwner, 7, kAclNoId},
+                                            {kAclUser, 7, kOtherUser},
+                                            {kAclOwningGroup, 5, kAclNoId},
+                                            {kAclMask, 7, kAclNoId},
+                                            {kAclOthers, 5, kAclNoId}});
+    for (const char *folder : {"inherits", "mine-inherits"}) {
+        const QByteArray name = encoded(path(QLatin1String(folder)));
+        if (::setxattr(name.constData(), "system.posix_acl_default", folderList.constData(), size_t(folderList.size()),
+                       0) != 0)
+            GTEST_SKIP() << "the test's file system keeps no access lists (" << qt_error_string(errno).toStdString()
+                         << "): not run";
+    }
+    // Read and write for the owner and user kUser, read for the group.
+    const QByteArray list = AclValue({{kAclOwner, 6, kAclNoId},
+                                      {kAclUser, 6, kUser},
+                                      {kAclOwningGroup, 4, kAclNoId},
+                                      {kAclMask, 6, kAclNoId},
+                                      {kAclOthers, 0, kAclNoId}});
+    const QByteArray readers = AclValue({{kAclOwner, 6, kAclNoId},
+                                         {kAclUser, 4, kOtherUser},
+                                         {kAclOwningGroup, 4, kAclNoId},
+                                         {kAclMask, 4, kAclNoId},
+                                         {kAclOthers, 0, kAclNoId}});
+    const QByteArray mark("\x01\x00\xfe tagged", 10);
+
+    using Attributes = std::vector<std::pair<const char *, QByteArray>>;
+    struct Case {
+        const char *what;
+        const char *file;
+        bool asOtherUser;
+        mode_t mode; // before the attributes: an access list sets the group's bits to its mask
+        uid_t uid;
+        gid_t gid;
+        Attributes attributes;
+        bool newFile; // else written into the file itself
+    };
+    const Case cases[] = {
+        {"root's file of another group with an access list",
+         "plain/listed.dat",
+         false,
+         0640,
+         0,
+         kTeamGroup,
+         {{"system.posix_acl_access", list}},
+         true},
+        {"user attributes",
+         "plain/tagged.dat",
+         false,
+         0644,
+         0,
+         0,
+         {{"user.xdg.tags", "blue"}, {"user.backup.mark", mark}},
+         true},
+        {"trusted and security attributes, saved by root",
+         "plain/marked.dat",
+         false,
+         0644,
+         0,
+         0,
+         {{"trusted.kova", "1"}, {"security.kova", "2"}},
+         true},
+        {"another user's file with an access list and a user attribute",
+         "plain/theirs.dat",
+         false,
+         0640,
+         kUser,
+         kUserGroup,
+         {{"system.posix_acl_access", readers}, {"user.xdg.tags", "red"}},
+         true},
+        {"a file of no attribute in a folder that gives new files an access list",
+         "inherits/bare.dat",
+         false,
+         0644,
+         0,
+         0,
+         {},
+         true},
+        {"an access list in a folder that gives new files another",
+         "inherits/listed.dat",
+         false,
+         0640,
+         0,
+         0,
+         {{"system.posix_acl_access", list}},
+         true},
+        {"the user's own file with an access list and a user attribute",
+         "mine/listed.dat",
+         true,
+         0640,
+         kUser,
+         kUserGroup,
+         {{"system.posix_acl_access", readers}, {"user.xdg.tags", "green"}},
+         true},
+        {"the user's own file with a security attribute",
+         "mine/marked.dat",
+         true,
+         0644,
+         kUser,
+         kUserGroup,
+         {{"security.kova", "3"}, {"user.xdg.tags", "grey"}},
+         false},
+        {"the user's own file of no attribute in a folder that gives new files an access list",
+         "mine-inherits/bare.dat",
+         true,
+         0644,
+         kUser,
+         kUserGroup,
+         {},
+         true},
+    };
+    QStringList skipped;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        makeFile(QLatin1String(c.file), c.mode, c.uid, c.gid);
+        const QString file = path(QLatin1String(c.file));
+        ::lremovexattr(encoded(file).constData(), "system.posix_acl_access"); // the one its folder gave it
+        bool given = true;
+        for (const auto &[name, value] : c.attributes) {
+            if (::lsetxattr(encoded(file).constData(), name, value.constData(), size_t(value.size()), 0) != 0) {
+                skipped << QStringLiteral("%1: the test's file system keeps no %2 (%3)")
+                               .arg(QLatin1String(c.what), QLatin1String(name), qt_error_string(errno));
+                given = false;
+                break;
+            }
+        }
+        if (!given)
+            continue;
+        const FileState before = stateOf(file);
+        const std::map<QByteArray, QByteArray> attributes = AttributesOf(file);
+        ASSERT_EQ(attributes.size(), c.attributes.size());
+        const QString folder = QFileInfo(file).path();
+        const QStringList entries = QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+        Image().set(0x300, uint8_t(Image().at(0x300) + 1));
+
+        const ChildRun run = inChild(c.asOtherUser, [&] {
+            files = {file};
+            answers = {MsgAnswer::Ok};
+            action("MnuFileSaveAs")->trigger();
+        });
+        if (!run.skipped.isEmpty()) {
+            skipped << run.skipped;
+            continue;
+        }
+        EXPECT_EQ(run.refusals, std::vector<std::string>());
+        const FileState after = stateOf(file);
+        EXPECT_EQ(after.bytes, EncodeDataFile(Image()));
+        EXPECT_EQ(after.mode, before.mode) << std::oct << after.mode;
+        EXPECT_EQ(after.uid, before.uid);
+        EXPECT_EQ(after.gid, before.gid);
+        EXPECT_EQ(after.inode != before.inode, c.newFile);
+        EXPECT_EQ(AttributesOf(file), attributes);
+        EXPECT_EQ(QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), entries);
+    }
+    if (!skipped.isEmpty())
+        GTEST_SKIP() << "not run: " << skipped.join(QStringLiteral("; ")).toStdString();
 }
 
 // A save whose bytes go into the file itself and stop part way (here at a
