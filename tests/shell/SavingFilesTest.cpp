@@ -209,7 +209,8 @@ QByteArray HideTheLinkGuard()
 {
     if (::unshare(CLONE_NEWNS) != 0)
         return "no mount namespace of its own could be had here (unshare)";
-    if (::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+    // Private first, so that the cover never reaches the machine's own /proc.
+    if (::mount(nullptr, "/proc", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
         ::mount("tmpfs", "/proc/sys/fs", "tmpfs", 0, "size=4k,mode=0755") != 0)
         return "/proc/sys/fs could not be covered here (mount)";
     if (QFile(QStringLiteral("/proc/sys/fs/protected_symlinks")).open(QIODevice::ReadOnly))
