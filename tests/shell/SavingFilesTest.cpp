@@ -332,6 +332,21 @@ protected:
             answers.pop_back(); // no refusal came
     }
 
+    // Save As onto `file`, as a save run in a child process gives it: a
+    // refusal, when one comes, is answered OK.
+    void saveAs(const QString &file)
+    {
+        files = {file};
+        answers = {MsgAnswer::Ok};
+        action("MnuFileSaveAs")->trigger();
+    }
+
+    // The names in a folder, hidden ones included.
+    static QStringList entriesOf(const QString &folder)
+    {
+        return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+    }
+
     // A folder or file of the test's folder, with the mode given and, where
     // asked, the owner and group.
     void makeFolder(const QString &name, mode_t mode, uid_t uid = uid_t(-1), gid_t gid = gid_t(-1))
@@ -667,7 +682,7 @@ TEST_F(SavingTest, TheTemporaryFolderIsNeverUsed)
     EXPECT_FALSE(QFileInfo::exists(path(QStringLiteral("no-such-tmp"))));
     EXPECT_TRUE(QDir(path(QStringLiteral("closed-tmp")))
                     .isEmpty(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot));
-    EXPECT_EQ(QDir(path(QStringLiteral("files"))).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+    EXPECT_EQ(entriesOf(path(QStringLiteral("files"))),
               temporaryFolders.size() == 2 ? QStringList({QStringLiteral("f1.dat"), QStringLiteral("f2.dat")})
                                            : QStringList{QStringLiteral("f1.dat")});
     if (!closed)
@@ -702,9 +717,7 @@ TEST_F(SavingTest, AFileInAFolderThatTakesNoNewFileIsWrittenInPlace)
             EXPECT_EQ(after.uid, before.uid);
             EXPECT_EQ(after.gid, before.gid);
             EXPECT_EQ(after.inode, before.inode);
-            EXPECT_EQ(
-                QDir(path(QStringLiteral("locked"))).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
-                QStringList{QStringLiteral("kept.dat")});
+            EXPECT_EQ(entriesOf(path(QStringLiteral("locked"))), QStringList{QStringLiteral("kept.dat")});
             EXPECT_TRUE(QFileInfo(path(QStringLiteral("link.dat"))).isSymLink());
         }
     }
@@ -832,14 +845,10 @@ TEST_F(SavingTest, AnotherUserSavesWhatTheyMayWrite)
         const QString file = path(QLatin1String(c.file));
         const QString folder = QFileInfo(file).path();
         const FileState before = c.outcome == Refused && !QFileInfo::exists(file) ? FileState() : stateOf(file);
-        const QStringList entries = QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+        const QStringList entries = entriesOf(folder);
         Image().set(0x300, uint8_t(Image().at(0x300) + 1));
 
-        const ChildRun run = inChild(true, [&] {
-            files = {file};
-            answers = {MsgAnswer::Ok};
-            action("MnuFileSaveAs")->trigger();
-        });
+        const ChildRun run = inChild(true, [&] { saveAs(file); });
         if (!run.skipped.isEmpty())
             GTEST_SKIP() << run.skipped.toStdString();
         if (c.outcome == Refused) {
@@ -852,13 +861,13 @@ TEST_F(SavingTest, AnotherUserSavesWhatTheyMayWrite)
             } else {
                 EXPECT_EQ(before.bytes, QByteArray());
             }
-            EXPECT_EQ(QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), entries);
+            EXPECT_EQ(entriesOf(folder), entries);
             continue;
         }
         EXPECT_EQ(run.refusals, std::vector<std::string>());
         const FileState after = stateOf(file);
         EXPECT_EQ(after.bytes, EncodeDataFile(Image()));
-        EXPECT_EQ(QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), entries);
+        EXPECT_EQ(entriesOf(folder), entries);
         EXPECT_EQ(after.mode, before.mode) << std::oct << after.mode;
         EXPECT_EQ(after.uid, before.uid);
         EXPECT_EQ(after.gid, before.gid);
@@ -1072,13 +1081,7 @@ TEST_F(SavingTest, LinksAreFollowedOnlyWhereTheSystemFollowsThem)
         if (c.guardUnreadable) {
             Image().set(0x300, uint8_t(Image().at(0x300) + 1));
             const ChildRun run = inChild(
-                false,
-                [&] {
-                    files = {saved};
-                    answers = {MsgAnswer::Ok};
-                    action("MnuFileSaveAs")->trigger();
-                },
-                HideTheLinkGuard);
+                false, [&] { saveAs(saved); }, HideTheLinkGuard);
             if (!run.skipped.isEmpty()) {
                 skipped << run.skipped;
                 continue;
@@ -1255,14 +1258,10 @@ TEST_F(SavingTest, AttributesAndAccessListsAreKept)
         const std::map<QByteArray, QByteArray> attributes = AttributesOf(file);
         ASSERT_EQ(attributes.size(), c.attributes.size());
         const QString folder = QFileInfo(file).path();
-        const QStringList entries = QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+        const QStringList entries = entriesOf(folder);
         Image().set(0x300, uint8_t(Image().at(0x300) + 1));
 
-        const ChildRun run = inChild(c.asOtherUser, [&] {
-            files = {file};
-            answers = {MsgAnswer::Ok};
-            action("MnuFileSaveAs")->trigger();
-        });
+        const ChildRun run = inChild(c.asOtherUser, [&] { saveAs(file); });
         if (!run.skipped.isEmpty()) {
             skipped << run.skipped;
             continue;
@@ -1275,7 +1274,7 @@ TEST_F(SavingTest, AttributesAndAccessListsAreKept)
         EXPECT_EQ(after.gid, before.gid);
         EXPECT_EQ(after.inode != before.inode, c.newFile);
         EXPECT_EQ(AttributesOf(file), attributes);
-        EXPECT_EQ(QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), entries);
+        EXPECT_EQ(entriesOf(folder), entries);
     }
     if (!skipped.isEmpty())
         GTEST_SKIP() << "not run: " << skipped.join(QStringLiteral("; ")).toStdString();
@@ -1325,7 +1324,7 @@ TEST_F(SavingTest, AWriteStoppedPartWaySaysWhatItLeft)
         const QString file = path(QLatin1String(c.file));
         const QString folder = QFileInfo(file).path();
         const FileState before = stateOf(file);
-        const QStringList entries = QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+        const QStringList entries = entriesOf(folder);
         Image().set(0x300, uint8_t(Image().at(0x300) + 1));
         const QByteArray bytes = EncodeDataFile(Image());
 
@@ -1335,9 +1334,7 @@ TEST_F(SavingTest, AWriteStoppedPartWaySaysWhatItLeft)
             ::signal(SIGXFSZ, SIG_IGN);
             if (::setrlimit(RLIMIT_FSIZE, &limit) != 0)
                 return;
-            files = {file};
-            answers = {MsgAnswer::Ok};
-            action("MnuFileSaveAs")->trigger();
+            saveAs(file);
         });
         if (!run.skipped.isEmpty()) {
             skipped << run.skipped;
@@ -1349,7 +1346,7 @@ TEST_F(SavingTest, AWriteStoppedPartWaySaysWhatItLeft)
         EXPECT_EQ(after.mode, before.mode);
         EXPECT_EQ(after.uid, before.uid);
         EXPECT_EQ(after.inode, before.inode);
-        EXPECT_EQ(QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), entries);
+        EXPECT_EQ(entriesOf(folder), entries);
     }
     if (!skipped.isEmpty())
         GTEST_SKIP() << "not run: " << skipped.join(QStringLiteral("; ")).toStdString();
