@@ -301,10 +301,12 @@ enum class Filled {
 
 // All of `bytes` into the new file, which is its maker's alone while they go
 // in; then, where it replaces the file `oldName` (`old` as lstat gave it), it
-// takes that file's owner and group, after them its permission bits (a change
-// of owner clears the set-ID bits), and after those its extended attributes
-// (a change of the bits rewrites an access list's mask); then it goes to the
-// disk. `error` is the errno of a failure.
+// takes that file's owner and group, then its extended attributes (a change
+// of owner takes a file's capabilities away), whose access list gives it the
+// old file's permissions at once, with no moment of wider ones, and after
+// them its permission bits, set-ID bits included (a change of owner clears
+// them; the access list's mask stays, the old file's group bits being its
+// mask); then it goes to the disk. `error` is the errno of a failure.
 Filled FillNewFile(int fd, const QByteArray &bytes, const QByteArray &oldName, const struct stat *old, int &error)
 {
     qint64 written = 0;
@@ -314,17 +316,17 @@ Filled FillNewFile(int fd, const QByteArray &bytes, const QByteArray &oldName, c
     }
     if (DataFileSaveHooks().newFileFilled)
         DataFileSaveHooks().newFileFilled(fd);
-    if (old && !GiveOwnerOf(fd, *old))
-        return Filled::NotAsTheOld;
-    // The bits are the old file's or the save stops: the new file is never
-    // left open to other users than the old one was.
-    if (old && ::fchmod(fd, old->st_mode & 07777) != 0) {
-        error = errno;
-        return Filled::Failed;
-    }
     if (old) {
+        if (!GiveOwnerOf(fd, *old) || !GiveAttributesOf(fd, oldName))
+            return Filled::NotAsTheOld;
+        // The bits are the old file's or the save stops: the new file is
+        // never left open to other users than the old one was.
+        if (::fchmod(fd, old->st_mode & 07777) != 0) {
+            error = errno;
+            return Filled::Failed;
+        }
         struct stat st {};
-        if (!GiveAttributesOf(fd, oldName) || ::fstat(fd, &st) != 0 || st.st_mode != old->st_mode)
+        if (::fstat(fd, &st) != 0 || st.st_mode != old->st_mode)
             return Filled::NotAsTheOld;
     }
     if (::fsync(fd) != 0) {
@@ -338,8 +340,8 @@ Filled FillNewFile(int fd, const QByteArray &bytes, const QByteArray &oldName, c
 // for a new name), which they replace only once all of them are on the disk.
 // Where the folder takes no new file, or the new file could not be as the old
 // one (its owner and group, its attributes), or may not replace it, the bytes
-// go into the old file itself. A full disk or any other failure leaves the old file whole and
-// nothing beside it.
+// go into the old file itself. A full disk or any other failure leaves the
+// old file whole and nothing beside it.
 DataFileWrite WriteThroughNewFile(const FinalFile &file, const struct stat *old, const QByteArray &bytes)
 {
     QByteArray temporary;

@@ -47,10 +47,10 @@ struct DataFileWrite {
 // which replaces the old file only when all 1040 bytes are on the disk, so a
 // name as long as the folder takes can be saved over. While the bytes go in,
 // that new file is its maker's alone (read and write by its owner only); then
-// it takes the old file's owner and group, after them its permission bits,
-// set-ID and sticky bits included, and after those every extended attribute
-// of the old file (its access list among them), keeping none of its own that
-// the old file has not. A new name, with no file to replace, gets
+// it takes the old file's owner and group, then every extended attribute of
+// the old file (its access list among them), keeping none of its own that the
+// old file has not, and last its permission bits, set-ID and sticky bits
+// included. A new name, with no file to replace, gets
 // what any new file gets (0666 less the umask, the program's user). The
 // temporary folder is never used: the new file is made in the folder of the
 // file it replaces.

@@ -1151,6 +1151,10 @@ TEST_F(SavingTest, AttributesAndAccessListsAreKept)
                                          {kAclMask, 4, kAclNoId},
                                          {kAclOthers, 0, kAclNoId}});
     const QByteArray mark("\x01\x00\xfe tagged", 10);
+    // File capabilities, revision 2: binding low ports, permitted.
+    const QByteArray capabilities("\x00\x00\x00\x02\x00\x04\x00\x00\x00\x00\x00\x00"
+                                  "\x00\x00\x00\x00\x00\x00\x00\x00",
+                                  20);
 
     using Attributes = std::vector<std::pair<const char *, QByteArray>>;
     struct Case {
@@ -1187,6 +1191,14 @@ TEST_F(SavingTest, AttributesAndAccessListsAreKept)
          0,
          0,
          {{"trusted.kova", "1"}, {"security.kova", "2"}},
+         true},
+        {"another user's program with capabilities, which a change of owner takes away",
+         "plain/program.dat",
+         false,
+         0755,
+         kUser,
+         kUserGroup,
+         {{"security.capability", capabilities}},
          true},
         {"another user's file with an access list and a user attribute",
          "plain/theirs.dat",
