@@ -184,6 +184,27 @@ bool GiveOwnerOf(int fd, const struct stat &old)
     return ::fchown(fd, old.st_uid, old.st_gid) == 0;
 }
 
+// All that `get` gives: a system call that gives the size of its answer when
+// given no room for it, such as listxattr or getxattr. False, with errno set,
+// when it fails.
+template <typename Get>
+bool ReadWhole(const Get &get, QByteArray &answer)
+{
+    for (;;) {
+        const ssize_t size = get(nullptr, 0);
+        if (size < 0)
+            return false;
+        answer = QByteArray(qsizetype(size), '\0');
+        const ssize_t n = get(answer.data(), size_t(answer.size()));
+        if (n >= 0) {
+            answer.truncate(qsizetype(n));
+            return true;
+        }
+        if (errno != ERANGE) // else more came since the size was asked
+            return false;
+    }
+}
+
 // The names of a file's extended attributes, its access list among them
 // ("system.posix_acl_access"), as `list` (llistxattr or flistxattr on the
 // file) gives them. A file system that keeps none gives none. False when
@@ -191,40 +212,13 @@ bool GiveOwnerOf(int fd, const struct stat &old)
 template <typename List>
 bool AttributeNames(const List &list, std::vector<QByteArray> &names)
 {
-    for (;;) {
-        const ssize_t size = list(nullptr, 0);
-        if (size < 0)
-            return errno == ENOTSUP;
-        QByteArray buffer(qsizetype(size), '\0');
-        const ssize_t n = list(buffer.data(), size_t(buffer.size()));
-        if (n < 0 && errno == ERANGE)
-            continue; // more came since the size was asked
-        if (n < 0)
-            return false;
-        names.clear();
-        for (const QByteArray &name : buffer.left(qsizetype(n)).split('\0'))
-            if (!name.isEmpty())
-                names.push_back(name);
-        return true;
-    }
-}
-
-// The value of the extended attribute `name` of the file `file`.
-bool AttributeValue(const QByteArray &file, const QByteArray &name, QByteArray &value)
-{
-    for (;;) {
-        const ssize_t size = ::lgetxattr(file.constData(), name.constData(), nullptr, 0);
-        if (size < 0)
-            return false;
-        value = QByteArray(qsizetype(size), '\0');
-        const ssize_t n = ::lgetxattr(file.constData(), name.constData(), value.data(), size_t(value.size()));
-        if (n >= 0) {
-            value.truncate(qsizetype(n));
-            return true;
-        }
-        if (errno != ERANGE)
-            return false;
-    }
+    QByteArray all;
+    if (!ReadWhole(list, all))
+        return errno == ENOTSUP;
+    for (const QByteArray &name : all.split('\0'))
+        if (!name.isEmpty())
+            names.push_back(name);
+    return true;
 }
 
 // The new file `fd` is given every extended attribute of the old file `old`,
@@ -239,7 +233,10 @@ bool GiveAttributesOf(int fd, const QByteArray &old)
         return false;
     for (const QByteArray &name : names) {
         QByteArray value;
-        if (!AttributeValue(old, name, value) ||
+        const auto get = [&](char *answer, size_t size) {
+            return ::lgetxattr(old.constData(), name.constData(), answer, size);
+        };
+        if (!ReadWhole(get, value) ||
             ::fsetxattr(fd, name.constData(), value.constData(), size_t(value.size()), 0) != 0)
             return false;
     }
@@ -300,13 +297,12 @@ enum class Filled {
 };
 
 // All of `bytes` into the new file, which is its maker's alone while they go
-// in; then, where it replaces the file `oldName` (`old` as lstat gave it), it
-// takes that file's owner and group, then its extended attributes (a change
-// of owner takes a file's capabilities away), whose access list gives it the
-// old file's permissions at once, with no moment of wider ones, and after
-// them its permission bits, set-ID bits included (a change of owner clears
-// them; the access list's mask stays, the old file's group bits being its
-// mask); then it goes to the disk. `error` is the errno of a failure.
+// in. Then, where it replaces the file `oldName` (`old` as lstat gave it), it
+// takes that file's owner and group (which takes a file's capabilities away),
+// then its extended attributes (an access list gives it the old file's
+// permissions at once), and last its permission bits, set-ID bits included
+// (an access list's mask stays: the old file's group bits are its mask). Then
+// it goes to the disk. `error` is the errno of a failure.
 Filled FillNewFile(int fd, const QByteArray &bytes, const QByteArray &oldName, const struct stat *old, int &error)
 {
     qint64 written = 0;
