@@ -593,7 +593,9 @@ TEST_F(DocumentTest, SaveAsOntoALinkWritesTheFileItLeadsTo)
 // Saving over a file keeps what the file was: its permission bits and, as far
 // as the program may set them, its owner and group. Its owner can still read
 // and write it, a read-only file stays read-only, a private one private; a
-// link leads to the file that keeps them.
+// link leads to the file that keeps them. A read-only file is saved over by
+// root alone, as the system lets root write it: for another user the save is
+// refused and the file keeps its bytes.
 TEST_F(DocumentTest, SavingOverAFileKeepsItsModeAndOwner)
 {
     start();
@@ -626,6 +628,20 @@ TEST_F(DocumentTest, SavingOverAFileKeepsItsModeAndOwner)
         }
         struct stat before {};
         ASSERT_EQ(::stat(name.constData(), &before), 0);
+        if (::geteuid() != 0 && (c.mode & S_IWUSR) == 0) {
+            messages.clear();
+            answers = {MsgAnswer::Ok};
+            editAndSave("MnuFileSaveAs", saved);
+            EXPECT_EQ(texts(),
+                      QStringList{QStringLiteral("The file cannot be saved: ") + QLatin1String(c.file) +
+                                  QStringLiteral("\nThe file itself may not be written.\n") + qt_error_string(EACCES)});
+            EXPECT_EQ(readAll(file), QByteArray(3000, 'z'));
+            struct stat after {};
+            ASSERT_EQ(::stat(name.constData(), &after), 0);
+            EXPECT_EQ(after.st_mode & 07777, c.mode) << std::oct << (after.st_mode & 07777);
+            EXPECT_EQ(after.st_ino, before.st_ino);
+            continue;
+        }
 
         for (const char *command : {"MnuFileSaveAs", "MnuFileSave"}) {
             SCOPED_TRACE(command);

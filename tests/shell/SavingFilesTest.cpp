@@ -10,6 +10,7 @@
 #include <QRandomGenerator>
 #include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <fcntl.h>
 #include <grp.h>
 #include <linux/fs.h>
@@ -167,78 +168,52 @@ private:
     QByteArray old_;
 };
 
-// The system's guard on links in shared folders (fs.protected_symlinks), set
-// as a test asks while this lives and set back after, a failed test included.
-// The setting is the whole machine's: one test alone may touch it.
-class LinkGuardSetting {
-public:
-    LinkGuardSetting() : old_(read()) {}
-    ~LinkGuardSetting()
-    {
-        if (!old_.isEmpty())
-            write(old_);
-    }
-    LinkGuardSetting(const LinkGuardSetting &) = delete;
-    LinkGuardSetting &operator=(const LinkGuardSetting &) = delete;
-
-    // False when the setting cannot be read or changed here.
-    bool set(bool on) { return !old_.isEmpty() && write(on ? "1" : "0") && read() == (on ? "1" : "0"); }
-
-private:
-    static constexpr const char *kSetting = "/proc/sys/fs/protected_symlinks";
-
-    static QByteArray read()
-    {
-        QFile file(QString::fromLatin1(kSetting));
-        return file.open(QIODevice::ReadOnly) ? file.readAll().trimmed() : QByteArray();
-    }
-    static bool write(const QByteArray &value)
-    {
-        QFile file(QString::fromLatin1(kSetting));
-        return file.open(QIODevice::WriteOnly) && file.write(value + '\n') == value.size() + 1 && file.flush();
-    }
-
-    QByteArray old_;
-};
-
-// Hides the system's guard on links in shared folders from this process and
-// its children: an empty file system of their own over /proc/sys/fs, in a
-// mount namespace of their own, so that the setting cannot be read. Returns
-// why it could not be hidden, or nothing. For a child process alone.
-QByteArray HideTheLinkGuard()
+// A mount namespace of this child process's own, the mounts under `under`
+// private to it: what it mounts there goes with it and never reaches the
+// machine's own mounts, also where the child is killed. Why none could be
+// had, or nothing. For a child process alone.
+QByteArray OwnMounts(const char *under)
 {
     if (::unshare(CLONE_NEWNS) != 0)
         return "no mount namespace of its own could be had here (unshare)";
-    // Private first, so that the cover never reaches the machine's own /proc.
-    if (::mount(nullptr, "/proc", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
-        ::mount("tmpfs", "/proc/sys/fs", "tmpfs", 0, "size=4k,mode=0755") != 0)
-        return "/proc/sys/fs could not be covered here (mount)";
-    if (QFile(QStringLiteral("/proc/sys/fs/protected_symlinks")).open(QIODevice::ReadOnly))
-        return "fs.protected_symlinks could still be read";
+    if (::mount(nullptr, under, nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
+        return QByteArray("the mounts under ") + under + " could not be made the child's own here (mount, " +
+               qt_error_string(errno).toUtf8() + ")";
     return {};
 }
 
-// A small file system of the test's own (tmpfs) mounted on a folder while
-// this lives; `mounted()` is false where the program may not mount one.
-class SmallFileSystem {
-public:
-    SmallFileSystem(const QString &folder, const char *options)
-        : folder_(encoded(folder)), mounted_(::mount("tmpfs", folder_.constData(), "tmpfs", 0, options) == 0)
-    {}
-    ~SmallFileSystem()
-    {
-        if (mounted_)
-            ::umount2(folder_.constData(), MNT_DETACH);
-    }
-    SmallFileSystem(const SmallFileSystem &) = delete;
-    SmallFileSystem &operator=(const SmallFileSystem &) = delete;
+// Shows this child process the system's guard on links in shared folders
+// (fs.protected_symlinks) as `setting` gives it ("0" or "1"), or hides it
+// where `setting` is empty: a file system of its own over /proc/sys/fs, in a
+// mount namespace of its own. The machine's own setting is never changed.
+// Why it could not be shown, or nothing. For a child process alone.
+QByteArray ShowTheLinkGuard(const QByteArray &setting)
+{
+    const QByteArray why = OwnMounts("/proc");
+    if (!why.isEmpty())
+        return why;
+    if (::mount("tmpfs", "/proc/sys/fs", "tmpfs", 0, "size=4k,mode=0755") != 0)
+        return "/proc/sys/fs could not be covered here (mount)";
+    QFile guard(QStringLiteral("/proc/sys/fs/protected_symlinks"));
+    if (setting.isEmpty())
+        return guard.open(QIODevice::ReadOnly) ? "fs.protected_symlinks could still be read" : QByteArray();
+    if (!guard.open(QIODevice::WriteOnly) || guard.write(setting + '\n') != setting.size() + 1 || !guard.flush())
+        return "the test's own fs.protected_symlinks could not be written";
+    return {};
+}
 
-    bool mounted() const { return mounted_; }
-
-private:
-    QByteArray folder_;
-    bool mounted_;
-};
+// A small file system of the test's own (tmpfs, with `options`) mounted on
+// `folder` in a mount namespace of this child process's own. Why it could not
+// be, or nothing. For a child process alone.
+QByteArray MountSmallFileSystem(const QString &folder, const char *options)
+{
+    const QByteArray why = OwnMounts("/");
+    if (!why.isEmpty())
+        return why;
+    if (::mount("tmpfs", encoded(folder).constData(), "tmpfs", 0, options) != 0)
+        return "no file system could be mounted here (mount tmpfs)";
+    return {};
+}
 
 // A file removed when this goes, a failed test included: for files a test
 // makes outside its own folder.
@@ -255,27 +230,31 @@ private:
 
 // An access list as the system keeps it in the attribute
 // "system.posix_acl_access" (or "system.posix_acl_default" of a folder):
-// version 2, then each entry's tag, permissions and user or group, little-
-// endian, in the order the system takes them.
-struct AclEntry {
-    uint16_t tag;
-    uint16_t perm;
-    uint32_t id;
-};
-constexpr uint16_t kAclOwner = 0x01, kAclUser = 0x02, kAclOwningGroup = 0x04, kAclMask = 0x10, kAclOthers = 0x20;
-constexpr uint32_t kAclNoId = 0xFFFFFFFF;
-
-QByteArray AclValue(std::initializer_list<AclEntry> entries)
+// version 2, then each entry's tag, rights and user or group, little-endian,
+// in the order the system takes them. This one names one user: the rights
+// (4 read, 2 write, 1 run) of the owner, of `user`, of the owning group, the
+// mask and others'.
+QByteArray OneUserList(uint16_t owner, uid_t user, uint16_t userRights, uint16_t group, uint16_t mask, uint16_t others)
 {
+    constexpr uint32_t kNoId = 0xFFFFFFFF;
+    const struct {
+        uint16_t tag;
+        uint16_t rights;
+        uint32_t id;
+    } entries[] = {{0x01, owner, kNoId},
+                   {0x02, userRights, user},
+                   {0x04, group, kNoId},
+                   {0x10, mask, kNoId},
+                   {0x20, others, kNoId}};
     QByteArray value;
     const auto put = [&value](auto number) {
         for (size_t i = 0; i < sizeof number; ++i)
             value.append(char((number >> (8 * i)) & 0xFF));
     };
     put(uint32_t(2));
-    for (const AclEntry &e : entries) {
+    for (const auto &e : entries) {
         put(e.tag);
-        put(e.perm);
+        put(e.rights);
         put(e.id);
     }
     return value;
@@ -305,13 +284,13 @@ protected:
     void SetUp() override
     {
         ShellTest::SetUp();
-        ResetSaveHooks();
+        ResetFileSaveHooks();
         start();
     }
 
     void TearDown() override
     {
-        ResetSaveHooks();
+        ResetFileSaveHooks();
         ShellTest::TearDown();
     }
 
@@ -387,15 +366,18 @@ protected:
     struct ChildRun {
         QString skipped; // why the save was not run; empty when it was
         std::vector<std::string> refusals;
+        QByteArray after; // what `after` said in the child
     };
 
     // Runs `save` (which drives the menus) in a child process: as root, or as
     // the user kUser of group kUserGroup and further group kTeamGroup. The
-    // child's changes to the process (limits, the user, what `prepare` does
-    // before the user is switched) go with it; its messages come back through
-    // a pipe. `prepare` returns why the save cannot be run, or nothing.
+    // child's changes to the process (limits, the user, a mount namespace of
+    // its own and what is mounted in it: what `prepare` does before the user
+    // is switched) go with it; its messages come back through a pipe.
+    // `prepare` returns why the save cannot be run, or nothing; `after` runs
+    // in the child once the save is done, to say what only the child sees.
     ChildRun inChild(bool asOtherUser, const std::function<void()> &save,
-                     const std::function<QByteArray()> &prepare = {})
+                     const std::function<QByteArray()> &prepare = {}, const std::function<QByteArray()> &after = {})
     {
         ChildRun run;
         int pipeEnds[2];
@@ -422,6 +404,7 @@ protected:
                 report = "ran:";
                 for (const std::string &shown : refusals())
                     report += QByteArray::fromStdString(shown) + '\x1e';
+                report += '\x1f' + (after ? after() : QByteArray());
             }
             for (qsizetype sent = 0; sent < report.size();) {
                 const ssize_t n = ::write(pipeEnds[1], report.constData() + sent, size_t(report.size() - sent));
@@ -456,13 +439,35 @@ protected:
         ::waitpid(child, &status, 0);
         EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the child process failed: " << status;
         if (report.startsWith("ran:")) {
-            for (const QByteArray &shown : report.mid(4).split('\x1e'))
+            const qsizetype end = report.indexOf('\x1f');
+            run.after = report.mid(end + 1);
+            for (const QByteArray &shown : report.mid(4, end - 4).split('\x1e'))
                 if (!shown.isEmpty())
                     run.refusals.push_back(shown.toStdString());
         } else {
             run.skipped = QString::fromUtf8(report);
         }
         return run;
+    }
+
+    // An edit, then Save As onto `file` in a child process, as root, with a
+    // small file system of its own (tmpfs with `options`) mounted on the
+    // test's folder `folder` and the file made there (3000 bytes) first;
+    // `make` goes on, `after` says what the child sees once the save is done.
+    ChildRun saveOnSmallFileSystem(const QString &folder, const char *options, const QString &file,
+                                   const std::function<QByteArray()> &make, const std::function<QByteArray()> &after)
+    {
+        Image().set(0x300, uint8_t(Image().at(0x300) + 1));
+        return inChild(
+            false, [&] { saveAs(file); },
+            [&]() -> QByteArray {
+                const QByteArray why = MountSmallFileSystem(path(folder), options);
+                if (!why.isEmpty())
+                    return why;
+                writeAll(file, QByteArray(3000, 'z'));
+                return make();
+            },
+            after);
     }
 
     // The refusals the save showed (the overwrite warning of Save aside).
@@ -578,59 +583,152 @@ TEST_F(SavingTest, LinksInALoopNameNoFile)
     expectNothingSaved();
 }
 
-// The new file that replaces an old one is its maker's alone (read and write
-// by its owner only) while the bytes go in: no other user can read a private
-// file's bytes from it. Only then does it take the old file's mode and owner.
-TEST_F(SavingTest, TheNewFileIsItsMakersAloneWhileItsBytesGoIn)
+// Whether the user `uid` (of group `gid` and further groups `groups`) may
+// open the file `name` for reading: tried in a child process switched to that
+// user. 1 where it may, 0 where the system refuses it (EACCES), -1 where the
+// user cannot be had here, or the open fails otherwise.
+int OpensAs(const QByteArray &name, uid_t uid, gid_t gid, const std::vector<gid_t> &groups)
+{
+    const pid_t child = ::fork();
+    if (child == 0) {
+        if (::setgroups(groups.size(), groups.data()) != 0 || ::setresgid(gid, gid, gid) != 0 ||
+            ::setresuid(uid, uid, uid) != 0)
+            ::_exit(3);
+        const int fd = ::open(name.constData(), O_RDONLY | O_CLOEXEC);
+        ::_exit(fd >= 0 ? 1 : errno == EACCES ? 0 : 2);
+    }
+    int status = 0;
+    if (child < 0 || ::waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) > 1)
+        return -1;
+    return WEXITSTATUS(status);
+}
+
+// The name an open descriptor of this process has.
+QByteArray NameOf(int fd)
+{
+    QByteArray name(PATH_MAX, '\0');
+    const QByteArray link = "/proc/self/fd/" + QByteArray::number(fd);
+    const ssize_t n = ::readlink(link.constData(), name.data(), size_t(name.size()));
+    return n < 0 ? QByteArray() : name.left(n);
+}
+
+// Until the new file that replaces an old one is whole, no one but its owner
+// may open it, and its mode's group and other bits are 0, so that a file
+// system that shows the mode before the access list for a moment lets no one
+// in either: at every step, made, filled, given the old owner and group, each
+// attribute taken away or given. The bytes go in while it is its maker's
+// alone. Only its last step, the old permission bits, opens it as the old
+// file was. Here the old file's group includes a user its access list shuts
+// out, and the folder's own list gives new files to a user the old file's
+// list does not name.
+TEST_F(SavingTest, NoOneButItsOwnerOpensTheNewFileUntilItIsWhole)
 {
     const UmaskScope umask(022);
-    struct Seen {
-        mode_t mode = 0;
-        uid_t uid = 0;
-        off_t size = 0;
-    };
-    std::vector<Seen> seen;
-    DataFileSaveHooks().newFileFilled = [&seen](int fd) {
-        struct stat st {};
-        ASSERT_EQ(::fstat(fd, &st), 0);
-        seen.push_back({st.st_mode & 07777, st.st_uid, st.st_size});
-    };
+    const bool root = ::geteuid() == 0;
+    constexpr uid_t kStranger = 2345; // named by the folder's list of new files
+    if (root) {
+        ASSERT_EQ(::chmod(encoded(dir.path()).constData(), 0755), 0);
+    }
+    makeFolder(QStringLiteral("plain"), 0755);
+    makeFolder(QStringLiteral("inherits"), 0755);
+    const QByteArray folderList = OneUserList(7, kStranger, 7, 5, 7, 5);
+    const bool lists = ::setxattr(encoded(path(QStringLiteral("inherits"))).constData(), "system.posix_acl_default",
+                                  folderList.constData(), size_t(folderList.size()), 0) == 0;
+    // The group reads, but user kUser, who is in it, is shut out.
+    const QByteArray shutOut = OneUserList(6, kUser, 0, 4, 4, 0);
+    const QByteArray sharing = OneUserList(6, kUser, 6, 4, 6, 4);
     struct Case {
+        const char *what;
         const char *file;
-        mode_t mode;
-        uid_t owner;
+        mode_t mode; // before the list: a list sets the group's bits to its mask
+        uid_t uid;
+        QByteArray list; // none where empty
     };
     const Case cases[] = {
-        {"open.dat", 0644, ::geteuid()}, {"private.dat", 0600, kOtherUser}, {"group.dat", 0640, kUser}};
-    bool ownersSkipped = false;
+        {"another user's file whose list shuts out one of its group", "plain/shut-out.dat", 0640, kOtherUser, shutOut},
+        {"the same in a folder whose list names another user", "inherits/shut-out.dat", 0640, kOtherUser, shutOut},
+        {"a file of no list in that folder", "inherits/bare.dat", 0664, ::geteuid(), {}},
+        {"a file all may read, its list naming a user", "plain/sharing.dat", 0644, ::geteuid(), sharing},
+        {"another user's private file", "plain/private.dat", 0600, kOtherUser, {}},
+    };
+    // Who must not open the new file before it is whole: a member of the
+    // file's group, the user the folder's list names, and anyone else.
+    struct User {
+        uid_t uid;
+        gid_t gid;
+        std::vector<gid_t> groups;
+    };
+    const User others[] = {{kUser, kUserGroup, {kUserGroup, kTeamGroup}}, {kStranger, kStranger, {}}, {7777, 7777, {}}};
+
+    struct Seen {
+        NewFileStep step;
+        mode_t mode;
+        uid_t uid;
+        off_t size;
+        std::vector<int> opened; // by each of the others, before it is whole
+    };
+    std::vector<Seen> seen;
+    SaveHooks().newFileStep = [&](int fd, NewFileStep step) {
+        struct stat st {};
+        ASSERT_EQ(::fstat(fd, &st), 0);
+        Seen s{step, st.st_mode & 07777, st.st_uid, st.st_size, {}};
+        if (root && step != NewFileStep::Whole)
+            for (const User &user : others)
+                s.opened.push_back(OpensAs(NameOf(fd), user.uid, user.gid, user.groups));
+        seen.push_back(s);
+    };
+    QStringList skipped;
     for (const Case &c : cases) {
-        SCOPED_TRACE(c.file);
+        SCOPED_TRACE(c.what);
+        if (c.uid != ::geteuid() && !root) {
+            skipped << QStringLiteral("%1: only root may give a file to another user").arg(QLatin1String(c.what));
+            continue;
+        }
+        if (QLatin1String(c.file).startsWith(QLatin1String("inherits")) && !lists) {
+            skipped << QStringLiteral("%1: the test's file system keeps no access lists").arg(QLatin1String(c.what));
+            continue;
+        }
+        makeFile(QLatin1String(c.file), c.mode, c.uid, root ? kTeamGroup : gid_t(-1));
         const QString file = path(QLatin1String(c.file));
-        writeAll(file, QByteArray(3000, 'z'));
-        ASSERT_EQ(::chmod(encoded(file).constData(), c.mode), 0);
-        if (c.owner != ::geteuid() && ::chown(encoded(file).constData(), c.owner, kUserGroup) != 0) {
-            ownersSkipped = true;
+        ::lremovexattr(encoded(file).constData(), "system.posix_acl_access"); // the one its folder gave it
+        if (!c.list.isEmpty() && ::lsetxattr(encoded(file).constData(), "system.posix_acl_access", c.list.constData(),
+                                             size_t(c.list.size()), 0) != 0) {
+            skipped << QStringLiteral("%1: the test's file system keeps no access lists").arg(QLatin1String(c.what));
             continue;
         }
         const FileState before = stateOf(file);
+        const std::map<QByteArray, QByteArray> attributes = AttributesOf(file);
         for (const char *command : {"MnuFileSaveAs", "MnuFileSave"}) {
             SCOPED_TRACE(command);
             seen.clear();
+            const ino_t replaced = stateOf(file).inode;
             editAndSave(command, file);
             EXPECT_EQ(refusals(), std::vector<std::string>());
-            ASSERT_EQ(seen.size(), 1u);
-            EXPECT_EQ(seen[0].mode, mode_t(0600)) << std::oct << seen[0].mode;
-            EXPECT_EQ(seen[0].uid, ::geteuid());
-            EXPECT_EQ(seen[0].size, off_t(kDataFileSize));
+            ASSERT_GE(seen.size(), 4u);
+            EXPECT_EQ(seen.front().step, NewFileStep::Created);
+            EXPECT_EQ(seen.front().mode, mode_t(0600)) << std::oct << seen.front().mode;
+            EXPECT_EQ(seen[1].step, NewFileStep::Filled);
+            EXPECT_EQ(seen[1].uid, ::geteuid());
+            EXPECT_EQ(seen[1].size, off_t(kDataFileSize));
+            for (size_t i = 0; i + 1 < seen.size(); ++i) {
+                SCOPED_TRACE("step " + std::to_string(i));
+                EXPECT_NE(seen[i].step, NewFileStep::Whole);
+                EXPECT_EQ(seen[i].mode & 077, mode_t(0)) << std::oct << seen[i].mode;
+                EXPECT_EQ(seen[i].opened, std::vector<int>(root ? std::size(others) : 0, 0));
+            }
+            EXPECT_EQ(seen.back().step, NewFileStep::Whole);
+            EXPECT_EQ(seen.back().mode, before.mode) << std::oct << seen.back().mode;
             const FileState after = stateOf(file);
             EXPECT_EQ(after.bytes, EncodeDataFile(Image()));
             EXPECT_EQ(after.mode, before.mode) << std::oct << after.mode;
             EXPECT_EQ(after.uid, before.uid);
             EXPECT_EQ(after.gid, before.gid);
+            EXPECT_NE(after.inode, replaced);
+            EXPECT_EQ(AttributesOf(file), attributes);
         }
     }
-    if (ownersSkipped)
-        GTEST_SKIP() << "the owner of a file could not be changed here (chown needs root): those cases were not run";
+    if (!skipped.isEmpty())
+        GTEST_SKIP() << "not run: " << skipped.join(QStringLiteral("; ")).toStdString();
 }
 
 // A file saved under a new name, with nothing to replace, gets what any new
@@ -801,6 +899,8 @@ TEST_F(SavingTest, AnotherUserSavesWhatTheyMayWrite)
               0);
     makeFile(QStringLiteral("mine/theirs.dat"), 0644, kOtherUser, kOtherUser);
     makeFile(QStringLiteral("mine/read-only.dat"), 0444, kUser, kUserGroup);
+    ASSERT_TRUE(QFile::link(QStringLiteral("read-only.dat"), path(QStringLiteral("mine/own-link.dat"))));
+    ASSERT_EQ(::lchown(encoded(path(QStringLiteral("mine/own-link.dat"))).constData(), kUser, kUserGroup), 0);
     makeFile(QStringLiteral("mine/their-group.dat"), 0644, kOtherUser, kUserGroup);
     makeFile(QStringLiteral("mine/shared-group.dat"), 0664, kOtherUser, kUserGroup);
     const QString denied = qt_error_string(EACCES);
@@ -812,6 +912,7 @@ TEST_F(SavingTest, AnotherUserSavesWhatTheyMayWrite)
         Outcome outcome;
         QString message;                 // the refusal
         const char *otherName = nullptr; // the file's second name
+        const char *link = nullptr;      // saved through this link of the user's own to it
     };
     const Case cases[] = {
         {"a group-writable file in another user's folder", "theirs/group.dat", InPlace, {}},
@@ -832,6 +933,9 @@ TEST_F(SavingTest, AnotherUserSavesWhatTheyMayWrite)
          refusal(QStringLiteral("theirs.dat"), QStringLiteral("The file itself may not be written.\n") + denied)},
         {"the user's own read-only file in the user's own folder", "mine/read-only.dat", Refused,
          refusal(QStringLiteral("read-only.dat"), QStringLiteral("The file itself may not be written.\n") + denied)},
+        {"the user's own link to the user's own read-only file", "mine/read-only.dat", Refused,
+         refusal(QStringLiteral("own-link.dat"), QStringLiteral("The file itself may not be written.\n") + denied),
+         nullptr, "mine/own-link.dat"},
         {"another user's file of the user's group, read-only to it, in the user's folder", "mine/their-group.dat",
          Refused,
          refusal(QStringLiteral("their-group.dat"), QStringLiteral("The file itself may not be written.\n") + denied)},
@@ -848,7 +952,8 @@ TEST_F(SavingTest, AnotherUserSavesWhatTheyMayWrite)
         const QStringList entries = entriesOf(folder);
         Image().set(0x300, uint8_t(Image().at(0x300) + 1));
 
-        const ChildRun run = inChild(true, [&] { saveAs(file); });
+        const QString saved = c.link ? path(QLatin1String(c.link)) : file;
+        const ChildRun run = inChild(true, [&] { saveAs(saved); });
         if (!run.skipped.isEmpty())
             GTEST_SKIP() << run.skipped.toStdString();
         if (c.outcome == Refused) {
@@ -979,27 +1084,36 @@ TEST_F(SavingTest, AFileInTheRootFolderIsSaved)
 // A new file that cannot be made beside the old one for want of room (here a
 // file system that takes no further file) is no refusal: the save fails with
 // the system's reason, the old file keeps its bytes, and is not written into.
+// The small file system is mounted for the save's child process alone.
 TEST_F(SavingTest, NoRoomForANewFileLeavesTheOldFileWhole)
 {
     if (::geteuid() != 0)
         GTEST_SKIP() << "only root may mount a file system: not run";
     makeFolder(QStringLiteral("full"), 0755);
-    const SmallFileSystem full(path(QStringLiteral("full")), "nr_inodes=2,size=64k,mode=0755");
-    if (!full.mounted())
-        GTEST_SKIP() << "no file system could be mounted here (mount tmpfs): not run";
-    // The folder and this file use up all the file system holds.
-    makeFile(QStringLiteral("full/old.dat"), 0644);
-    const FileState before = stateOf(path(QStringLiteral("full/old.dat")));
-    const std::map<QString, QByteArray> entries = tree(path(QStringLiteral("full")));
-
-    editAndSave("MnuFileSaveAs", path(QStringLiteral("full/old.dat")));
-    EXPECT_EQ(refusals(),
+    const QString old = path(QStringLiteral("full/old.dat"));
+    FileState before;
+    std::map<QString, QByteArray> entries;
+    // The folder and the file use up all the file system holds.
+    const ChildRun run = saveOnSmallFileSystem(
+        QStringLiteral("full"), "nr_inodes=2,size=64k,mode=0755", old,
+        [&]() -> QByteArray {
+            before = stateOf(old);
+            entries = tree(path(QStringLiteral("full")));
+            return QByteArray();
+        },
+        [&]() -> QByteArray {
+            const FileState after = stateOf(old);
+            return QByteArray(after.bytes == before.bytes ? "bytes kept" : "bytes changed") +
+                   (after.inode == before.inode ? ", inode kept" : ", inode changed") +
+                   (tree(path(QStringLiteral("full"))) == entries ? ", nothing beside it" : ", more in the folder") +
+                   (FrameDataChanged() && Document().dataFileName == kDefaultDataFileName ? ", unsaved" : ", saved");
+        });
+    if (!run.skipped.isEmpty())
+        GTEST_SKIP() << run.skipped.toStdString();
+    EXPECT_EQ(run.refusals,
               std::vector<std::string>{refusal(QStringLiteral("old.dat"), qt_error_string(ENOSPC)).toStdString()});
-    const FileState after = stateOf(path(QStringLiteral("full/old.dat")));
-    EXPECT_EQ(after.bytes, before.bytes);
-    EXPECT_EQ(after.inode, before.inode);
-    EXPECT_EQ(tree(path(QStringLiteral("full"))), entries);
-    expectNothingSaved();
+    EXPECT_EQ(run.after, "bytes kept, inode kept, nothing beside it, unsaved");
+    EXPECT_EQ(entriesOf(path(QStringLiteral("full"))), QStringList()); // the mount went with the child
 }
 
 // With the system's guard on links in shared folders on, a link naming the
@@ -1008,13 +1122,13 @@ TEST_F(SavingTest, NoRoomForANewFileLeavesTheOldFileWhole)
 // another's link is refused as the system refuses it, and nothing changes. A
 // guard that cannot be read counts as on. Where the folder is not such a
 // folder, or the guard is off, the link is followed; so are links in the
-// folders of the path, which the system does not guard. The guard is the
-// whole machine's: this test alone sets it, and sets it back.
+// folders of the path, which the system does not guard. Each save runs in a
+// child process shown a guard of the test's own: the machine's is never
+// changed.
 TEST_F(SavingTest, LinksAreFollowedOnlyWhereTheSystemFollowsThem)
 {
     if (::geteuid() != 0)
-        GTEST_SKIP() << "only root may set fs.protected_symlinks and give links to other users: not run";
-    LinkGuardSetting guard;
+        GTEST_SKIP() << "only root may cover fs.protected_symlinks and give links to other users: not run";
     enum Kind {
         FileLink,       // shared/l.dat -> ../target.dat
         FolderLink,     // shared/dir -> ../real, saved as shared/dir/x.dat
@@ -1051,8 +1165,6 @@ TEST_F(SavingTest, LinksAreFollowedOnlyWhereTheSystemFollowsThem)
     int number = 0;
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
-        if (!guard.set(c.guarded))
-            GTEST_SKIP() << "fs.protected_symlinks cannot be set here: not run";
         const QString root = QString::number(++number);
         makeFolder(root + QStringLiteral("/real"), 0755);
         makeFile(root + QStringLiteral("/real/x.dat"), 0644);
@@ -1077,24 +1189,19 @@ TEST_F(SavingTest, LinksAreFollowedOnlyWhereTheSystemFollowsThem)
                                                                    : QStringLiteral("/target.dat")));
         std::map<QString, QByteArray> expected = tree(path(root));
 
-        std::vector<std::string> shown;
-        if (c.guardUnreadable) {
-            Image().set(0x300, uint8_t(Image().at(0x300) + 1));
-            const ChildRun run = inChild(
-                false, [&] { saveAs(saved); }, HideTheLinkGuard);
-            if (!run.skipped.isEmpty()) {
-                skipped << run.skipped;
-                continue;
-            }
-            shown = run.refusals;
-        } else {
-            editAndSave("MnuFileSaveAs", saved);
-            shown = refusals();
-            EXPECT_EQ(FrameDataChanged(), !c.followed);
-            if (c.followed) {
-                EXPECT_EQ(Document().dataFileName, saved);
-            }
+        Image().set(0x300, uint8_t(Image().at(0x300) + 1));
+        const QByteArray setting = c.guardUnreadable ? "" : c.guarded ? "1" : "0";
+        const ChildRun run = inChild(
+            false, [&] { saveAs(saved); }, [&] { return ShowTheLinkGuard(setting); },
+            [&]() -> QByteArray {
+                return Document().dataFileName == saved && !FrameDataChanged() ? "saved" : "unsaved";
+            });
+        if (!run.skipped.isEmpty()) {
+            skipped << run.skipped;
+            continue;
         }
+        const std::vector<std::string> &shown = run.refusals;
+        EXPECT_EQ(run.after, c.followed ? "saved" : "unsaved");
         if (c.followed) {
             EXPECT_EQ(shown, std::vector<std::string>());
             expected[QDir(path(root)).relativeFilePath(written)] = EncodeDataFile(Image());
@@ -1112,12 +1219,14 @@ TEST_F(SavingTest, LinksAreFollowedOnlyWhereTheSystemFollowsThem)
 }
 
 // A file replaced by a new file keeps who may use it: the new file is given
-// every extended attribute of the old one after its owner and mode, its
-// access list (which widens none of the groups' rights) and its user, trusted
-// and security attributes among them, and keeps no access list of its own
-// that its folder gives every new file. Where an attribute cannot be given (a
-// security attribute, for a user other than root), the bytes go into the file
-// itself, which keeps them all. As root and as another user.
+// every extended attribute of the old one after its owner, its access list
+// (which widens none of the groups' rights) and its user, trusted and
+// security attributes among them, in place of any of the same name it was
+// made with, and keeps none of its own, such as the access list its folder
+// gives every new file, one already gone included. Where an attribute cannot
+// be given (a security attribute, for a user other than root) or read (a user
+// attribute of a write-only file), the bytes go into the file itself, which
+// keeps them all. As root and as another user.
 TEST_F(SavingTest, AttributesAndAccessListsAreKept)
 {
     if (::geteuid() != 0)
@@ -1127,11 +1236,7 @@ TEST_F(SavingTest, AttributesAndAccessListsAreKept)
     makeFolder(QStringLiteral("inherits"), 0755);
     makeFolder(QStringLiteral("mine"), 0755, kUser, kUserGroup);
     makeFolder(QStringLiteral("mine-inherits"), 0755, kUser, kUserGroup);
-    const QByteArray folderList = AclValue({{kAclOwner, 7, kAclNoId},
-                                            {kAclUser, 7, kOtherUser},
-                                            {kAclOwningGroup, 5, kAclNoId},
-                                            {kAclMask, 7, kAclNoId},
-                                            {kAclOthers, 5, kAclNoId}});
+    const QByteArray folderList = OneUserList(7, kOtherUser, 7, 5, 7, 5);
     for (const char *folder : {"inherits", "mine-inherits"}) {
         const QByteArray name = encoded(path(QLatin1String(folder)));
         if (::setxattr(name.constData(), "system.posix_acl_default", folderList.constData(), size_t(folderList.size()),
@@ -1140,16 +1245,8 @@ TEST_F(SavingTest, AttributesAndAccessListsAreKept)
                          << "): not run";
     }
     // Read and write for the owner and user kUser, read for the group.
-    const QByteArray list = AclValue({{kAclOwner, 6, kAclNoId},
-                                      {kAclUser, 6, kUser},
-                                      {kAclOwningGroup, 4, kAclNoId},
-                                      {kAclMask, 6, kAclNoId},
-                                      {kAclOthers, 0, kAclNoId}});
-    const QByteArray readers = AclValue({{kAclOwner, 6, kAclNoId},
-                                         {kAclUser, 4, kOtherUser},
-                                         {kAclOwningGroup, 4, kAclNoId},
-                                         {kAclMask, 4, kAclNoId},
-                                         {kAclOthers, 0, kAclNoId}});
+    const QByteArray list = OneUserList(6, kUser, 6, 4, 6, 0);
+    const QByteArray readers = OneUserList(6, kOtherUser, 4, 4, 4, 0);
     const QByteArray mark("\x01\x00\xfe tagged", 10);
     // File capabilities, revision 2: binding low ports, permitted.
     const QByteArray capabilities("\x00\x00\x00\x02\x00\x04\x00\x00\x00\x00\x00\x00"
@@ -1165,7 +1262,25 @@ TEST_F(SavingTest, AttributesAndAccessListsAreKept)
         uid_t uid;
         gid_t gid;
         Attributes attributes;
-        bool newFile; // else written into the file itself
+        bool newFile;                                      // else written into the file itself
+        std::function<void(int, NewFileStep)> meddle = {}; // what else befalls the new file
+    };
+    // A new file that carries an attribute of the old one's name already, as
+    // a security label gives every new file.
+    const auto labelled = [](int fd, NewFileStep step) {
+        if (step == NewFileStep::Created)
+            ::fsetxattr(fd, "user.xdg.tags", "stale", 5, 0);
+    };
+    // Attributes of the new file's own that go before the save takes them
+    // away, as xfs takes the access list away under both its names at once.
+    const auto goneBeforeRemoved = [](int fd, NewFileStep step) {
+        if (step == NewFileStep::Created) {
+            ::fsetxattr(fd, "user.one", "1", 1, 0);
+            ::fsetxattr(fd, "user.two", "2", 1, 0);
+        } else if (step == NewFileStep::AttributeRemoved) {
+            ::fremovexattr(fd, "user.one");
+            ::fremovexattr(fd, "user.two");
+        }
     };
     const Case cases[] = {
         {"root's file of another group with an access list",
@@ -1248,6 +1363,32 @@ TEST_F(SavingTest, AttributesAndAccessListsAreKept)
          kUserGroup,
          {},
          true},
+        {"the user's own write-only file, whose user attribute only a reader may read",
+         "mine/write-only.dat",
+         true,
+         0200,
+         kUser,
+         kUserGroup,
+         {{"user.xdg.tags", "violet"}},
+         false},
+        {"a new file made with an attribute of the old one's name",
+         "plain/relabelled.dat",
+         false,
+         0644,
+         0,
+         0,
+         {{"user.xdg.tags", "blue"}},
+         true,
+         labelled},
+        {"attributes of the new file's own gone before the save takes them away",
+         "plain/twice.dat",
+         false,
+         0644,
+         0,
+         0,
+         {{"user.xdg.tags", "gold"}},
+         true,
+         goneBeforeRemoved},
     };
     QStringList skipped;
     for (const Case &c : cases) {
@@ -1273,7 +1414,9 @@ TEST_F(SavingTest, AttributesAndAccessListsAreKept)
         const QStringList entries = entriesOf(folder);
         Image().set(0x300, uint8_t(Image().at(0x300) + 1));
 
+        SaveHooks().newFileStep = c.meddle;
         const ChildRun run = inChild(c.asOtherUser, [&] { saveAs(file); });
+        ResetFileSaveHooks();
         if (!run.skipped.isEmpty()) {
             skipped << run.skipped;
             continue;
@@ -1290,6 +1433,47 @@ TEST_F(SavingTest, AttributesAndAccessListsAreKept)
     }
     if (!skipped.isEmpty())
         GTEST_SKIP() << "not run: " << skipped.join(QStringLiteral("; ")).toStdString();
+}
+
+// A file whose attributes cannot be listed (here more names than the system
+// lists at once, on a file system of the child's own) may well have some: a
+// new file could not be given them, so the bytes go into the file itself,
+// which keeps every one.
+TEST_F(SavingTest, AFileWhoseAttributesCannotBeListedIsWrittenInPlace)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "only root may mount a file system: not run";
+    makeFolder(QStringLiteral("crowded"), 0755);
+    const QString file = path(QStringLiteral("crowded/tagged.dat"));
+    constexpr int kNames = 300; // of 255 bytes each: past the 64 KiB a listing holds
+    const auto nameOf = [](int i) {
+        return "user." + QByteArray::number(i).rightJustified(3, '0') + QByteArray(247, 'x');
+    };
+    ino_t inode = 0;
+    const ChildRun run = saveOnSmallFileSystem(
+        QStringLiteral("crowded"), "mode=0755", file,
+        [&]() -> QByteArray {
+            for (int i = 0; i < kNames; ++i)
+                if (::setxattr(encoded(file).constData(), nameOf(i).constData(), "v", 1, 0) != 0)
+                    return "the file system took only " + QByteArray::number(i) + " attributes";
+            if (::listxattr(encoded(file).constData(), nullptr, 0) <= 65536)
+                return QByteArray("the attributes' names fit in one listing here");
+            inode = stateOf(file).inode;
+            return QByteArray();
+        },
+        [&]() -> QByteArray {
+            int kept = 0;
+            for (int i = 0; i < kNames; ++i)
+                kept += ::getxattr(encoded(file).constData(), nameOf(i).constData(), nullptr, 0) == 1;
+            const FileState after = stateOf(file);
+            return QByteArray(after.bytes == EncodeDataFile(Image()) ? "saved" : "not saved") +
+                   (after.inode == inode ? " in place, " : " through a new file, ") + QByteArray::number(kept) +
+                   " attributes kept";
+        });
+    if (!run.skipped.isEmpty())
+        GTEST_SKIP() << run.skipped.toStdString();
+    EXPECT_EQ(run.refusals, std::vector<std::string>());
+    EXPECT_EQ(run.after, "saved in place, " + QByteArray::number(kNames) + " attributes kept");
 }
 
 // A save whose bytes go into the file itself and stop part way (here at a
