@@ -127,18 +127,66 @@ private:
     QByteArray old_;
 };
 
+// Takes the capabilities `dropped` (CAP_DAC_OVERRIDE, say) out of this
+// child process's effective and permitted sets: root is then refused what
+// they would let it override. Why they could not be taken away, or nothing.
+// For a child process alone.
+QByteArray DropCapabilities(const std::vector<int> &dropped)
+{
+    __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
+    __user_cap_data_struct data[_LINUX_CAPABILITY_U32S_3] = {};
+    if (::syscall(SYS_capget, &header, data) != 0)
+        return "the child's capabilities could not be read here (capget)";
+    for (const int capability : dropped) {
+        const uint32_t bit = 1u << (capability % 32);
+        data[capability / 32].effective &= ~bit;
+        data[capability / 32].permitted &= ~bit;
+    }
+    if (::syscall(SYS_capset, &header, data) != 0)
+        return "the child's capabilities could not be taken away here (capset)";
+    return {};
+}
+
+// Writes `text` into the file `name`, as a process tells the system its own
+// settings (/proc/self/uid_map, say). False where it may not.
+bool Tell(const char *name, const QByteArray &text)
+{
+    QFile file(QString::fromLatin1(name));
+    return file.open(QIODevice::WriteOnly) && file.write(text) == text.size() && file.flush();
+}
+
 // A mount namespace of this child process's own, the mounts under `under`
 // private to it: what it mounts there goes with it and never reaches the
-// machine's own mounts, also where the child is killed. Why none could be
-// had, or nothing. For a child process alone.
+// machine's own mounts, also where the child is killed. A user other than
+// root gets it in a user namespace of its own, where it keeps its user and
+// group ids. Why none could be had, or nothing. For a child process alone.
 QByteArray OwnMounts(const char *under)
 {
-    if (::unshare(CLONE_NEWNS) != 0)
+    const uid_t uid = ::geteuid();
+    const gid_t gid = ::getegid();
+    if (::unshare(uid == 0 ? CLONE_NEWNS : CLONE_NEWUSER | CLONE_NEWNS) != 0)
         return "no mount namespace of its own could be had here (unshare)";
+    if (uid != 0 && (!Tell("/proc/self/setgroups", "deny") ||
+                     !Tell("/proc/self/uid_map", QByteArray::number(uid) + ' ' + QByteArray::number(uid) + " 1") ||
+                     !Tell("/proc/self/gid_map", QByteArray::number(gid) + ' ' + QByteArray::number(gid) + " 1")))
+        return "the user's own ids could not be kept in a user namespace here";
     if (::mount(nullptr, under, nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
         return QByteArray("the mounts under ") + under + " could not be made the child's own here (mount, " +
                qt_error_string(errno).toUtf8() + ")";
     return {};
+}
+
+// Once its mounts are made, a child process of a user other than root gives
+// up the rights its user namespace gave it: the save runs with the user's
+// own. Why they could not be given up, or nothing.
+QByteArray MountsMade()
+{
+    if (::geteuid() == 0)
+        return {};
+    std::vector<int> all;
+    for (int capability = 0; capability <= CAP_LAST_CAP; ++capability)
+        all.push_back(capability);
+    return DropCapabilities(all);
 }
 
 // Shows this child process the system's guard on links in shared folders
@@ -171,29 +219,7 @@ QByteArray MountSmallFileSystem(const QString &folder, const char *options)
         return why;
     if (::mount("tmpfs", encoded(folder).constData(), "tmpfs", 0, options) != 0)
         return "no file system could be mounted here (mount tmpfs)";
-    return {};
-}
-
-// Takes the capabilities `dropped` (CAP_DAC_OVERRIDE, say) out of this
-// child process's effective set, and out of its permitted set too unless
-// `regainable`: root is then refused what the modes of files and folders
-// refuse its user and group. Why they could not be taken away, or nothing.
-// For a child process alone.
-QByteArray DropCapabilities(std::initializer_list<int> dropped, bool regainable = false)
-{
-    __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
-    __user_cap_data_struct data[_LINUX_CAPABILITY_U32S_3] = {};
-    if (::syscall(SYS_capget, &header, data) != 0)
-        return "the child's capabilities could not be read here (capget)";
-    for (const int capability : dropped) {
-        const uint32_t bit = 1u << (capability % 32);
-        data[capability / 32].effective &= ~bit;
-        if (!regainable)
-            data[capability / 32].permitted &= ~bit;
-    }
-    if (::syscall(SYS_capset, &header, data) != 0)
-        return "the child's capabilities could not be taken away here (capset)";
-    return {};
+    return MountsMade();
 }
 
 // A child process that may not override the modes of files and folders,
@@ -214,7 +240,7 @@ QByteArray HideProc()
         return "/proc could not be covered here (mount)";
     if (::access("/proc/self/fd", F_OK) == 0)
         return "/proc could still be read";
-    return {};
+    return MountsMade();
 }
 
 // A file removed when this goes, a failed test included: for files a test
@@ -1184,8 +1210,6 @@ TEST_F(SavingTest, AFileInTheRootFolderIsSaved)
 // The small file system is mounted for the save's child process alone.
 TEST_F(SavingTest, NoRoomForANewFileLeavesTheOldFileWhole)
 {
-    if (::geteuid() != 0)
-        GTEST_SKIP() << "only root may mount a file system: not run";
     makeFolder(QStringLiteral("full"), 0755);
     const QString old = path(QStringLiteral("full/old.dat"));
     FileState before;
@@ -1317,16 +1341,15 @@ TEST_F(SavingTest, LinksAreFollowedOnlyWhereTheSystemFollowsThem)
 
 // Where /proc is not there (a plain chroot, a sandbox), a save finds the
 // file as it does elsewhere: over an existing file (through a new file), a
-// new name in an existing folder, and through another user's link naming a
-// folder of the path in a sticky folder all may write into, which the
-// system follows. The guard on links in shared folders cannot be read there
-// and counts as on: another user's link naming the file in that folder is
-// refused ("Permission denied"). Each save runs in a child process whose own
-// mount namespace covers /proc.
+// new name in an existing folder, and through a link naming a folder of the
+// path in a sticky folder all may write into (another user's, where the
+// tests run as root), which the system follows. The guard on links in
+// shared folders cannot be read there and counts as on: another user's link
+// naming the file in that folder is refused ("Permission denied"). Each save
+// runs in a child process whose own mount namespace covers /proc.
 TEST_F(SavingTest, ASaveWorksWhereProcIsNotThere)
 {
-    if (::geteuid() != 0)
-        GTEST_SKIP() << "only root may hide /proc in a mount namespace and give links to other users: not run";
+    const bool root = ::geteuid() == 0;
     makeFolder(QStringLiteral("plain"), 0755);
     makeFile(QStringLiteral("plain/old.dat"), 0640);
     makeFolder(QStringLiteral("real"), 0755);
@@ -1336,7 +1359,9 @@ TEST_F(SavingTest, ASaveWorksWhereProcIsNotThere)
     for (const auto &[link, target] :
          {std::pair{"shared/dir", "../real"}, std::pair{"shared/l.dat", "../target.dat"}}) {
         ASSERT_TRUE(QFile::link(QLatin1String(target), path(QLatin1String(link))));
-        ASSERT_EQ(::lchown(encoded(path(QLatin1String(link))).constData(), kUser, kUserGroup), 0);
+        if (root) {
+            ASSERT_EQ(::lchown(encoded(path(QLatin1String(link))).constData(), kUser, kUserGroup), 0);
+        }
     }
     struct Case {
         const char *what;
@@ -1346,23 +1371,29 @@ TEST_F(SavingTest, ASaveWorksWhereProcIsNotThere)
     const Case cases[] = {
         {"a save over an existing file", "plain/old.dat", "plain/old.dat"},
         {"a new name in an existing folder", "plain/new.dat", "plain/new.dat"},
-        {"another user's link naming a folder of the path", "shared/dir/x.dat", "real/x.dat"},
+        {"a link naming a folder of the path", "shared/dir/x.dat", "real/x.dat"},
         {"another user's link naming the file", "shared/l.dat", nullptr},
     };
+    QStringList skipped;
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
+        if (!c.written && !root) {
+            skipped << QStringLiteral("%1: only root may give a link to another user").arg(QLatin1String(c.what));
+            continue;
+        }
         std::map<QString, QByteArray> expected = tree(dir.path());
-        const ino_t inode =
-            QFileInfo::exists(path(QLatin1String(c.saved))) ? stateOf(path(QLatin1String(c.saved))).inode : 0;
+        const QString saved = path(QLatin1String(c.saved));
+        const ino_t inode = QFileInfo::exists(saved) ? stateOf(saved).inode : 0;
         Image().set(0x300, uint8_t(Image().at(0x300) + 1));
         const ChildRun run = inChild(
-            false, [&] { saveAs(path(QLatin1String(c.saved))); }, HideProc);
-        if (!run.skipped.isEmpty())
-            GTEST_SKIP() << run.skipped.toStdString();
+            false, [&] { saveAs(saved); }, HideProc);
+        if (!run.skipped.isEmpty()) {
+            skipped << run.skipped;
+            continue;
+        }
         if (!c.written) {
-            EXPECT_EQ(run.refusals, std::vector<std::string>{refusal(QFileInfo(path(QLatin1String(c.saved))).fileName(),
-                                                                     qt_error_string(EACCES))
-                                                                 .toStdString()});
+            EXPECT_EQ(run.refusals, std::vector<std::string>{
+                                        refusal(QFileInfo(saved).fileName(), qt_error_string(EACCES)).toStdString()});
             EXPECT_EQ(tree(dir.path()), expected);
             continue;
         }
@@ -1373,6 +1404,8 @@ TEST_F(SavingTest, ASaveWorksWhereProcIsNotThere)
             EXPECT_NE(stateOf(path(QLatin1String(c.written))).inode, inode);
         }
     }
+    if (!skipped.isEmpty())
+        GTEST_SKIP() << "not run: " << skipped.join(QStringLiteral("; ")).toStdString();
 }
 
 // A file replaced by a new file keeps who may use it: the new file is given
@@ -1603,8 +1636,6 @@ TEST_F(SavingTest, AttributesAndAccessListsAreKept)
 // which keeps every one.
 TEST_F(SavingTest, AFileWhoseAttributesCannotBeListedIsWrittenInPlace)
 {
-    if (::geteuid() != 0)
-        GTEST_SKIP() << "only root may mount a file system: not run";
     makeFolder(QStringLiteral("crowded"), 0755);
     const QString file = path(QStringLiteral("crowded/tagged.dat"));
     constexpr int kNames = 300; // of 255 bytes each: past the 64 KiB a listing holds
@@ -1774,8 +1805,6 @@ TEST_F(SavingTest, ASaveKilledPartWayStopsNoLaterSave)
 // nothing is written: neither the file mounted over it nor the file below.
 TEST_F(SavingTest, AFileThatIsAMountPointIsNeitherReplacedNorWrittenInto)
 {
-    if (::geteuid() != 0)
-        GTEST_SKIP() << "only root may mount a file over another: not run";
     makeFile(QStringLiteral("below.dat"), 0644);
     makeFile(QStringLiteral("over.dat"), 0644);
     writeAll(path(QStringLiteral("over.dat")), QByteArray(3000, 'o'));
@@ -1790,7 +1819,7 @@ TEST_F(SavingTest, AFileThatIsAMountPointIsNeitherReplacedNorWrittenInto)
             if (::mount(encoded(path(QStringLiteral("over.dat"))).constData(),
                         encoded(path(QStringLiteral("below.dat"))).constData(), nullptr, MS_BIND, nullptr) != 0)
                 return "a file could not be mounted over another here (mount --bind)";
-            return {};
+            return MountsMade();
         },
         [&]() -> QByteArray {
             return readAll(path(QStringLiteral("below.dat"))) == readAll(path(QStringLiteral("over.dat")))
