@@ -117,9 +117,10 @@ FinalFile FindFinalFile(const QString &path)
         const bool namesTheFile = rest.empty();
         struct stat st {};
         if (::lstat(entry.constData(), &st) != 0) {
-            if (errno != ENOENT || !namesTheFile)
+            if (errno == ENOENT && namesTheFile)
+                file.name = entry; // a file not yet there
+            else
                 file.error = errno;
-            file.name = entry; // a file not yet there
             return file;
         }
         if (S_ISLNK(st.st_mode)) {
@@ -407,13 +408,13 @@ enum class Prepared {
 };
 
 // All of `bytes` into the new file, which is made its maker's alone (0600)
-// before they go in. Then, where it replaces the file `old`, it takes that file's owner and
-// group (which takes a file's capabilities away), then its extended
-// attributes, the access list last and shut, and last its permission bits,
-// set-ID bits included, which open the access list as the old one was (the
-// old file's group bits are its list's mask). It replaces nothing unless it
-// came out as the old file is. Then it goes to the disk. `error` is the errno
-// of a failure.
+// before they go in. Then, where it replaces the file `old`, it takes that
+// file's owner and group (which takes a file's capabilities away), then its
+// extended attributes, the access list last and shut, and last its
+// permission bits, set-ID bits included, which open the access list as the
+// old one was (the old file's group bits are its list's mask). It replaces
+// nothing unless it came out as the old file is. Then it goes to the disk.
+// `error` is the errno of a failure.
 Prepared PrepareNewFile(int fd, const QByteArray &bytes, const OldFile *old, int &error)
 {
     if (old) {
