@@ -502,6 +502,39 @@ protected:
             after);
     }
 
+    // An edit, then Save As onto `file` in a child process, as root or as
+    // user kUser: the save is taken without a refusal, and the file has the
+    // new bytes and keeps its mode, owner, group and attributes as the file
+    // system lists them, through a new file or, where `newFile` is false,
+    // written into; its folder holds the names it held, and `leftBeside`
+    // more that the save could not take away. Why the save was not run, or
+    // nothing.
+    QString expectSavedAsItWas(const QString &file, bool asOtherUser, bool newFile, int leftBeside = 0)
+    {
+        const FileState before = stateOf(file);
+        const std::map<QByteArray, QByteArray> attributes = AttributesOf(file);
+        const QString folder = QFileInfo(file).path();
+        const QStringList entries = entriesOf(folder);
+        Image().set(0x300, uint8_t(Image().at(0x300) + 1));
+
+        const ChildRun run = inChild(asOtherUser, [&] { saveAs(file); });
+        if (!run.skipped.isEmpty())
+            return run.skipped;
+        EXPECT_EQ(run.refusals, std::vector<std::string>());
+        const FileState after = stateOf(file);
+        EXPECT_EQ(after.bytes, EncodeDataFile(Image()));
+        EXPECT_EQ(after.mode, before.mode) << std::oct << after.mode;
+        EXPECT_EQ(after.uid, before.uid);
+        EXPECT_EQ(after.gid, before.gid);
+        EXPECT_EQ(after.inode != before.inode, newFile);
+        EXPECT_EQ(AttributesOf(file), attributes);
+        const QStringList now = entriesOf(folder);
+        EXPECT_EQ(now.size(), entries.size() + leftBeside) << now.join(QLatin1Char(' ')).toStdString();
+        for (const QString &name : entries)
+            EXPECT_TRUE(now.contains(name)) << name.toStdString();
+        return {};
+    }
+
     // The refusals the save showed (the overwrite warning of Save aside).
     std::vector<std::string> refusals() const
     {
@@ -1153,26 +1186,10 @@ TEST_F(SavingTest, AFolderWhoseListShutsTheOwnerOutStillTakesTheNewFile)
                  c.asOtherUser ? kUserGroup : gid_t(-1));
         ASSERT_EQ(::lsetxattr(encoded(file).constData(), "user.xdg.tags", "teal", 4, 0), 0)
             << qt_error_string(errno).toStdString();
-        const FileState before = stateOf(file);
-        ASSERT_EQ(before.mode, c.mode) << std::oct << before.mode;
-        const std::map<QByteArray, QByteArray> attributes = AttributesOf(file);
-        const QStringList entries = entriesOf(QFileInfo(file).path());
-        Image().set(0x300, uint8_t(Image().at(0x300) + 1));
-
-        const ChildRun run = inChild(c.asOtherUser, [&] { saveAs(file); });
-        if (!run.skipped.isEmpty()) {
-            skipped << run.skipped;
-            continue;
-        }
-        EXPECT_EQ(run.refusals, std::vector<std::string>());
-        const FileState after = stateOf(file);
-        EXPECT_EQ(after.bytes, EncodeDataFile(Image()));
-        EXPECT_EQ(after.mode, c.mode) << std::oct << after.mode;
-        EXPECT_EQ(after.uid, before.uid);
-        EXPECT_EQ(after.gid, before.gid);
-        EXPECT_NE(after.inode, before.inode); // through a new file
-        EXPECT_EQ(AttributesOf(file), attributes);
-        EXPECT_EQ(entriesOf(QFileInfo(file).path()), entries);
+        ASSERT_EQ(stateOf(file).mode, c.mode) << std::oct << stateOf(file).mode;
+        const QString why = expectSavedAsItWas(file, c.asOtherUser, true);
+        if (!why.isEmpty())
+            skipped << why;
     }
     if (!skipped.isEmpty())
         GTEST_SKIP() << "not run: " << skipped.join(QStringLiteral("; ")).toStdString();
@@ -1597,34 +1614,19 @@ TEST_F(SavingTest, AttributesAndAccessListsAreKept)
         }
         if (!given)
             continue;
-        const FileState before = stateOf(file);
-        // As the file system lists them: xfs shows root the access list
-        // under a second name of its own, which the expected map takes too.
+        // The file keeps its attributes as the file system lists them: xfs
+        // shows root the access list under a second name of its own, which
+        // the map taken before the save holds too.
         const std::map<QByteArray, QByteArray> attributes = AttributesOf(file);
         for (const auto &[name, value] : c.attributes) {
             ASSERT_EQ(attributes.count(name), 1u) << name;
             EXPECT_EQ(attributes.at(name), value) << name;
         }
-        const QString folder = QFileInfo(file).path();
-        const QStringList entries = entriesOf(folder);
-        Image().set(0x300, uint8_t(Image().at(0x300) + 1));
-
         SaveHooks().newFileStep = c.meddle;
-        const ChildRun run = inChild(c.asOtherUser, [&] { saveAs(file); });
+        const QString why = expectSavedAsItWas(file, c.asOtherUser, c.newFile);
         ResetFileSaveHooks();
-        if (!run.skipped.isEmpty()) {
-            skipped << run.skipped;
-            continue;
-        }
-        EXPECT_EQ(run.refusals, std::vector<std::string>());
-        const FileState after = stateOf(file);
-        EXPECT_EQ(after.bytes, EncodeDataFile(Image()));
-        EXPECT_EQ(after.mode, before.mode) << std::oct << after.mode;
-        EXPECT_EQ(after.uid, before.uid);
-        EXPECT_EQ(after.gid, before.gid);
-        EXPECT_EQ(after.inode != before.inode, c.newFile);
-        EXPECT_EQ(AttributesOf(file), attributes);
-        EXPECT_EQ(entriesOf(folder), entries);
+        if (!why.isEmpty())
+            skipped << why;
     }
     if (!skipped.isEmpty())
         GTEST_SKIP() << "not run: " << skipped.join(QStringLiteral("; ")).toStdString();
@@ -1846,26 +1848,17 @@ TEST_F(SavingTest, ANewFileTheSystemWillNotLetReplaceTheOldGoesIntoIt)
         GTEST_SKIP() << "only root may give files to other users and take its own rights away: not run";
     makeFolder(QStringLiteral("turns-sticky"), 0777, kOtherUser, kOtherUser);
     makeFile(QStringLiteral("turns-sticky/theirs.dat"), 0666, kUser, kUserGroup);
-    const QString file = path(QStringLiteral("turns-sticky/theirs.dat"));
-    const FileState before = stateOf(file);
-    Image().set(0x300, uint8_t(Image().at(0x300) + 1));
-    const ChildRun run = inChild(false, [&] {
-        SaveHooks().newFileStep = [this](int, NewFileStep step) {
-            if (step == NewFileStep::Whole &&
-                (::chmod(encoded(path(QStringLiteral("turns-sticky"))).constData(), 01777) != 0 ||
-                 !DropCapabilities({CAP_FOWNER}).isEmpty()))
-                ::_exit(3);
-        };
-        saveAs(file);
-    });
-    EXPECT_EQ(run.skipped, QString());
-    EXPECT_EQ(run.refusals, std::vector<std::string>());
-    const FileState after = stateOf(file);
-    EXPECT_EQ(after.bytes, EncodeDataFile(Image()));
-    EXPECT_EQ(after.mode, before.mode) << std::oct << after.mode;
-    EXPECT_EQ(after.uid, before.uid);
-    EXPECT_EQ(after.gid, before.gid);
-    EXPECT_EQ(after.inode, before.inode);
+    // The folder turns sticky and the saving root may no longer override
+    // that once the new file is whole, just before its rename.
+    SaveHooks().newFileStep = [this](int, NewFileStep step) {
+        if (step == NewFileStep::Whole &&
+            (::chmod(encoded(path(QStringLiteral("turns-sticky"))).constData(), 01777) != 0 ||
+             !DropCapabilities({CAP_FOWNER}).isEmpty()))
+            ::_exit(3);
+    };
+    const QString why = expectSavedAsItWas(path(QStringLiteral("turns-sticky/theirs.dat")), false, false, 1);
+    ResetFileSaveHooks();
+    EXPECT_EQ(why, QString());
 }
 
 } // namespace
