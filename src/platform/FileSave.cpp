@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <climits>
 #include <cstdint>
+#include <deque>
 #include <fcntl.h>
 #include <map>
 #include <sys/stat.h>
@@ -60,72 +61,102 @@ int RefusalToFollow(const struct stat &link, const QByteArray &folder, bool guar
     return EACCES;
 }
 
-// The folder `folder` with no link in its path, as the system itself finds
-// it: opened by the system, so that each link on the way is followed as the
-// system follows it for this user, then named by the system. 0, or the errno
-// of the failure.
-int RealFolder(const QByteArray &folder, QByteArray &real)
+// The components of a path, in order, with no empty one.
+void PushComponents(const QByteArray &path, std::deque<QByteArray> &components)
 {
-    // Opened as "folder/.", so that a link naming the folder is followed as
-    // the system follows the folders of any path: its guard on links in
-    // shared folders is for the link that names the file alone.
-    const int fd = ::open(Joined(folder, ".").constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0)
-        return errno;
-    const QByteArray opened = "/proc/self/fd/" + QByteArray::number(fd);
-    QByteArray name(PATH_MAX, '\0');
-    const ssize_t n = ::readlink(opened.constData(), name.data(), size_t(name.size()));
-    const int error = n < 0 ? errno : n == name.size() ? ENAMETOOLONG : 0;
-    ::close(fd);
-    if (error != 0)
-        return error;
-    name.truncate(int(n));
-    if (!name.startsWith('/'))
-        return ENOENT; // a folder out of this program's reach
-    real = name;
-    return 0;
+    const QList<QByteArray> parts = path.split('/');
+    for (auto part = parts.rbegin(); part != parts.rend(); ++part)
+        if (!part->isEmpty())
+            components.push_front(*part);
 }
 
-// Each link is read from the folder it really is in: its folder is taken
-// with every link in it resolved, and a target of its own that goes up
-// (`..`) goes up from there, as the system goes, not from the path as
-// written. A link the system would not follow for this user is not followed.
+// The folder that holds the folder `folder`, which has no link in its path.
+QByteArray ParentOf(const QByteArray &folder)
+{
+    const int slash = int(folder.lastIndexOf('/'));
+    return slash <= 0 ? QByteArray("/") : folder.left(slash);
+}
+
+// The file that `path` names, found as the system finds it, one name at a
+// time from the root folder (or the working folder): each link is read from
+// the folder it really is in, so a target of its own that goes up (`..`) goes
+// up from there, not from the path as written, and the folder that holds the
+// file is named with no link in its path. Links naming folders of the path
+// are followed as the system follows them; the link naming the file itself
+// (and each link it leads to in turn) is followed only where the system
+// would follow it for this user. Nothing here needs /proc, which a sandbox
+// or a plain chroot may lack.
 FinalFile FindFinalFile(const QString &path)
 {
     const bool guarded = LinksInSharedFoldersGuarded();
-    QByteArray current = QFile::encodeName(path);
+    const QByteArray given = QFile::encodeName(path);
     FinalFile file;
-    for (int links = 0;; ++links) {
-        const int slash = int(current.lastIndexOf('/'));
-        const QByteArray folder = slash < 0 ? QByteArray(".") : slash == 0 ? QByteArray("/") : current.left(slash);
-        file.error = RealFolder(folder, file.folder);
-        if (file.error != 0)
-            return file;
-        file.name = Joined(file.folder, current.mid(slash + 1));
-        struct stat st {};
-        if (::lstat(file.name.constData(), &st) != 0) {
-            if (errno != ENOENT)
-                file.error = errno;
-            return file; // a file not yet there
-        }
-        if (!S_ISLNK(st.st_mode))
-            return file;
-        if (links == kMaxLinks) {
-            file.error = ELOOP;
+    if (given.startsWith('/')) {
+        file.folder = "/";
+    } else {
+        QByteArray working(PATH_MAX, '\0');
+        if (!::getcwd(working.data(), size_t(working.size()))) {
+            file.error = errno;
             return file;
         }
-        file.error = RefusalToFollow(st, file.folder, guarded);
-        if (file.error != 0)
-            return file;
-        QByteArray target(PATH_MAX, '\0');
-        const ssize_t n = ::readlink(file.name.constData(), target.data(), size_t(target.size()));
-        if (n < 0 || n == target.size()) {
-            file.error = n < 0 ? errno : ENAMETOOLONG;
-            return file;
-        }
-        target.truncate(int(n));
-        current = target.startsWith('/') ? target : Joined(file.folder, target);
+        file.folder = working.left(int(qstrlen(working.constData())));
     }
+    std::deque<QByteArray> rest;
+    PushComponents(given, rest);
+    int links = 0;
+    while (!rest.empty()) {
+        const QByteArray name = rest.front();
+        rest.pop_front();
+        if (name == ".")
+            continue;
+        if (name == "..") {
+            file.folder = ParentOf(file.folder);
+            continue;
+        }
+        const QByteArray entry = Joined(file.folder, name);
+        const bool namesTheFile = rest.empty();
+        struct stat st {};
+        if (::lstat(entry.constData(), &st) != 0) {
+            if (errno == ENOENT && namesTheFile)
+                file.name = entry; // a file not yet there
+            else
+                file.error = errno;
+            return file;
+        }
+        if (S_ISLNK(st.st_mode)) {
+            if (++links > kMaxLinks) {
+                file.error = ELOOP;
+                return file;
+            }
+            // The system's guard is for the link that names the file alone.
+            file.error = namesTheFile ? RefusalToFollow(st, file.folder, guarded) : 0;
+            if (file.error != 0)
+                return file;
+            QByteArray target(PATH_MAX, '\0');
+            const ssize_t n = ::readlink(entry.constData(), target.data(), size_t(target.size()));
+            if (n <= 0 || n == target.size()) {
+                file.error = n < 0 ? errno : n == 0 ? ENOENT : ENAMETOOLONG;
+                return file;
+            }
+            target.truncate(int(n));
+            if (target.startsWith('/'))
+                file.folder = "/";
+            PushComponents(target, rest);
+            continue;
+        }
+        if (namesTheFile) {
+            file.name = entry;
+            return file;
+        }
+        if (!S_ISDIR(st.st_mode)) {
+            file.error = ENOTDIR;
+            return file;
+        }
+        file.folder = entry;
+    }
+    // The path names a folder ("/", "..."): no file to write.
+    file.name = file.folder;
+    return file;
 }
 
 // A new file for this save alone, in the folder `folder`, under a short name
@@ -264,7 +295,8 @@ QByteArray Shut(const QByteArray &list)
 {
     constexpr qsizetype kHeader = 4, kEntry = 8;
     constexpr uint16_t kOwningGroup = 0x04, kMask = 0x10, kOthers = 0x20;
-    if (list.size() < kHeader || (list.size() - kHeader) % kEntry != 0 || list.left(kHeader) != QByteArray("\2\0\0\0", 4))
+    if (list.size() < kHeader || (list.size() - kHeader) % kEntry != 0 ||
+        list.left(kHeader) != QByteArray("\2\0\0\0", 4))
         return {};
     const auto tagAt = [&list](qsizetype at) { return uint16_t(uint8_t(list[at]) | uint8_t(list[at + 1]) << 8); };
     bool masked = false;
@@ -375,18 +407,27 @@ enum class Prepared {
     NotAsTheOld // the old file's owner and group, or its attributes, cannot be given to it
 };
 
-// All of `bytes` into the new file, which is its maker's alone while they go
-// in. Then, where it replaces the file `old`, it takes that file's owner and
-// group (which takes a file's capabilities away), then its extended
-// attributes, the access list last and shut, and last its permission bits,
-// set-ID bits included, which open the access list as the old one was (the
-// old file's group bits are its list's mask). It replaces nothing unless it
-// came out as the old file is. Then it goes to the disk. `error` is the errno
-// of a failure.
+// All of `bytes` into the new file, which is made its maker's alone (0600)
+// before they go in. Then, where it replaces the file `old`, it takes that
+// file's owner and group (which takes a file's capabilities away), then its
+// extended attributes, the access list last and shut, and last its
+// permission bits, set-ID bits included, which open the access list as the
+// old one was (the old file's group bits are its list's mask). It replaces
+// nothing unless it came out as the old file is. Then it goes to the disk.
+// `error` is the errno of a failure.
 Prepared PrepareNewFile(int fd, const QByteArray &bytes, const OldFile *old, int &error)
 {
-    if (old)
+    if (old) {
+        // Readable and writable by its maker alone, whatever the umask or the
+        // folder's default access list (one that gives the owner no write
+        // right, say) made of it: giving it the old file's user attributes
+        // needs the write right.
+        if (::fchmod(fd, 0600) != 0) {
+            error = errno;
+            return Prepared::Failed;
+        }
         Stepped(fd, NewFileStep::Created);
+    }
     qint64 written = 0;
     if (!WriteAll(fd, bytes, written)) {
         error = errno;

@@ -35,11 +35,15 @@ struct FileSave {
 // Until the new file is whole, no one but its owner may open it, and its
 // mode's group and other bits are 0, so that a file system that judges by
 // the mode alone for a moment lets no one in either: it is made for its
-// owner alone, takes the old owner and group, then the old attributes with
+// owner alone (0600, readable and writable by them, whatever the umask or the
+// folder's default access list would give it), takes the old owner and group, then the old attributes with
 // the access list last and given shut (its mask, or its owning group where
 // it has no mask, and its others' entry without rights), and only the last
 // step, the old permission bits, opens it as the old file was (the old
 // file's group bits are its list's mask).
+//
+// A user other than root is not shown a file's "trusted." names at all: such
+// a user's save through a new file drops them.
 //
 // A new name, with no file to replace, gets what any new file gets (0666 less
 // the umask, the program's user).
@@ -51,26 +55,33 @@ struct FileSave {
 // also where that cannot be read: another user's link in a sticky folder all
 // may write into) is not followed: the save fails ("Permission denied") and
 // nothing changes. Links in the folders of the path are followed as the
-// system follows them.
+// system follows them. The links are read by the program itself, so a save
+// works where /proc is not there (a plain chroot, a sandbox); the guard's
+// setting, unreadable there, counts as on.
 //
 // A file the program's user may not open for writing is neither written nor
 // replaced, a read-only file of the user's own included: the save is refused
 // (FileRefused) and nothing changes.
 //
-// The bytes are written into the old file itself, which keeps its mode, its
-// owner and group, its attributes, its inode and its other names, where:
+// The bytes are written into the old file itself, which keeps its owner and
+// group, its attributes, its inode and its other names, and its mode but for
+// the set-user-ID and set-group-ID bits, which the system clears when a user
+// other than root writes into a file, where:
 // - the folder takes no new file;
 // - the new file cannot be as the old one: its owner and group (a file of
 //   another user, or of a group the program's user is not in), or one of
-//   its extended attributes (a "security." or "trusted." name for a user
-//   other than root, a value the user may not read, a listing that cannot
-//   be read);
-// - the old file may not be replaced by another (a sticky folder);
+//   its extended attributes (a "security." name for a user other than
+//   root, a value the user may not read, a listing that cannot be read);
+// - the old file may not be replaced by another: the system refuses the
+//   new file's rename over it ("Permission denied", "Operation not
+//   permitted": a sticky folder, say);
 // - the file has more than one name (hard links), so that every name shows
 //   the new bytes.
 // Only a failure while the bytes go into the file itself leaves it damaged
 // (Damaged). A full disk or any other failure with the new file keeps the old
-// file whole, and nothing is left beside it.
+// file whole, and nothing is left beside it: so does any other failure of
+// the rename, such as a file that is a mount point ("Device or resource
+// busy"), which is neither replaced nor written into.
 // A path that names anything but a regular file (a folder, a named pipe, a
 // device, a socket) is of the wrong type and is neither opened nor replaced.
 FileSave SaveFileBytes(const QString &path, const QByteArray &bytes);

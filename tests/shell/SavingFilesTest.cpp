@@ -13,15 +13,15 @@
 #include <climits>
 #include <fcntl.h>
 #include <grp.h>
-#include <linux/fs.h>
+#include <linux/capability.h>
 #include <map>
 #include <poll.h>
 #include <sched.h>
 #include <signal.h>
-#include <sys/ioctl.h>
 #include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <sys/xattr.h>
 #include <unistd.h>
@@ -91,47 +91,6 @@ std::map<QString, QByteArray> tree(const QString &root)
     return entries;
 }
 
-// The immutable flag (chattr +i) on files and folders, taken off again when
-// this goes, a failed test included, so the test's folder can be removed.
-class Immutable {
-public:
-    Immutable() = default;
-    Immutable(const Immutable &) = delete;
-    Immutable &operator=(const Immutable &) = delete;
-    ~Immutable()
-    {
-        for (const QString &path : paths_)
-            setFlag(path, false);
-    }
-
-    // False when the file system or the program's rights have no such flag.
-    bool add(const QString &path)
-    {
-        if (!setFlag(path, true))
-            return false;
-        paths_.push_back(path);
-        return true;
-    }
-
-private:
-    static bool setFlag(const QString &path, bool on)
-    {
-        const int fd = ::open(encoded(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-        if (fd < 0)
-            return false;
-        int flags = 0;
-        bool done = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
-        if (done) {
-            flags = on ? flags | FS_IMMUTABLE_FL : flags & ~FS_IMMUTABLE_FL;
-            done = ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
-        }
-        ::close(fd);
-        return done;
-    }
-
-    std::vector<QString> paths_;
-};
-
 // A umask of the test's choosing while this lives.
 class UmaskScope {
 public:
@@ -168,18 +127,66 @@ private:
     QByteArray old_;
 };
 
+// Takes the capabilities `dropped` (CAP_DAC_OVERRIDE, say) out of this
+// child process's effective and permitted sets: root is then refused what
+// they would let it override. Why they could not be taken away, or nothing.
+// For a child process alone.
+QByteArray DropCapabilities(const std::vector<int> &dropped)
+{
+    __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
+    __user_cap_data_struct data[_LINUX_CAPABILITY_U32S_3] = {};
+    if (::syscall(SYS_capget, &header, data) != 0)
+        return "the child's capabilities could not be read here (capget)";
+    for (const int capability : dropped) {
+        const uint32_t bit = 1u << (capability % 32);
+        data[capability / 32].effective &= ~bit;
+        data[capability / 32].permitted &= ~bit;
+    }
+    if (::syscall(SYS_capset, &header, data) != 0)
+        return "the child's capabilities could not be taken away here (capset)";
+    return {};
+}
+
+// Writes `text` into the file `name`, as a process tells the system its own
+// settings (/proc/self/uid_map, say). False where it may not.
+bool Tell(const char *name, const QByteArray &text)
+{
+    QFile file(QString::fromLatin1(name));
+    return file.open(QIODevice::WriteOnly) && file.write(text) == text.size() && file.flush();
+}
+
 // A mount namespace of this child process's own, the mounts under `under`
 // private to it: what it mounts there goes with it and never reaches the
-// machine's own mounts, also where the child is killed. Why none could be
-// had, or nothing. For a child process alone.
+// machine's own mounts, also where the child is killed. A user other than
+// root gets it in a user namespace of its own, where it keeps its user and
+// group ids. Why none could be had, or nothing. For a child process alone.
 QByteArray OwnMounts(const char *under)
 {
-    if (::unshare(CLONE_NEWNS) != 0)
+    const uid_t uid = ::geteuid();
+    const gid_t gid = ::getegid();
+    if (::unshare(uid == 0 ? CLONE_NEWNS : CLONE_NEWUSER | CLONE_NEWNS) != 0)
         return "no mount namespace of its own could be had here (unshare)";
+    if (uid != 0 && (!Tell("/proc/self/setgroups", "deny") ||
+                     !Tell("/proc/self/uid_map", QByteArray::number(uid) + ' ' + QByteArray::number(uid) + " 1") ||
+                     !Tell("/proc/self/gid_map", QByteArray::number(gid) + ' ' + QByteArray::number(gid) + " 1")))
+        return "the user's own ids could not be kept in a user namespace here";
     if (::mount(nullptr, under, nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
         return QByteArray("the mounts under ") + under + " could not be made the child's own here (mount, " +
                qt_error_string(errno).toUtf8() + ")";
     return {};
+}
+
+// Once its mounts are made, a child process of a user other than root gives
+// up the rights its user namespace gave it: the save runs with the user's
+// own. Why they could not be given up, or nothing.
+QByteArray MountsMade()
+{
+    if (::geteuid() == 0)
+        return {};
+    std::vector<int> all;
+    for (int capability = 0; capability <= CAP_LAST_CAP; ++capability)
+        all.push_back(capability);
+    return DropCapabilities(all);
 }
 
 // Shows this child process the system's guard on links in shared folders
@@ -212,7 +219,28 @@ QByteArray MountSmallFileSystem(const QString &folder, const char *options)
         return why;
     if (::mount("tmpfs", encoded(folder).constData(), "tmpfs", 0, options) != 0)
         return "no file system could be mounted here (mount tmpfs)";
-    return {};
+    return MountsMade();
+}
+
+// A child process that may not override the modes of files and folders,
+// root included: a folder of mode 0555 takes no new file from it ("Permission
+// denied"), and it writes a file only where the file's mode lets its user or
+// group write. Why it could not be had, or nothing. For a child process alone.
+QByteArray MayNotOverridePermissions() { return DropCapabilities({CAP_DAC_OVERRIDE, CAP_DAC_READ_SEARCH}); }
+
+// Hides /proc from this child process: a small file system of its own over
+// it, in a mount namespace of its own, as a plain chroot or a sandbox has no
+// /proc. Why it could not be hidden, or nothing. For a child process alone.
+QByteArray HideProc()
+{
+    const QByteArray why = OwnMounts("/");
+    if (!why.isEmpty())
+        return why;
+    if (::mount("tmpfs", "/proc", "tmpfs", 0, "size=4k,mode=0755") != 0)
+        return "/proc could not be covered here (mount)";
+    if (::access("/proc/self/fd", F_OK) == 0)
+        return "/proc could still be read";
+    return MountsMade();
 }
 
 // A file removed when this goes, a failed test included: for files a test
@@ -228,36 +256,40 @@ private:
     QString file_;
 };
 
+// One entry of an access list: its tag (0x01 the owner, 0x02 a user, 0x04
+// the owning group, 0x10 the mask, 0x20 others), its rights (4 read, 2
+// write, 1 run) and the user it names, if any.
+struct ListEntry {
+    uint16_t tag;
+    uint16_t rights;
+    uint32_t id = 0xFFFFFFFF;
+};
+
 // An access list as the system keeps it in the attribute
 // "system.posix_acl_access" (or "system.posix_acl_default" of a folder):
 // version 2, then each entry's tag, rights and user or group, little-endian,
-// in the order the system takes them. This one names one user: the rights
-// (4 read, 2 write, 1 run) of the owner, of `user`, of the owning group, the
-// mask and others'.
-QByteArray OneUserList(uint16_t owner, uid_t user, uint16_t userRights, uint16_t group, uint16_t mask, uint16_t others)
+// in the order the system takes them.
+QByteArray AccessList(std::initializer_list<ListEntry> entries)
 {
-    constexpr uint32_t kNoId = 0xFFFFFFFF;
-    const struct {
-        uint16_t tag;
-        uint16_t rights;
-        uint32_t id;
-    } entries[] = {{0x01, owner, kNoId},
-                   {0x02, userRights, user},
-                   {0x04, group, kNoId},
-                   {0x10, mask, kNoId},
-                   {0x20, others, kNoId}};
     QByteArray value;
     const auto put = [&value](auto number) {
         for (size_t i = 0; i < sizeof number; ++i)
             value.append(char((number >> (8 * i)) & 0xFF));
     };
     put(uint32_t(2));
-    for (const auto &e : entries) {
+    for (const ListEntry &e : entries) {
         put(e.tag);
         put(e.rights);
         put(e.id);
     }
     return value;
+}
+
+// An access list that names one user: the rights of the owner, of `user`, of
+// the owning group, the mask and others'.
+QByteArray OneUserList(uint16_t owner, uid_t user, uint16_t userRights, uint16_t group, uint16_t mask, uint16_t others)
+{
+    return AccessList({{0x01, owner}, {0x02, userRights, user}, {0x04, group}, {0x10, mask}, {0x20, others}});
 }
 
 // Every extended attribute of a file, links not followed: name and value.
@@ -468,6 +500,39 @@ protected:
                 return make();
             },
             after);
+    }
+
+    // An edit, then Save As onto `file` in a child process, as root or as
+    // user kUser: the save is taken without a refusal, and the file has the
+    // new bytes and keeps its mode, owner, group and attributes as the file
+    // system lists them, through a new file or, where `newFile` is false,
+    // written into; its folder holds the names it held, and `leftBeside`
+    // more that the save could not take away. Why the save was not run, or
+    // nothing.
+    QString expectSavedAsItWas(const QString &file, bool asOtherUser, bool newFile, int leftBeside = 0)
+    {
+        const FileState before = stateOf(file);
+        const std::map<QByteArray, QByteArray> attributes = AttributesOf(file);
+        const QString folder = QFileInfo(file).path();
+        const QStringList entries = entriesOf(folder);
+        Image().set(0x300, uint8_t(Image().at(0x300) + 1));
+
+        const ChildRun run = inChild(asOtherUser, [&] { saveAs(file); });
+        if (!run.skipped.isEmpty())
+            return run.skipped;
+        EXPECT_EQ(run.refusals, std::vector<std::string>());
+        const FileState after = stateOf(file);
+        EXPECT_EQ(after.bytes, EncodeDataFile(Image()));
+        EXPECT_EQ(after.mode, before.mode) << std::oct << after.mode;
+        EXPECT_EQ(after.uid, before.uid);
+        EXPECT_EQ(after.gid, before.gid);
+        EXPECT_EQ(after.inode != before.inode, newFile);
+        EXPECT_EQ(AttributesOf(file), attributes);
+        const QStringList now = entriesOf(folder);
+        EXPECT_EQ(now.size(), entries.size() + leftBeside) << now.join(QLatin1Char(' ')).toStdString();
+        for (const QString &name : entries)
+            EXPECT_TRUE(now.contains(name)) << name.toStdString();
+        return {};
     }
 
     // The refusals the save showed (the overwrite warning of Save aside).
@@ -754,15 +819,13 @@ TEST_F(SavingTest, ANewNameGetsWhatAnyNewFileGets)
 
 // The new file is made beside the file it replaces, never in the temporary
 // folder (a rename from another file system would fail): a temporary folder
-// that is not there, or takes no file, changes nothing and gets nothing.
+// that is not there ("No such file or directory") or whose path goes
+// through a plain file ("Not a directory"), where no one, root included,
+// makes a file, changes nothing and gets nothing.
 TEST_F(SavingTest, TheTemporaryFolderIsNeverUsed)
 {
-    Immutable immutable;
-    ASSERT_TRUE(QDir().mkdir(path(QStringLiteral("closed-tmp"))));
-    const bool closed = immutable.add(path(QStringLiteral("closed-tmp")));
-    std::vector<QString> temporaryFolders = {path(QStringLiteral("no-such-tmp"))};
-    if (closed)
-        temporaryFolders.push_back(path(QStringLiteral("closed-tmp")));
+    writeAll(path(QStringLiteral("plain-file")), "not a folder");
+    const QString temporaryFolders[] = {path(QStringLiteral("no-such-tmp")), path(QStringLiteral("plain-file/tmp"))};
     ASSERT_TRUE(QDir().mkdir(path(QStringLiteral("files"))));
 
     int number = 0;
@@ -778,64 +841,75 @@ TEST_F(SavingTest, TheTemporaryFolderIsNeverUsed)
         }
     }
     EXPECT_FALSE(QFileInfo::exists(path(QStringLiteral("no-such-tmp"))));
-    EXPECT_TRUE(QDir(path(QStringLiteral("closed-tmp")))
-                    .isEmpty(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot));
+    EXPECT_EQ(readAll(path(QStringLiteral("plain-file"))), QByteArray("not a folder"));
     EXPECT_EQ(entriesOf(path(QStringLiteral("files"))),
-              temporaryFolders.size() == 2 ? QStringList({QStringLiteral("f1.dat"), QStringLiteral("f2.dat")})
-                                           : QStringList{QStringLiteral("f1.dat")});
-    if (!closed)
-        GTEST_SKIP() << "the immutable flag is not to be had here: a temporary folder that takes no file was not tried";
+              QStringList({QStringLiteral("f1.dat"), QStringLiteral("f2.dat")}));
 }
 
-// A folder that takes no new file (immutable: root too is refused) cannot
-// hold a new file beside the old one: the bytes go into the file itself,
-// which keeps its mode, its owner and its inode.
+// A folder that takes no new file (mode 0555, the save's child process, root
+// too, refused the right to override it: "Permission denied") cannot hold a
+// new file beside the old one: the bytes go into the file itself, which
+// keeps its mode, set-user-ID bit included, its owner and its inode. The
+// folder is 0555 on the disk, which root removes whatever happens to the
+// test; so it runs only as root.
 TEST_F(SavingTest, AFileInAFolderThatTakesNoNewFileIsWrittenInPlace)
 {
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "a folder that takes no new file is made only for root here, who may remove it: not run";
     makeFolder(QStringLiteral("locked"), 0755);
-    makeFile(QStringLiteral("locked/kept.dat"), 0640);
+    // Another user's, set-user-ID, that root's group may write: a new file
+    // could not be given it as it is by a root that may not override modes.
+    makeFile(QStringLiteral("locked/kept.dat"), 04660, kUser, 0);
+    ASSERT_NO_FATAL_FAILURE(setModeAndOwner(QStringLiteral("locked"), 0555, uid_t(-1), gid_t(-1)));
     ASSERT_TRUE(QFile::link(QStringLiteral("locked/kept.dat"), path(QStringLiteral("link.dat"))));
-    Immutable immutable;
-    if (!immutable.add(path(QStringLiteral("locked"))))
-        GTEST_SKIP() << "the immutable flag is not to be had here (chattr +i): not run";
-    // Another user's, set-user-ID: a new file could be given neither as it is.
-    ASSERT_NO_FATAL_FAILURE(setModeAndOwner(QStringLiteral("locked/kept.dat"), 04640, kUser, kTeamGroup));
     const FileState before = stateOf(path(QStringLiteral("locked/kept.dat")));
 
-    for (const QString &saved : {path(QStringLiteral("locked/kept.dat")), path(QStringLiteral("link.dat"))}) {
-        for (const char *command : {"MnuFileSaveAs", "MnuFileSave"}) {
-            SCOPED_TRACE(saved.toStdString() + " " + command);
-            editAndSave(command, saved);
-            EXPECT_EQ(refusals(), std::vector<std::string>());
-            EXPECT_FALSE(Document().saveCancelled);
-            EXPECT_FALSE(FrameDataChanged());
-            const FileState after = stateOf(path(QStringLiteral("locked/kept.dat")));
-            EXPECT_EQ(after.bytes, EncodeDataFile(Image()));
-            EXPECT_EQ(after.mode, before.mode) << std::oct << after.mode;
-            EXPECT_EQ(after.uid, before.uid);
-            EXPECT_EQ(after.gid, before.gid);
-            EXPECT_EQ(after.inode, before.inode);
-            EXPECT_EQ(entriesOf(path(QStringLiteral("locked"))), QStringList{QStringLiteral("kept.dat")});
-            EXPECT_TRUE(QFileInfo(path(QStringLiteral("link.dat"))).isSymLink());
-        }
-    }
+    // Each save, as the child saw the file after it.
+    QByteArray seen;
+    const auto describe = [&] {
+        const FileState after = stateOf(path(QStringLiteral("locked/kept.dat")));
+        return QByteArray(after.bytes == EncodeDataFile(Image()) ? "saved" : "not saved") + QByteArray(" mode ") +
+               QByteArray::number(after.mode, 8) + " owner " + QByteArray::number(after.uid) + ':' +
+               QByteArray::number(after.gid) + (after.inode == before.inode ? " inode kept " : " inode changed ") +
+               entriesOf(path(QStringLiteral("locked"))).join(QLatin1Char(',')).toUtf8() +
+               (QFileInfo(path(QStringLiteral("link.dat"))).isSymLink() ? " link kept" : " link gone") +
+               (refusals().empty() && !Document().saveCancelled && !FrameDataChanged() ? "" : " refused") + '\n';
+    };
+    const ChildRun run = inChild(
+        false,
+        [&] {
+            for (const QString &saved : {path(QStringLiteral("locked/kept.dat")), path(QStringLiteral("link.dat"))}) {
+                for (const char *command : {"MnuFileSaveAs", "MnuFileSave"}) {
+                    editAndSave(command, saved);
+                    seen += describe();
+                }
+            }
+        },
+        MayNotOverridePermissions, [&] { return seen; });
+    if (!run.skipped.isEmpty())
+        GTEST_SKIP() << run.skipped.toStdString();
+    const QByteArray each = "saved mode 4660 owner " + QByteArray::number(kUser) + ":0 inode kept kept.dat link kept\n";
+    EXPECT_EQ(run.after, each + each + each + each);
+    EXPECT_EQ(run.refusals, std::vector<std::string>());
+    EXPECT_EQ(stateOf(path(QStringLiteral("locked/kept.dat"))).mode, mode_t(04660));
 }
 
 // Where neither a new file nor the bytes in the old one are allowed, the
 // refusal says which refused: the folder, named, for a new name in a folder
 // that takes no new file; the file itself where it may not be written. In
 // either language; nothing changes on disk, and the document stays unsaved.
+// The save runs in a child process switched to user kUser, whom root's
+// folder and root's files (0755, 0644) refuse: "Permission denied".
 TEST_F(SavingTest, RefusalsSayWhetherTheFolderOrTheFileRefused)
 {
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "only root may switch to another user, whom its files refuse: not run";
+    ASSERT_EQ(::chmod(encoded(dir.path()).constData(), 0755), 0);
     makeFolder(QStringLiteral("locked"), 0755);
     makeFile(QStringLiteral("locked/fixed.dat"), 0644);
     makeFile(QStringLiteral("fixed.dat"), 0644);
-    Immutable immutable;
-    if (!immutable.add(path(QStringLiteral("locked/fixed.dat"))) || !immutable.add(path(QStringLiteral("fixed.dat"))) ||
-        !immutable.add(path(QStringLiteral("locked"))))
-        GTEST_SKIP() << "the immutable flag is not to be had here (chattr +i): not run";
     const QString folder = QFileInfo(path(QStringLiteral("locked"))).canonicalFilePath();
-    const QString refused = qt_error_string(EPERM);
+    const QString refused = qt_error_string(EACCES);
 
     struct Case {
         const char *file;
@@ -856,13 +930,24 @@ TEST_F(SavingTest, RefusalsSayWhetherTheFolderOrTheFileRefused)
     };
     const std::map<QString, QByteArray> before = tree(dir.path());
     for (const bool chinese : {false, true}) {
-        Language::setFlag(chinese);
         for (const Case &c : cases) {
             SCOPED_TRACE(std::string(c.file) + (chinese ? " in Chinese" : ""));
-            editAndSave("MnuFileSaveAs", path(QLatin1String(c.file)));
-            EXPECT_EQ(refusals(), std::vector<std::string>{(chinese ? c.chinese : c.english).toStdString()});
+            Image().set(0x300, uint8_t(Image().at(0x300) + 1));
+            const ChildRun run = inChild(
+                true,
+                [&] {
+                    Language::setFlag(chinese);
+                    saveAs(path(QLatin1String(c.file)));
+                },
+                {},
+                [&]() -> QByteArray {
+                    return Document().dataFileName == kDefaultDataFileName && FrameDataChanged() ? "unsaved" : "saved";
+                });
+            if (!run.skipped.isEmpty())
+                GTEST_SKIP() << run.skipped.toStdString();
+            EXPECT_EQ(run.refusals, std::vector<std::string>{(chinese ? c.chinese : c.english).toStdString()});
+            EXPECT_EQ(run.after, "unsaved");
             EXPECT_EQ(tree(dir.path()), before);
-            expectNothingSaved();
         }
     }
 }
@@ -1055,6 +1140,61 @@ TEST_F(SavingTest, ModesComeThroughTheNewFileExactly)
     }
 }
 
+// A folder's default access list may give new files no write right for
+// their owner (here owner and group read, others nothing: a new file of
+// 0600 comes out 0400). The new file is still made its maker's to read and
+// write, so that it takes the old file's user attribute and the save goes
+// through it: the owner's own set-user-ID or set-group-ID file keeps its
+// mode and its attribute, where a write into the file itself would lose the
+// set-ID bits. As the program's user and, where the tests run as root, as
+// another user.
+TEST_F(SavingTest, AFolderWhoseListShutsTheOwnerOutStillTakesTheNewFile)
+{
+    const bool root = ::geteuid() == 0;
+    if (root) {
+        ASSERT_EQ(::chmod(encoded(dir.path()).constData(), 0755), 0);
+    }
+    const QByteArray readOnly = AccessList({{0x01, 4}, {0x04, 4}, {0x20, 0}});
+    struct Case {
+        const char *file;
+        bool asOtherUser;
+        mode_t mode;
+    };
+    const Case cases[] = {{"own/setuid.dat", false, 04640},
+                          {"own/setgid.dat", false, 02640},
+                          {"users/setuid.dat", true, 04640},
+                          {"users/setgid.dat", true, 02640}};
+    makeFolder(QStringLiteral("own"), 0755);
+    if (root)
+        makeFolder(QStringLiteral("users"), 0755, kUser, kUserGroup);
+    for (const char *folder : {"own", "users"}) {
+        if (QFileInfo::exists(path(QLatin1String(folder))) &&
+            ::setxattr(encoded(path(QLatin1String(folder))).constData(), "system.posix_acl_default",
+                       readOnly.constData(), size_t(readOnly.size()), 0) != 0)
+            GTEST_SKIP() << "the test's file system keeps no access lists (" << qt_error_string(errno).toStdString()
+                         << "): not run";
+    }
+    QStringList skipped;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.file);
+        if (c.asOtherUser && !root) {
+            skipped << QStringLiteral("%1: only root may switch to another user").arg(QLatin1String(c.file));
+            continue;
+        }
+        const QString file = path(QLatin1String(c.file));
+        makeFile(QLatin1String(c.file), c.mode, c.asOtherUser ? kUser : uid_t(-1),
+                 c.asOtherUser ? kUserGroup : gid_t(-1));
+        ASSERT_EQ(::lsetxattr(encoded(file).constData(), "user.xdg.tags", "teal", 4, 0), 0)
+            << qt_error_string(errno).toStdString();
+        ASSERT_EQ(stateOf(file).mode, c.mode) << std::oct << stateOf(file).mode;
+        const QString why = expectSavedAsItWas(file, c.asOtherUser, true);
+        if (!why.isEmpty())
+            skipped << why;
+    }
+    if (!skipped.isEmpty())
+        GTEST_SKIP() << "not run: " << skipped.join(QStringLiteral("; ")).toStdString();
+}
+
 // A file in the root folder itself: Save As onto a new name there, Save
 // over it, and Save As over it again, each leaving nothing else in `/`.
 TEST_F(SavingTest, AFileInTheRootFolderIsSaved)
@@ -1087,8 +1227,6 @@ TEST_F(SavingTest, AFileInTheRootFolderIsSaved)
 // The small file system is mounted for the save's child process alone.
 TEST_F(SavingTest, NoRoomForANewFileLeavesTheOldFileWhole)
 {
-    if (::geteuid() != 0)
-        GTEST_SKIP() << "only root may mount a file system: not run";
     makeFolder(QStringLiteral("full"), 0755);
     const QString old = path(QStringLiteral("full/old.dat"));
     FileState before;
@@ -1213,6 +1351,75 @@ TEST_F(SavingTest, LinksAreFollowedOnlyWhereTheSystemFollowsThem)
         struct stat st {};
         ASSERT_EQ(::lstat(encoded(link).constData(), &st), 0);
         EXPECT_EQ(st.st_uid, c.linkOwner);
+    }
+    if (!skipped.isEmpty())
+        GTEST_SKIP() << "not run: " << skipped.join(QStringLiteral("; ")).toStdString();
+}
+
+// Where /proc is not there (a plain chroot, a sandbox), a save finds the
+// file as it does elsewhere: over an existing file (through a new file), a
+// new name in an existing folder, and through a link naming a folder of the
+// path in a sticky folder all may write into (another user's, where the
+// tests run as root), which the system follows. The guard on links in
+// shared folders cannot be read there and counts as on: another user's link
+// naming the file in that folder is refused ("Permission denied"). Each save
+// runs in a child process whose own mount namespace covers /proc.
+TEST_F(SavingTest, ASaveWorksWhereProcIsNotThere)
+{
+    const bool root = ::geteuid() == 0;
+    makeFolder(QStringLiteral("plain"), 0755);
+    makeFile(QStringLiteral("plain/old.dat"), 0640);
+    makeFolder(QStringLiteral("real"), 0755);
+    makeFile(QStringLiteral("real/x.dat"), 0644);
+    makeFile(QStringLiteral("target.dat"), 0644);
+    makeFolder(QStringLiteral("shared"), 01777);
+    for (const auto &[link, target] :
+         {std::pair{"shared/dir", "../real"}, std::pair{"shared/l.dat", "../target.dat"}}) {
+        ASSERT_TRUE(QFile::link(QLatin1String(target), path(QLatin1String(link))));
+        if (root) {
+            ASSERT_EQ(::lchown(encoded(path(QLatin1String(link))).constData(), kUser, kUserGroup), 0);
+        }
+    }
+    struct Case {
+        const char *what;
+        const char *saved;
+        const char *written; // nothing where refused
+    };
+    const Case cases[] = {
+        {"a save over an existing file", "plain/old.dat", "plain/old.dat"},
+        {"a new name in an existing folder", "plain/new.dat", "plain/new.dat"},
+        {"a link naming a folder of the path", "shared/dir/x.dat", "real/x.dat"},
+        {"another user's link naming the file", "shared/l.dat", nullptr},
+    };
+    QStringList skipped;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        if (!c.written && !root) {
+            skipped << QStringLiteral("%1: only root may give a link to another user").arg(QLatin1String(c.what));
+            continue;
+        }
+        std::map<QString, QByteArray> expected = tree(dir.path());
+        const QString saved = path(QLatin1String(c.saved));
+        const ino_t inode = QFileInfo::exists(saved) ? stateOf(saved).inode : 0;
+        Image().set(0x300, uint8_t(Image().at(0x300) + 1));
+        const ChildRun run = inChild(
+            false, [&] { saveAs(saved); }, HideProc);
+        if (!run.skipped.isEmpty()) {
+            skipped << run.skipped;
+            continue;
+        }
+        if (!c.written) {
+            EXPECT_EQ(run.refusals, std::vector<std::string>{
+                                        refusal(QFileInfo(saved).fileName(), qt_error_string(EACCES)).toStdString()});
+            EXPECT_EQ(tree(dir.path()), expected);
+            continue;
+        }
+        EXPECT_EQ(run.refusals, std::vector<std::string>());
+        expected[QLatin1String(c.written)] = EncodeDataFile(Image());
+        EXPECT_EQ(tree(dir.path()), expected);
+        if (inode != 0) {
+            EXPECT_NE(stateOf(path(QLatin1String(c.written))).inode, inode);
+        }
     }
     if (!skipped.isEmpty())
         GTEST_SKIP() << "not run: " << skipped.join(QStringLiteral("; ")).toStdString();
@@ -1407,29 +1614,19 @@ TEST_F(SavingTest, AttributesAndAccessListsAreKept)
         }
         if (!given)
             continue;
-        const FileState before = stateOf(file);
+        // The file keeps its attributes as the file system lists them: xfs
+        // shows root the access list under a second name of its own, which
+        // the map taken before the save holds too.
         const std::map<QByteArray, QByteArray> attributes = AttributesOf(file);
-        ASSERT_EQ(attributes.size(), c.attributes.size());
-        const QString folder = QFileInfo(file).path();
-        const QStringList entries = entriesOf(folder);
-        Image().set(0x300, uint8_t(Image().at(0x300) + 1));
-
-        SaveHooks().newFileStep = c.meddle;
-        const ChildRun run = inChild(c.asOtherUser, [&] { saveAs(file); });
-        ResetFileSaveHooks();
-        if (!run.skipped.isEmpty()) {
-            skipped << run.skipped;
-            continue;
+        for (const auto &[name, value] : c.attributes) {
+            ASSERT_EQ(attributes.count(name), 1u) << name;
+            EXPECT_EQ(attributes.at(name), value) << name;
         }
-        EXPECT_EQ(run.refusals, std::vector<std::string>());
-        const FileState after = stateOf(file);
-        EXPECT_EQ(after.bytes, EncodeDataFile(Image()));
-        EXPECT_EQ(after.mode, before.mode) << std::oct << after.mode;
-        EXPECT_EQ(after.uid, before.uid);
-        EXPECT_EQ(after.gid, before.gid);
-        EXPECT_EQ(after.inode != before.inode, c.newFile);
-        EXPECT_EQ(AttributesOf(file), attributes);
-        EXPECT_EQ(entriesOf(folder), entries);
+        SaveHooks().newFileStep = c.meddle;
+        const QString why = expectSavedAsItWas(file, c.asOtherUser, c.newFile);
+        ResetFileSaveHooks();
+        if (!why.isEmpty())
+            skipped << why;
     }
     if (!skipped.isEmpty())
         GTEST_SKIP() << "not run: " << skipped.join(QStringLiteral("; ")).toStdString();
@@ -1441,8 +1638,6 @@ TEST_F(SavingTest, AttributesAndAccessListsAreKept)
 // which keeps every one.
 TEST_F(SavingTest, AFileWhoseAttributesCannotBeListedIsWrittenInPlace)
 {
-    if (::geteuid() != 0)
-        GTEST_SKIP() << "only root may mount a file system: not run";
     makeFolder(QStringLiteral("crowded"), 0755);
     const QString file = path(QStringLiteral("crowded/tagged.dat"));
     constexpr int kNames = 300; // of 255 bytes each: past the 64 KiB a listing holds
@@ -1484,13 +1679,18 @@ TEST_F(SavingTest, AFileWhoseAttributesCannotBeListedIsWrittenInPlace)
 TEST_F(SavingTest, AWriteStoppedPartWaySaysWhatItLeft)
 {
     ASSERT_EQ(::chmod(encoded(dir.path()).constData(), 0755), 0);
+    const bool root = ::geteuid() == 0;
     makeFolder(QStringLiteral("locked"), 0755);
     makeFile(QStringLiteral("locked/root.dat"), 0644);
+    // A folder that takes no new file from a root that may not override
+    // modes ("Permission denied"); 0555 on the disk, which root alone
+    // removes whatever happens to the test.
+    if (root) {
+        ASSERT_NO_FATAL_FAILURE(setModeAndOwner(QStringLiteral("locked"), 0555, uid_t(-1), gid_t(-1)));
+    }
     makeFolder(QStringLiteral("roots"), 0755); // root's where the tests run as root
     makeFile(QStringLiteral("roots/open.dat"), 0666);
     makeFile(QStringLiteral("whole.dat"), 0644);
-    Immutable immutable;
-    const bool locked = immutable.add(path(QStringLiteral("locked")));
     const QString tooLarge = qt_error_string(EFBIG);
     constexpr int kLimit = 500;
 
@@ -1513,8 +1713,8 @@ TEST_F(SavingTest, AWriteStoppedPartWaySaysWhatItLeft)
     QStringList skipped;
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
-        if (c.file == std::string("locked/root.dat") && !locked) {
-            skipped << QStringLiteral("the immutable flag is not to be had here (chattr +i)");
+        if (c.file == std::string("locked/root.dat") && !root) {
+            skipped << QStringLiteral("a folder that takes no new file is made only for root here");
             continue;
         }
         const QString file = path(QLatin1String(c.file));
@@ -1524,14 +1724,17 @@ TEST_F(SavingTest, AWriteStoppedPartWaySaysWhatItLeft)
         Image().set(0x300, uint8_t(Image().at(0x300) + 1));
         const QByteArray bytes = EncodeDataFile(Image());
 
-        const ChildRun run = inChild(c.asOtherUser, [&] {
-            Language::setFlag(c.chinese);
-            const rlimit limit{kLimit, RLIM_INFINITY};
-            ::signal(SIGXFSZ, SIG_IGN);
-            if (::setrlimit(RLIMIT_FSIZE, &limit) != 0)
-                return;
-            saveAs(file);
-        });
+        const ChildRun run = inChild(
+            c.asOtherUser,
+            [&] {
+                Language::setFlag(c.chinese);
+                const rlimit limit{kLimit, RLIM_INFINITY};
+                ::signal(SIGXFSZ, SIG_IGN);
+                if (::setrlimit(RLIMIT_FSIZE, &limit) != 0)
+                    return;
+                saveAs(file);
+            },
+            MayNotOverridePermissions);
         if (!run.skipped.isEmpty()) {
             skipped << run.skipped;
             continue;
@@ -1546,6 +1749,116 @@ TEST_F(SavingTest, AWriteStoppedPartWaySaysWhatItLeft)
     }
     if (!skipped.isEmpty())
         GTEST_SKIP() << "not run: " << skipped.join(QStringLiteral("; ")).toStdString();
+}
+
+// A save killed after any step of its new file (made, filled, given the old
+// owner, an attribute of its own taken away, one of the old file's given,
+// whole) leaves that file beside the old one, under a name of its own: the
+// next save does not meet it, succeeds, and the file has its bytes. The
+// killed save runs in a child process that ends at the step.
+TEST_F(SavingTest, ASaveKilledPartWayStopsNoLaterSave)
+{
+    makeFolder(QStringLiteral("kept"), 0755);
+    // New files in the folder get an access list of their own, which the
+    // old file has not.
+    const QByteArray folderList = OneUserList(7, kOtherUser, 7, 5, 7, 5);
+    const bool lists = ::setxattr(encoded(path(QStringLiteral("kept"))).constData(), "system.posix_acl_default",
+                                  folderList.constData(), size_t(folderList.size()), 0) == 0;
+    makeFile(QStringLiteral("kept/file.dat"), 0644);
+    const QString file = path(QStringLiteral("kept/file.dat"));
+    ::lremovexattr(encoded(file).constData(), "system.posix_acl_access");
+    const bool tagged = ::lsetxattr(encoded(file).constData(), "user.xdg.tags", "plum", 4, 0) == 0;
+    const auto leftovers = [this] {
+        return QDir(path(QStringLiteral("kept"))).entryList({QStringLiteral("KOVA-215.*")}, QDir::Files | QDir::Hidden);
+    };
+    QStringList skipped;
+    for (const NewFileStep step : {NewFileStep::Created, NewFileStep::Filled, NewFileStep::OwnerGiven,
+                                   NewFileStep::AttributeRemoved, NewFileStep::AttributeGiven, NewFileStep::Whole}) {
+        SCOPED_TRACE(int(step));
+        if ((step == NewFileStep::AttributeRemoved && !lists) || (step == NewFileStep::AttributeGiven && !tagged)) {
+            skipped << QStringLiteral("step %1: the test's file system keeps no such attribute").arg(int(step));
+            continue;
+        }
+        const int before = int(leftovers().size());
+        Image().set(0x300, uint8_t(Image().at(0x300) + 1));
+        const ChildRun run = inChild(false, [&] {
+            SaveHooks().newFileStep = [step](int, NewFileStep reached) {
+                if (reached == step)
+                    ::_exit(0); // as if killed: nothing after this step runs
+            };
+            saveAs(file);
+        });
+        EXPECT_EQ(run.skipped, QString());
+        ASSERT_EQ(int(leftovers().size()), before + 1) << "the save was not stopped at its step";
+
+        editAndSave("MnuFileSaveAs", file);
+        EXPECT_EQ(refusals(), std::vector<std::string>());
+        EXPECT_EQ(readAll(file), EncodeDataFile(Image()));
+        EXPECT_EQ(int(leftovers().size()), before + 1);
+    }
+    if (!skipped.isEmpty())
+        GTEST_SKIP() << "not run: " << skipped.join(QStringLiteral("; ")).toStdString();
+}
+
+// A file that is a mount point (another file mounted over it, in the save's
+// child process's own mount namespace) cannot be replaced: the system
+// refuses the rename ("Device or resource busy"), which is no refusal to
+// write into the file itself. The save fails with the system's reason and
+// nothing is written: neither the file mounted over it nor the file below.
+TEST_F(SavingTest, AFileThatIsAMountPointIsNeitherReplacedNorWrittenInto)
+{
+    makeFile(QStringLiteral("below.dat"), 0644);
+    makeFile(QStringLiteral("over.dat"), 0644);
+    writeAll(path(QStringLiteral("over.dat")), QByteArray(3000, 'o'));
+    const std::map<QString, QByteArray> before = tree(dir.path());
+    Image().set(0x300, uint8_t(Image().at(0x300) + 1));
+    const ChildRun run = inChild(
+        false, [&] { saveAs(path(QStringLiteral("below.dat"))); },
+        [&]() -> QByteArray {
+            const QByteArray why = OwnMounts("/");
+            if (!why.isEmpty())
+                return why;
+            if (::mount(encoded(path(QStringLiteral("over.dat"))).constData(),
+                        encoded(path(QStringLiteral("below.dat"))).constData(), nullptr, MS_BIND, nullptr) != 0)
+                return "a file could not be mounted over another here (mount --bind)";
+            return MountsMade();
+        },
+        [&]() -> QByteArray {
+            return readAll(path(QStringLiteral("below.dat"))) == readAll(path(QStringLiteral("over.dat")))
+                       ? "mounted"
+                       : "not mounted";
+        });
+    if (!run.skipped.isEmpty())
+        GTEST_SKIP() << run.skipped.toStdString();
+    EXPECT_EQ(run.after, "mounted");
+    EXPECT_EQ(run.refusals,
+              std::vector<std::string>{refusal(QStringLiteral("below.dat"), qt_error_string(EBUSY)).toStdString()});
+    EXPECT_EQ(tree(dir.path()), before);
+}
+
+// A new file whose rename over the old file the system refuses ("Operation
+// not permitted": here the folder turns sticky, owned by another user, and
+// the saving root may no longer override that, just before the rename)
+// cannot replace it: the bytes go into the file itself, which keeps its mode,
+// owner and inode. The new file, which that folder will not let go either,
+// stays beside it.
+TEST_F(SavingTest, ANewFileTheSystemWillNotLetReplaceTheOldGoesIntoIt)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "only root may give files to other users and take its own rights away: not run";
+    makeFolder(QStringLiteral("turns-sticky"), 0777, kOtherUser, kOtherUser);
+    makeFile(QStringLiteral("turns-sticky/theirs.dat"), 0666, kUser, kUserGroup);
+    // The folder turns sticky and the saving root may no longer override
+    // that once the new file is whole, just before its rename.
+    SaveHooks().newFileStep = [this](int, NewFileStep step) {
+        if (step == NewFileStep::Whole &&
+            (::chmod(encoded(path(QStringLiteral("turns-sticky"))).constData(), 01777) != 0 ||
+             !DropCapabilities({CAP_FOWNER}).isEmpty()))
+            ::_exit(3);
+    };
+    const QString why = expectSavedAsItWas(path(QStringLiteral("turns-sticky/theirs.dat")), false, false, 1);
+    ResetFileSaveHooks();
+    EXPECT_EQ(why, QString());
 }
 
 } // namespace
