@@ -48,14 +48,16 @@ bool SendEndCommand(SerialPort &port, int timeoutMs)
     if (!port.output(Link().txBuffer))
         return false;
     const QDeadlineTimer deadline(timeoutMs, Qt::PreciseTimer);
-    while (!deadline.hasExpired()) {
-        if (port.inBufferCount() > 0) {
-            port.setInputLen(1);
-            return port.input() == QByteArray(1, char(frames::AckByte));
-        }
+    // What the port holds is looked at before the time is: an
+    // acknowledgement that came in time is taken, however late a busy
+    // machine lets the program look.
+    while (port.readArrived() == 0) {
+        if (deadline.hasExpired())
+            return false;
         WaitProcessingEvents(2);
     }
-    return false;
+    port.setInputLen(1);
+    return port.input() == QByteArray(1, char(frames::AckByte));
 }
 
 void PauseBlocking(int ms) { QThread::msleep(ulong(ms)); }

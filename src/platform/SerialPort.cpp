@@ -172,15 +172,20 @@ int SerialPort::inBufferCountNow()
     return waiting;
 }
 
-bool SerialPort::takeArrived()
+int SerialPort::readArrived()
 {
     if (!port_.isOpen() || port_.handle() < 0)
-        return false;
+        return 0;
     pollfd fd{port_.handle(), POLLIN, 0};
     if (::poll(&fd, 1, 0) > 0 && (fd.revents & POLLIN))
         port_.waitForReadyRead(0);
     noteInput(port_.bytesAvailable() > 0);
-    if (!enoughWaiting())
+    return inBufferCount();
+}
+
+bool SerialPort::takeArrived()
+{
+    if (readArrived() == 0 || !enoughWaiting())
         return false;
     const qint64 before = port_.bytesAvailable();
     dispatchReceiveEvent();

@@ -70,6 +70,10 @@ public:
 
     // Takes up to InputLen waiting bytes (every waiting byte when InputLen is 0).
     QByteArray input();
+    // Reads what the driver holds now into InBufferCount, at once instead
+    // of at a later turn of the event loop: a reply that has come is there
+    // to be judged, however late the program looks. Returns InBufferCount.
+    int readArrived();
     // Reads what the driver holds now and, when enough waits, runs the
     // receive event at once instead of at a later turn of the event loop.
     // True when the receive handler took bytes. For a reply timer that runs

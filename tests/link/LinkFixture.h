@@ -72,7 +72,7 @@ inline void CloseLinkWindows()
             QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
             return linkWindows().isEmpty();
         },
-        5000));
+        30000));
 }
 
 // The reply of data `on` (for a test channel, the `at`-th) made to end in

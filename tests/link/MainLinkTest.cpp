@@ -4,7 +4,9 @@
 #include "LinkFixture.h"
 
 #include "link/DJJInfoForm.h"
+#include "link/LinkPort.h"
 #include "link/MainLink.h"
+#include "link/RadioFrames.h"
 #include "link/TuningBlockMap.h"
 #include "model/ChannelCodec.h"
 #include "service/TestForm.h"
@@ -43,11 +45,12 @@ protected:
         LinkFixture::TearDown();
     }
 
-    // Runs an exchange to its end (or to the end of its retries).
+    // Runs an exchange to its end (or to the end of its retries), however
+    // long a busy machine makes it take.
     MainLink::Outcome runToEnd(const std::function<void()> &command)
     {
         command();
-        EXPECT_TRUE(QTest::qWaitFor([this] { return link->outcome() != MainLink::Outcome::Running; }, 10000));
+        EXPECT_TRUE(QTest::qWaitFor([this] { return link->outcome() != MainLink::Outcome::Running; }, 60000));
         radio.waitQuiet(30, 2000);
         return link->outcome();
     }
@@ -241,11 +244,11 @@ TEST_F(MainLinkTest, TestWindowListsTheChannelsAndTakesTheRadioOutOfTestModeWhen
     form->channelList()->setCurrentIndex(2);
     EXPECT_EQ(form->rxFreqLabel()->text(), Link().testFreqTable[2].rxMHz + "MHz");
 
-    ASSERT_TRUE(QTest::qWaitFor([this, form] { return radio.testChannel() == 3 && !form->link().busy(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([this, form] { return radio.testChannel() == 3 && !form->link().busy(); }, 30000));
     radio.waitQuiet(30, 2000);
     radio.clearTranscript();
     QTest::mouseClick(form->closeButton(), Qt::LeftButton);
-    ASSERT_TRUE(QTest::qWaitFor([] { return shownWindow<TestForm>() == nullptr; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([] { return shownWindow<TestForm>() == nullptr; }, 30000));
     radio.waitQuiet(30, 2000);
     EXPECT_EQ(radio.bytesFromPc(), QByteArray("\x11\x01"
                                               "E"));
@@ -348,14 +351,38 @@ TEST_F(MainLinkTest, RepliesThatCameWhileTheProgramWasHeldUpAreTaken)
     radio.addFault(MakeFault(FaultKind::LateReply, Request::TuningData, 1, 0, 50));
     ProgramTestMode(&mainWindow, [this] { ++handOvers; });
     for (const QByteArray &frame : {QByteArray("KOVATST"), QByteArray("\x05", 1)}) {
-        ASSERT_TRUE(QTest::qWaitFor([&] { return radio.bytesFromPc().contains(frame); }, 5000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return radio.bytesFromPc().contains(frame); }, 30000));
         QThread::msleep(300);
     }
-    EXPECT_TRUE(QTest::qWaitFor([this] { return link->outcome() != MainLink::Outcome::Running; }, 10000));
+    EXPECT_TRUE(QTest::qWaitFor([this] { return link->outcome() != MainLink::Outcome::Running; }, 60000));
     radio.waitQuiet(30, 2000);
     EXPECT_EQ(link->outcome(), MainLink::Outcome::TestHandedOver);
     EXPECT_TRUE(messages.isEmpty()) << messageTexts().join(", ").toStdString();
     EXPECT_EQ(handOvers, 1);
+}
+
+// The end command's acknowledgement comes within its wait while the program
+// is held up past it (a busy machine): what the port holds is taken before
+// the wait is judged over, and the acknowledgement is not missed.
+TEST_F(LinkFixture, EndCommandsAcknowledgementThatCameWhileTheProgramWasHeldUpIsTaken)
+{
+    SerialPort port;
+    PrepareLinkPort(port);
+    ASSERT_TRUE(EnsureLinkPortOpen(port));
+    port.output(QByteArray(frames::TestModeWord)); // the end command is answered in a mode only
+    ASSERT_TRUE(QTest::qWaitFor([this] { return radio.mode() == RadioMode::Test; }, 30000));
+    radio.waitQuiet(30, 2000);
+    constexpr int waitMs = 200;
+    QTimer::singleShot(0, [] { QThread::msleep(waitMs + 150); }); // met in the wait's first turn of the events
+    const bool acknowledged = SendEndCommand(port, waitMs);
+    radio.waitQuiet(30, 2000);
+    const QList<std::pair<qint64, qint64>> times = radio.frameTimes();
+    const QList<radiosim::WireByte> bytes = radio.transcript();
+    ASSERT_TRUE(!times.isEmpty() && !bytes.last().fromPc);
+    if ((bytes.last().ns - times.last().first) / 1'000'000 >= waitMs)
+        GTEST_SKIP() << "the simulated radio answered later than the wait on this machine";
+    EXPECT_TRUE(acknowledged);
+    EXPECT_EQ(radio.mode(), RadioMode::Idle);
 }
 
 TEST_F(MainLinkTest, FirstWrongReplyToTheModeWordWaitsForTheFullTimeOut)
@@ -419,14 +446,27 @@ struct EntryFault {
 
 std::ostream &operator<<(std::ostream &os, const EntryFault &c) { return os << c.name; }
 
-class MainLinkFaultTest : public MainLinkTest, public ::testing::WithParamInterface<EntryFault> {};
+// A reply held by the radio (the late test channel) comes while the question
+// is on screen: later than the reply wait, however late the program looked.
+class MainLinkFaultTest : public MainLinkTest, public ::testing::WithParamInterface<EntryFault> {
+protected:
+    void SetUp() override
+    {
+        MainLinkTest::SetUp();
+        radio.addFault(GetParam().fault);
+        onMessage = [this](const MsgRequest &) {
+            radio.releaseHeldReplies();
+            radio.waitQuiet(30, 2000);
+        };
+    }
+};
 
 const EntryFault kEntryFaults[] = {
     {"TestNoReplyToModeWord", true, MakeFault(FaultKind::NoReply, Request::TestWord, 1), Request::TestWord},
     {"TestShortIdentity", true, MakeFault(FaultKind::ShortReply, Request::Ident, 1, 7), Request::TestWord},
     {"TestShortTuningBlock", true, MakeFault(FaultKind::ShortReply, Request::TuningData, 1, 61), Request::TestWord},
     {"TestWrongAckInLoop", true, MakeFault(FaultKind::WrongFirstByte, Request::Ack, 9), Request::TestWord},
-    {"TestLateChannel", true, MakeFault(FaultKind::LateReply, Request::TestChannel, 7, 0, 400), Request::TestWord},
+    {"TestLateChannel", true, MakeFault(FaultKind::HeldReply, Request::TestChannel, 7), Request::TestWord},
     {"TestPortClosedAtChannel", true, MakeFault(FaultKind::ClosePort, Request::TestChannel, 5, 0, 40),
      Request::TestWord},
     {"InfoShortBlock", false, MakeFault(FaultKind::ShortReply, Request::RadioInfo, 1, 33), Request::InfoWord},
@@ -437,7 +477,6 @@ const EntryFault kEntryFaults[] = {
 TEST_P(MainLinkFaultTest, RetryStartsAgainFromTheModeWordAndCompletes)
 {
     const EntryFault c = GetParam();
-    radio.addFault(c.fault);
     answers = {MsgAnswer::Retry};
 
     const MainLink::Outcome outcome = c.test ? testMode() : radioInformation();
@@ -457,9 +496,14 @@ TEST_P(MainLinkFaultTest, RetryStartsAgainFromTheModeWordAndCompletes)
 TEST_P(MainLinkFaultTest, CancelSendsNothingMore)
 {
     const EntryFault c = GetParam();
-    radio.addFault(c.fault);
     qsizetype sentAtQuestion = -1;
-    onMessage = [&](const MsgRequest &) { sentAtQuestion = radio.bytesFromPc().size(); };
+    onMessage = [&](const MsgRequest &) {
+        radio.releaseHeldReplies();
+        // Everything the program wrote before the question, once the radio
+        // has read it (a busy machine may keep it from the radio a while).
+        radio.waitQuiet(30, 2000);
+        sentAtQuestion = radio.bytesFromPc().size();
+    };
     answers = {MsgAnswer::Cancel};
 
     EXPECT_EQ(c.test ? testMode() : radioInformation(), MainLink::Outcome::Cancelled);

@@ -5,6 +5,7 @@
 // the command from running, with the focus left on the field.
 #include "ShellFixture.h"
 #include "SimulatedRadio.h"
+#include "support/LinkTimeouts.h"
 #include "support/ModalInput.h"
 
 #include "channels/ChannelForm.h"
@@ -50,6 +51,13 @@ struct Edit {
 
 class CommitBeforeCommandTest : public ShellTest {
 protected:
+    void SetUp() override
+    {
+        ShellTest::SetUp();
+        SetMessageResponder(RetryingLinkTimeouts(
+            ScriptedAnswers(answers, messages))); // a write that meets a late reply starts again and completes
+    }
+
     void TearDown() override
     {
         ResetPrinterSource();

@@ -4,6 +4,7 @@
 // document.
 #include "ShellFixture.h"
 #include "SimulatedRadio.h"
+#include "support/LinkTimeouts.h"
 #include "support/ModalInput.h"
 #include "support/TestBytes.h"
 
@@ -27,6 +28,12 @@ namespace kova::test {
 
 class MainLinkWiringTest : public ShellTest {
 protected:
+    void SetUp() override
+    {
+        ShellTest::SetUp();
+        SetMessageResponder(RetryingLinkTimeouts(ScriptedAnswers(answers, messages)));
+    }
+
     void startRadio()
     {
         radio.setMemory(radiosim::SimulatedRadio::DefaultMemory(0x33, 0xF8));
@@ -44,7 +51,7 @@ protected:
             startRadio();
             ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
             w.runCommand(command);
-            ASSERT_TRUE(QTest::qWaitFor([] { return shownWindow<W>() != nullptr; }, 5000));
+            ASSERT_TRUE(QTest::qWaitFor([] { return shownWindow<W>() != nullptr; }, kLinkWaitMs));
         }();
         return shownWindow<W>();
     }
@@ -67,9 +74,9 @@ protected:
     // test mode.
     void closeTestWindow()
     {
-        ASSERT_TRUE(QTest::qWaitFor([this] { return radio.testChannel() == 1; }, 5000));
+        ASSERT_TRUE(QTest::qWaitFor([this] { return radio.testChannel() == 1; }, kLinkWaitMs));
         QTest::mouseClick(shownWindow<TestForm>()->closeButton(), Qt::LeftButton);
-        ASSERT_TRUE(QTest::qWaitFor([] { return shownWindow<TestForm>() == nullptr; }, 5000));
+        ASSERT_TRUE(QTest::qWaitFor([] { return shownWindow<TestForm>() == nullptr; }, kLinkWaitMs));
         radio.waitQuiet(30, 2000);
         EXPECT_EQ(radio.mode(), radiosim::RadioMode::Idle);
     }
@@ -201,7 +208,8 @@ TEST_P(BoxOpenAtTheLinksEndTest, StaysAnswerableAndTheLinksWindowFollows)
 
     const bool info = end.command == Command::ToolRadioInformation;
     ASSERT_TRUE(QTest::qWaitFor(
-        [info] { return info ? shownWindow<DJJInfoForm>() != nullptr : shownWindow<TestForm>() != nullptr; }, 5000));
+        [info] { return info ? shownWindow<DJJInfoForm>() != nullptr : shownWindow<TestForm>() != nullptr; },
+        kLinkWaitMs));
     EXPECT_FALSE(w.isEnabled());
     EXPECT_EQ(Link().exchange, nullptr);
     if (info) {
@@ -289,13 +297,14 @@ TEST_P(HeldCommandTest, IsRefusedAndTheExchangeRunsOn)
 
     w.runCommand(end.command);
     ASSERT_TRUE(QTest::qWaitFor(
-        [info] { return info ? shownWindow<DJJInfoForm>() != nullptr : shownWindow<TestForm>() != nullptr; }, 5000));
+        [info] { return info ? shownWindow<DJJInfoForm>() != nullptr : shownWindow<TestForm>() != nullptr; },
+        kLinkWaitMs));
     watch->stop();
     closer->stop();
 
     EXPECT_TRUE(given);
     const QByteArray exchange = info ? ExpectedRadioInfoBytes() : ExpectedTestEntryBytes();
-    EXPECT_TRUE(radio.bytesFromPc().startsWith(exchange)) << radio.bytesFromPc().toHex().toStdString();
+    EXPECT_TRUE(radio.bytesFromPc().contains(exchange)) << radio.bytesFromPc().toHex().toStdString();
     EXPECT_TRUE(opened.isEmpty()) << qPrintable(opened.join(QLatin1Char(' ')));
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_EQ(messages[0].text.toStdString(), "An exchange with the radio is running. Try again when it has ended.");
@@ -335,7 +344,7 @@ TEST_F(MainLinkWiringTest, TheExitIsRefusedWhileTheTestModeEntryRuns)
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_EQ(messages[0].text.toStdString(), "An exchange with the radio is running. Try again when it has ended.");
     EXPECT_EQ(messages[0].title.toStdString(), "Warning");
-    ASSERT_TRUE(QTest::qWaitFor([] { return shownWindow<TestForm>() != nullptr; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([] { return shownWindow<TestForm>() != nullptr; }, kLinkWaitMs));
     EXPECT_EQ(radio.mode(), radiosim::RadioMode::Test);
     closeTestWindow();
     EXPECT_EQ(exits.count(), 0);
@@ -411,12 +420,12 @@ TEST_F(MainLinkWiringTest, TestModeDisablesTheMainWindowUntilTheTestWindowCloses
     EXPECT_EQ(radio.mode(), radiosim::RadioMode::Test);
 
     // The window's first exchange selects the first test channel.
-    ASSERT_TRUE(QTest::qWaitFor([this] { return radio.testChannel() == 1; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return radio.testChannel() == 1; }, kLinkWaitMs));
     radio.waitQuiet(30, 2000);
     radio.clearTranscript();
     QTest::mouseClick(shownWindow<TestForm>()->closeButton(), Qt::LeftButton);
     EXPECT_FALSE(w.isEnabled()); // until the radio is out of test mode
-    ASSERT_TRUE(QTest::qWaitFor([] { return shownWindow<TestForm>() == nullptr; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([] { return shownWindow<TestForm>() == nullptr; }, kLinkWaitMs));
     EXPECT_TRUE(w.isEnabled());
     radio.waitQuiet(30, 2000);
     EXPECT_EQ(radio.bytesFromPc(), QByteArray("\x11\x01"

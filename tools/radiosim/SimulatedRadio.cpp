@@ -281,6 +281,7 @@ struct SimulatedRadio::Private {
     qint64 outLineFree = 0;
     QByteArray heldForNextByte; // sent once the program's next byte has come (ShiftedPastNext)
     int heldDelayMs = 0;
+    QByteArray heldReplies;  // sent once the test lets them go (HeldReply)
     qint64 turnaroundNs = 0; // from a request's last byte to the answer
     qint64 lastActivity = 0;
     qint64 blockedSince = -1;
@@ -362,6 +363,7 @@ struct SimulatedRadio::Private {
         closeTerminal();
         incoming.clear();
         heldForNextByte.clear();
+        heldReplies.clear();
         outgoing.clear();
         frame.clear();
         command = nullptr;
@@ -571,6 +573,7 @@ struct SimulatedRadio::Private {
             break;
         }
         case FaultKind::LateReply: queueReply(reply, from + delay); break;
+        case FaultKind::HeldReply: heldReplies += reply; break;
         case FaultKind::StrayByte:
             queueReply(QByteArray(1, char(fault.bytes ? fault.bytes : 0x15)), from + delay);
             queueReply(reply, from + 2 * delay);
@@ -1070,6 +1073,16 @@ void SimulatedRadio::clearFaults()
 {
     std::lock_guard<PiMutex> lock(d->mutex);
     d->faults.clear();
+}
+
+void SimulatedRadio::releaseHeldReplies()
+{
+    std::lock_guard<PiMutex> lock(d->mutex);
+    if (d->heldReplies.isEmpty())
+        return;
+    d->queueReply(d->heldReplies, d->now());
+    d->heldReplies.clear();
+    d->wakeUp();
 }
 
 void SimulatedRadio::setSessionEndHandler(std::function<void()> handler)

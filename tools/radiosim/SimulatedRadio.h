@@ -82,6 +82,8 @@ enum class FaultKind {
                      // which follows `delayMs` later: a reply of full length, shifted
     ShiftedPastNext, // as ShiftedReply, but the last byte waits for the program's next byte
                      // and follows `delayMs` after it, ahead of any answer to it
+    HeldReply,       // the answer held until releaseHeldReplies(): later than any reply
+                     // wait, however late a busy machine lets the program look
 };
 
 struct Fault {
@@ -178,6 +180,8 @@ public:
 
     void addFault(const Fault &fault);
     void clearFaults();
+    // Sends the answers held by HeldReply faults now, after anything still to send.
+    void releaseHeldReplies();
 
     // Called on the radio's thread when an exchange ends with the end command.
     void setSessionEndHandler(std::function<void()> handler);
