@@ -4,6 +4,7 @@
 // question, and nothing of it is shown, stored or written back: Retry gives
 // the command again and ends with what the radio holds.
 #include "TuningFixture.h"
+#include "support/LinkTimeouts.h"
 #include "support/LiveWait.h"
 
 namespace kova::test {
@@ -315,7 +316,7 @@ TEST_P(ShiftedCancelTest, CancelKeepsNothingOfTheShiftedReply)
     const LineNoise c = GetParam();
     ASSERT_TRUE(runWithNoise(c, MsgAnswer::Cancel));
     // The link is cancelled: a tuning window closes (and clears the flag as it does).
-    EXPECT_TRUE(c.item ? waitTuningClosed() : QTest::qWaitFor([] { return TestMode().testLinkAborted; }, 3000));
+    EXPECT_TRUE(c.item ? waitTuningClosed() : QTest::qWaitFor([] { return TestMode().testLinkAborted; }, kLinkWaitMs));
     radio.waitQuiet(30, 2000);
 
     EXPECT_EQ(messages.size(), 1);

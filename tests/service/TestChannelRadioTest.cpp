@@ -12,6 +12,7 @@
 #include "link/ProgramCommands.h"
 #include "platform/FieldTable.h"
 #include "platform/SettingsFile.h"
+#include "support/LinkTimeouts.h"
 
 #include <QApplication>
 #include <QMdiArea>
@@ -64,7 +65,7 @@ protected:
     {
         MainLink *link = MainLink::of(mainWindow());
         ProgramTestMode(mainWindow(), [this] { ++handOvers; });
-        EXPECT_TRUE(QTest::qWaitFor([link] { return link->outcome() != MainLink::Outcome::Running; }, 10000));
+        EXPECT_TRUE(QTest::qWaitFor([link] { return link->outcome() != MainLink::Outcome::Running; }, kLinkWaitMs));
         radio.waitQuiet(30, 2000);
         return link->outcome();
     }

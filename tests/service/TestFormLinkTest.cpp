@@ -8,6 +8,7 @@
 #include "link/LinkState.h"
 #include "platform/SerialPort.h"
 #include "service/TestFormLink.h"
+#include "support/LinkTimeouts.h"
 
 namespace kova::test {
 
@@ -131,17 +132,17 @@ TEST_P(TestFormLinkTest, RefusesEveryCommandButTheExitWhileTheExitRuns)
     switch (c.step) {
     case Step::AtOnce: ask(); break;
     case Step::PttOffAwaited:
-        ASSERT_TRUE(QTest::qWaitFor([&] { return Awaiting(link, "080e"); }, 3000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return Awaiting(link, "080e"); }, kLinkWaitMs));
         ask();
         break;
     case Step::SignallingAwaited:
-        ASSERT_TRUE(QTest::qWaitFor([&] { return Awaiting(link, "1101"); }, 3000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return Awaiting(link, "1101"); }, kLinkWaitMs));
         ask();
         break;
     case Step::SignallingAnswered: break;
     }
 
-    EXPECT_TRUE(QTest::qWaitFor([&] { return TestMode().exitDone && !link.link().busy(); }, 3000))
+    EXPECT_TRUE(QTest::qWaitFor([&] { return TestMode().exitDone && !link.link().busy(); }, kLinkWaitMs))
         << radio.transcriptText().toStdString();
     radio.waitQuiet(30, 2000);
     EXPECT_TRUE(asked);

@@ -7,6 +7,7 @@
 
 #include "link/LinkState.h"
 #include "platform/SerialPort.h"
+#include "support/LinkTimeouts.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
@@ -173,11 +174,11 @@ TEST_P(TestModeExitCase, ACommandGivenDuringTheExitDoesNotReplaceIt)
     switch (c.step) {
     case Step::AtOnce: give(); break;
     case Step::PttOffAwaited:
-        ASSERT_TRUE(QTest::qWaitFor([&] { return awaiting(f, "080e"); }, 3000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return awaiting(f, "080e"); }, kLinkWaitMs));
         give();
         break;
     case Step::SignallingAwaited:
-        ASSERT_TRUE(QTest::qWaitFor([&] { return awaiting(f, "1101"); }, 3000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return awaiting(f, "1101"); }, kLinkWaitMs));
         give();
         break;
     case Step::SignallingAnswered: break;
@@ -202,9 +203,9 @@ TEST_F(TestModeExitTest, EveryControlIsDisabledFromTheStartOfTheExit)
 
     form->close();
     EXPECT_EQ(Enabled(form), QStringList()) << "at the start of the exit";
-    ASSERT_TRUE(QTest::qWaitFor([&] { return awaiting(f, "080e"); }, 3000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return awaiting(f, "080e"); }, kLinkWaitMs));
     EXPECT_EQ(Enabled(form), QStringList()) << "while the transmitter-off frame awaits its reply";
-    ASSERT_TRUE(QTest::qWaitFor([&] { return awaiting(f, "1101"); }, 3000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return awaiting(f, "1101"); }, kLinkWaitMs));
     EXPECT_EQ(Enabled(form), QStringList()) << "while the signalling frame awaits its reply";
     expectExitCompleted(hex("080e110145"));
 }
@@ -220,7 +221,8 @@ TEST_F(TestModeExitTest, CloseWhileATuningItemIsSelectedExitsInstead)
     radio.addFault(MakeFault(FaultKind::LateReply, R::TuneSelect, 1, 0, kSlowMs));
     form->tuneList()->setCurrentRow(0);
     click(form->tuneButton());
-    ASSERT_TRUE(QTest::qWaitFor([this] { return sent().endsWith(hex("120d")) && form->link().frameInFlight(); }, 3000));
+    ASSERT_TRUE(
+        QTest::qWaitFor([this] { return sent().endsWith(hex("120d")) && form->link().frameInFlight(); }, kLinkWaitMs));
     form->close();
     radio.waitQuiet(30, 2000);
     EXPECT_TRUE(waitClosed());

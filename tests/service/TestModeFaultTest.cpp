@@ -5,6 +5,7 @@
 // that cannot be opened is met with the question, and no frame follows the
 // radio's reply sooner than its step allows.
 #include "TestModeFixture.h"
+#include "support/LinkTimeouts.h"
 
 #include <QThread>
 
@@ -84,7 +85,7 @@ protected:
         onMessage = [this](const MsgRequest &) { sentAtQuestion = radio.bytesFromPc().size(); };
         answers = {answer};
         c.command(form);
-        ASSERT_TRUE(QTest::qWaitFor([this] { return !messages.isEmpty(); }, 3000))
+        ASSERT_TRUE(QTest::qWaitFor([this] { return !messages.isEmpty(); }, kLinkWaitMs))
             << radio.transcriptText().toStdString();
         ASSERT_EQ(messages.size(), 1);
         EXPECT_EQ(messages[0].text, kTimeoutText);
@@ -140,7 +141,7 @@ TEST_F(TestModeFaultTest, CommandGivenWhileAFrameAwaitsItsReplyWaitsForIt)
     ASSERT_TRUE(enterTestMode());
     radio.addFault(MakeFault(FaultKind::LateReply, R::TestChannel, 1, 0, 120));
     form->channelList()->setCurrentIndex(1);
-    ASSERT_TRUE(QTest::qWaitFor([this] { return form->link().frameInFlight(); }, 2000));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return form->link().frameInFlight(); }, kLinkWaitMs));
     click(form->narrowButton());
     settle();
     EXPECT_TRUE(messages.isEmpty());
@@ -165,7 +166,7 @@ TEST_F(TestModeFaultTest, ACommandGivenWhileTheTuningBlockIsAwaitedKeepsTheBlock
     radio.addFault(MakeFault(FaultKind::LateReply, R::TuningData, 1, 0, 80));
     form->tuneList()->setCurrentRow(0);
     click(form->tuneButton());
-    ASSERT_TRUE(QTest::qWaitFor([this] { return form->link().frameInFlight(); }, 2000));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return form->link().frameInFlight(); }, kLinkWaitMs));
     click(form->narrowButton());
     settle();
     EXPECT_TRUE(messages.isEmpty());
@@ -182,7 +183,7 @@ TEST_F(TestModeFaultTest, AByteAfterACommandsLastReplyIsClearedByTheNextCommand)
     radio.addFault(MakeFault(FaultKind::TrailingByte, R::TestSignal, 1, 0x15, 60));
     form->signalList()->setCurrentIndex(3);
     settle();
-    ASSERT_TRUE(QTest::qWaitFor([this] { return form->link().port().inBufferCountNow() > 0; }, 2000));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return form->link().port().inBufferCountNow() > 0; }, kLinkWaitMs));
     click(form->narrowButton());
     settle();
     EXPECT_TRUE(messages.isEmpty()) << text(exchanges());
@@ -197,7 +198,7 @@ TEST_F(TestModeFaultTest, AReplyThatCameWhileTheProgramWasHeldUpIsTaken)
     for (int held = 0; held < 3; ++held) {
         ASSERT_TRUE(enterTestMode());
         click(held % 2 ? form->wideButton() : form->narrowButton());
-        ASSERT_TRUE(QTest::qWaitFor([this] { return form->link().frameInFlight(); }, 2000));
+        ASSERT_TRUE(QTest::qWaitFor([this] { return form->link().frameInFlight(); }, kLinkWaitMs));
         QThread::msleep(300);
         settle();
         EXPECT_TRUE(messages.isEmpty()) << held;
@@ -217,7 +218,7 @@ TEST_F(TestModeFaultTest, TimeOutOfAnAbortedLinkClosesWithoutTheQuestion)
     ASSERT_TRUE(enterTestMode());
     radio.addFault(MakeFault(FaultKind::NoReply, R::Wide, 1));
     click(form->wideButton());
-    ASSERT_TRUE(QTest::qWaitFor([this] { return form->link().frameInFlight(); }, 2000));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return form->link().frameInFlight(); }, kLinkWaitMs));
     TestMode().testLinkAborted = true;
     ASSERT_TRUE(waitClosed());
     EXPECT_TRUE(messages.isEmpty());
@@ -234,7 +235,7 @@ TEST_F(TestModeFaultTest, PortThatCannotBeOpenedBringsTheQuestion)
     for (const MsgAnswer answer : {MsgAnswer::Retry, MsgAnswer::Cancel}) {
         ASSERT_TRUE(enterTestMode());
         ChooseItem(form, 1);
-        ASSERT_TRUE(QTest::qWaitFor([this] { return form->tuningWindow() != nullptr; }, 5000));
+        ASSERT_TRUE(QTest::qWaitFor([this] { return form->tuningWindow() != nullptr; }, kLinkWaitMs));
         ASSERT_TRUE(closeTuning());
         settle();
         radio.clearTranscript();
@@ -242,7 +243,7 @@ TEST_F(TestModeFaultTest, PortThatCannotBeOpenedBringsTheQuestion)
         answers = {answer};
         onMessage = [this](const MsgRequest &) { pointComAt(1, radio.portPath()); };
         click(form->wideButton());
-        ASSERT_TRUE(QTest::qWaitFor([this] { return !messages.isEmpty(); }, 3000));
+        ASSERT_TRUE(QTest::qWaitFor([this] { return !messages.isEmpty(); }, kLinkWaitMs));
         EXPECT_EQ(messages[0].text, kTimeoutText);
         if (answer == MsgAnswer::Retry) {
             settle();
@@ -294,7 +295,7 @@ TEST_F(TestModeFaultTest, NoFrameFollowsTheRadiosReplySoonerThanItsStepAllows)
     click(form->pttButton());
     settle();
     ChooseItem(form, 1);
-    ASSERT_TRUE(QTest::qWaitFor([this] { return form->tuningWindow() != nullptr; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return form->tuningWindow() != nullptr; }, kLinkWaitMs));
     ASSERT_TRUE(closeTuning());
     click(form->pttButton());
     settle();

@@ -10,6 +10,7 @@
 #include "service/TestForm.h"
 #include "service/TuningItems.h"
 #include "service/TuningWindow.h"
+#include "support/LinkTimeouts.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -91,12 +92,12 @@ protected:
     {
         MainLink *link = MainLink::of(&mainWindow);
         ProgramTestMode(&mainWindow, ShowTestForm);
-        EXPECT_TRUE(QTest::qWaitFor([link] { return link->outcome() != MainLink::Outcome::Running; }, 10000));
+        EXPECT_TRUE(QTest::qWaitFor([link] { return link->outcome() != MainLink::Outcome::Running; }, kLinkWaitMs));
         form = shownWindow<TestForm>();
         if (!form)
             return nullptr;
         entryBytes = radio.bytesFromPc();
-        EXPECT_TRUE(QTest::qWaitFor([this] { return radio.testChannel() != 0; }, 5000));
+        EXPECT_TRUE(QTest::qWaitFor([this] { return radio.testChannel() != 0; }, kLinkWaitMs));
         settle();
         loadBytes = radio.bytesFromPc().mid(entryBytes.size());
         radio.clearTranscript();
@@ -108,15 +109,15 @@ protected:
     void settle()
     {
         QPointer<TestForm> f = form;
-        EXPECT_TRUE(QTest::qWaitFor([f] { return !f || !f->link().busy(); }, 5000));
+        EXPECT_TRUE(QTest::qWaitFor([f] { return !f || !f->link().busy(); }, kLinkWaitMs));
         radio.waitQuiet(30, 2000);
         QTest::qWait(5);
-        EXPECT_TRUE(QTest::qWaitFor([f] { return !f || !f->link().busy(); }, 5000));
+        EXPECT_TRUE(QTest::qWaitFor([f] { return !f || !f->link().busy(); }, kLinkWaitMs));
     }
 
     bool waitClosed()
     {
-        const bool closed = QTest::qWaitFor([] { return shownWindow<TestForm>() == nullptr; }, 5000);
+        const bool closed = QTest::qWaitFor([] { return shownWindow<TestForm>() == nullptr; }, kLinkWaitMs);
         radio.waitQuiet(30, 2000);
         return closed;
     }
@@ -128,7 +129,7 @@ protected:
         QPointer<QWidget> w = form ? form->tuningWindow() : nullptr;
         if (w)
             w->close();
-        const bool closed = QTest::qWaitFor([w] { return !w || !w->isVisible(); }, 5000);
+        const bool closed = QTest::qWaitFor([w] { return !w || !w->isVisible(); }, kLinkWaitMs);
         radio.waitQuiet(30, 2000);
         return closed;
     }

@@ -8,6 +8,7 @@
 #include "platform/SerialPort.h"
 #include "service/PointTuningForm.h"
 #include "service/TuningValueBox.h"
+#include "support/LinkTimeouts.h"
 
 #include <QSlider>
 #include <QTabWidget>
@@ -151,7 +152,7 @@ TEST_F(TestModeWindowTest, PttPressedTwiceAtOnceKeysAndUnkeysOnce)
     // reply; its frame goes out once that reply has come.
     radio.addFault(MakeFault(FaultKind::LateReply, Request::PttOn, 1, 0, 150));
     click(form->pttButton());
-    ASSERT_TRUE(QTest::qWaitFor([this] { return form->link().frameInFlight(); }, 2000));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return form->link().frameInFlight(); }, kLinkWaitMs));
     click(form->pttButton());
     settle();
     EXPECT_EQ(exchanges(), (QList<Exchange>{{hex("080d"), hex("06")}, {hex("080e"), hex("06")}})) << text(exchanges());
@@ -168,7 +169,7 @@ TEST_F(TestModeWindowTest, TuningModeReadsTheTuningBlockAndOpensTheItemsWindow)
     form->tuneList()->setCurrentRow(0); // RF High Power
     EXPECT_TRUE(form->tuneButton()->isEnabled());
     click(form->tuneButton());
-    ASSERT_TRUE(QTest::qWaitFor([this] { return form->tuningWindow() != nullptr; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return form->tuningWindow() != nullptr; }, kLinkWaitMs));
     radio.waitQuiet(30, 2000);
     EXPECT_EQ(sent(), hex("0506120d"));
     EXPECT_EQ(radio.selectedCode(), 0x12);
@@ -188,11 +189,11 @@ TEST_F(TestModeWindowTest, TuningModeReadsTheTuningBlockAndOpensTheItemsWindow)
     points->tabs()->setCurrentIndex(1); // Low
     points->valueBox(1)->slider()->setValue(0x77);
     click(points->okButton());
-    ASSERT_TRUE(QTest::qWaitFor([this] { return form->tuningWindow() == nullptr; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return form->tuningWindow() == nullptr; }, kLinkWaitMs));
     EXPECT_TRUE(form->isEnabled());
     radio.clearTranscript();
     click(form->tuneButton());
-    ASSERT_TRUE(QTest::qWaitFor([this] { return form->tuningWindow() != nullptr; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return form->tuningWindow() != nullptr; }, kLinkWaitMs));
     EXPECT_EQ(Image().at(0x185), 0x77);
     EXPECT_EQ(sent(), hex("0506120d"));
     ASSERT_TRUE(closeTuning());
@@ -225,7 +226,7 @@ TEST_F(TestModeWindowTest, TheBandChoosesTheTuningWindow)
         QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(item).center());
         QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(item).center());
         Q_UNUSED(at);
-        ASSERT_TRUE(QTest::qWaitFor([this] { return form->tuningWindow() != nullptr; }, 5000)) << c.item;
+        ASSERT_TRUE(QTest::qWaitFor([this] { return form->tuningWindow() != nullptr; }, kLinkWaitMs)) << c.item;
         auto *tuning = qobject_cast<TuningWindow *>(form->tuningWindow());
         ASSERT_TRUE(tuning);
         EXPECT_EQ(tuning->kind(), c.kind) << c.item << (c.narrow ? " narrow" : " wide");

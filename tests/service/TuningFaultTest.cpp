@@ -4,6 +4,7 @@
 // transmitter-off frame; a Retry starts the action again with the same
 // value; the RSSI value is never sent unless it came from this radio.
 #include "TuningFixture.h"
+#include "support/LinkTimeouts.h"
 
 namespace kova::test {
 
@@ -107,7 +108,7 @@ TEST_F(TuningFaultTest, CancelOnTheQuestionClosesWithOnlyTheTransmitterOffFrame)
     radio.addFault(MakeFault(FaultKind::NoReply, R::TuneWrite, 1));
     answers = {MsgAnswer::Cancel};
     points()->valueBox(0)->slider()->setValue(77);
-    ASSERT_TRUE(QTest::qWaitFor([this] { return !messages.isEmpty(); }, 3000));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !messages.isEmpty(); }, kLinkWaitMs));
     EXPECT_EQ(messages[0].text, kTimeoutText);
     EXPECT_EQ(messages[0].buttons, MsgButtons::RetryCancel);
     ASSERT_TRUE(waitTuningClosed());
@@ -140,7 +141,7 @@ TEST_F(TuningFaultTest, OnlyAMeasurementBecomesTheValueOkSendsAndRetrySendsItAga
     ASSERT_TRUE(openItem(14)); // VOX10
     radio.setMeasuredValue(0x42);
     click(measured()->startButton());
-    ASSERT_TRUE(QTest::qWaitFor([this] { return sent().contains(hex("230a")); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return sent().contains(hex("230a")); }, kLinkWaitMs));
     click(measured()->startButton());
     idle();
     // The radio answers the write with another byte, and the end frame is lost once.
@@ -196,7 +197,7 @@ TEST_F(TuningFaultTest, RssiIsNeverSentBackUnlessItCameFromThisRadio)
     ASSERT_TRUE(openItem(15));
     radio.setMeasuredValue(0x37);
     click(measured()->startButton());
-    ASSERT_TRUE(QTest::qWaitFor([this] { return window->okButton()->isEnabled(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return window->okButton()->isEnabled(); }, kLinkWaitMs));
     click(measured()->startButton());
     idle();
     radio.clearTranscript();

@@ -10,6 +10,7 @@
 #include "service/MeasuredTuningForm.h"
 #include "service/PointTuningForm.h"
 #include "service/TuningValueBox.h"
+#include "support/LinkTimeouts.h"
 
 #include <QLineEdit>
 #include <QProgressBar>
@@ -33,7 +34,7 @@ protected:
         }
         form->tuneList()->setCurrentRow(item - 1);
         click(form->tuneButton());
-        if (!QTest::qWaitFor([this] { return form->tuningWindow() != nullptr; }, 10000))
+        if (!QTest::qWaitFor([this] { return form->tuningWindow() != nullptr; }, kLinkWaitMs))
             return nullptr;
         window = qobject_cast<TuningWindow *>(form->tuningWindow());
         idle();
@@ -48,15 +49,15 @@ protected:
     void idle()
     {
         QPointer<TuningWindow> w = window;
-        EXPECT_TRUE(QTest::qWaitFor([w] { return !w || !w->link().busy(); }, 5000));
+        EXPECT_TRUE(QTest::qWaitFor([w] { return !w || !w->link().busy(); }, kLinkWaitMs));
         radio.waitQuiet(30, 2000);
-        EXPECT_TRUE(QTest::qWaitFor([w] { return !w || !w->link().busy(); }, 5000));
+        EXPECT_TRUE(QTest::qWaitFor([w] { return !w || !w->link().busy(); }, kLinkWaitMs));
     }
 
     bool waitTuningClosed()
     {
         QPointer<TuningWindow> w = window;
-        const bool closed = QTest::qWaitFor([w] { return !w || !w->isVisible(); }, 10000);
+        const bool closed = QTest::qWaitFor([w] { return !w || !w->isVisible(); }, kLinkWaitMs);
         radio.waitQuiet(30, 2000);
         return closed;
     }

@@ -9,6 +9,7 @@
 
 #include "link/LinkState.h"
 #include "service/TuningTables.h"
+#include "support/LinkTimeouts.h"
 
 #include <QTabBar>
 
@@ -445,7 +446,7 @@ TEST_F(TuningWindowTest, MeasurementsRepeatUntilStopAndOkKeepsTheLastMeasured)
     const int opening = Image().at(0x1AE);
     radio.setMeasuredValue(0x42);
     click(measured()->startButton());
-    ASSERT_TRUE(QTest::qWaitFor([this] { return sent().count(hex("210a")) >= 3; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return sent().count(hex("210a")) >= 3; }, kLinkWaitMs));
     click(measured()->startButton());
     idle();
     const QByteArray cycle = sent();
@@ -472,7 +473,7 @@ TEST_F(TuningWindowTest, MeasurementsRepeatUntilStopAndOkKeepsTheLastMeasured)
     ASSERT_TRUE(openItem(12));
     const int battery = Image().at(0x1AC);
     click(measured()->startButton());
-    ASSERT_TRUE(QTest::qWaitFor([this] { return sent().count(hex("1c0a")) >= 1; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return sent().count(hex("1c0a")) >= 1; }, kLinkWaitMs));
     radio.clearTranscript();
     window->close();
     ASSERT_TRUE(waitTuningClosed());

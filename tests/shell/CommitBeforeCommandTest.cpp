@@ -5,7 +5,6 @@
 // the command from running, with the focus left on the field.
 #include "ShellFixture.h"
 #include "SimulatedRadio.h"
-#include "support/LinkTimeouts.h"
 #include "support/ModalInput.h"
 
 #include "channels/ChannelForm.h"
@@ -54,8 +53,7 @@ protected:
     void SetUp() override
     {
         ShellTest::SetUp();
-        SetMessageResponder(RetryingLinkTimeouts(
-            ScriptedAnswers(answers, messages))); // a write that meets a late reply starts again and completes
+        retryLinkTimeouts(); // a write that meets a late reply starts again and completes
     }
 
     void TearDown() override

@@ -4,7 +4,6 @@
 // document.
 #include "ShellFixture.h"
 #include "SimulatedRadio.h"
-#include "support/LinkTimeouts.h"
 #include "support/ModalInput.h"
 #include "support/TestBytes.h"
 
@@ -31,7 +30,7 @@ protected:
     void SetUp() override
     {
         ShellTest::SetUp();
-        SetMessageResponder(RetryingLinkTimeouts(ScriptedAnswers(answers, messages)));
+        retryLinkTimeouts();
     }
 
     void startRadio()

@@ -15,6 +15,8 @@
 #include "shell/LanguageForm.h"
 #include "shell/MainWindow.h"
 
+#include "support/LinkTimeouts.h"
+
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
@@ -47,16 +49,7 @@ protected:
         Language::reset();
         QFile::remove(SettingsFile::path());
         ASSERT_TRUE(dir.isValid());
-        SetMessageResponder([this](const MsgRequest &r) {
-            messages.push_back(r);
-            if (answers.empty()) {
-                ADD_FAILURE() << "unexpected message: " << r.text.toStdString();
-                return MsgAnswer::Cancel;
-            }
-            const MsgAnswer a = answers.front();
-            answers.pop_front();
-            return a;
-        });
+        SetMessageResponder(ScriptedAnswers(answers, messages));
         SetFileDialogResponder([this](const FileDialogRequest &r) -> std::optional<QString> {
             fileRequests.push_back(r);
             if (files.empty()) {
@@ -80,6 +73,11 @@ protected:
         EXPECT_TRUE(answers.empty()) << "messages expected but not asked";
         EXPECT_TRUE(files.empty()) << "file dialogs expected but not shown";
     }
+
+    // The link's time-out question answered Retry and not recorded, for a
+    // test that is not about time-outs: on a busy machine the simulated
+    // radio can answer after the program's reply wait.
+    void retryLinkTimeouts() { SetMessageResponder(RetryingLinkTimeouts(ScriptedAnswers(answers, messages))); }
 
     // Starts the program: the main window's load step, then shows it.
     MainWindow &start()

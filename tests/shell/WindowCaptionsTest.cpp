@@ -19,6 +19,7 @@
 #include "shell/AboutForm.h"
 #include "shell/LanguageForm.h"
 #include "shell/ModelTypeForm.h"
+#include "support/LinkTimeouts.h"
 
 #include <QComboBox>
 #include <QListWidget>
@@ -40,6 +41,7 @@ protected:
     void SetUp() override
     {
         ShellTest::SetUp();
+        retryLinkTimeouts();
         QString error;
         radio.setMemory(radiosim::SimulatedRadio::DefaultMemory(0x33, 0xF8));
         ASSERT_TRUE(radio.start(dir.filePath(QStringLiteral("radio")), &error)) << error.toStdString();
@@ -106,10 +108,10 @@ protected:
     {
         if (!testForm())
             action("MnuProgramTestMode")->trigger();
-        EXPECT_TRUE(QTest::qWaitFor([this] { return testForm() != nullptr; }, 10000));
+        EXPECT_TRUE(QTest::qWaitFor([this] { return testForm() != nullptr; }, kLinkWaitMs));
         TestForm *f = testForm();
         if (f) {
-            EXPECT_TRUE(QTest::qWaitFor([f] { return !f->link().busy(); }, 5000));
+            EXPECT_TRUE(QTest::qWaitFor([f] { return !f->link().busy(); }, kLinkWaitMs));
         }
         return f;
     }
@@ -122,13 +124,13 @@ protected:
             return nullptr;
         if (QWidget *open = f->tuningWindow()) { // one tuning window at a time
             open->close();
-            EXPECT_TRUE(
-                QTest::qWaitFor([f] { return !f->tuningWindow() && f->isEnabled() && !f->link().busy(); }, 10000));
+            EXPECT_TRUE(QTest::qWaitFor([f] { return !f->tuningWindow() && f->isEnabled() && !f->link().busy(); },
+                                        kLinkWaitMs));
         }
         f->tuneList()->setCurrentRow(item - 1);
-        EXPECT_TRUE(QTest::qWaitFor([f] { return f->tuneButton()->isEnabled() && !f->link().busy(); }, 5000));
+        EXPECT_TRUE(QTest::qWaitFor([f] { return f->tuneButton()->isEnabled() && !f->link().busy(); }, kLinkWaitMs));
         QTest::mouseClick(f->tuneButton(), Qt::LeftButton);
-        EXPECT_TRUE(QTest::qWaitFor([f] { return f->tuningWindow() != nullptr; }, 10000));
+        EXPECT_TRUE(QTest::qWaitFor([f] { return f->tuningWindow() != nullptr; }, kLinkWaitMs));
         return f->tuningWindow();
     }
 
