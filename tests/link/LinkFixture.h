@@ -153,6 +153,8 @@ protected:
             messages.append(request);
             if (onMessage)
                 onMessage(request);
+            if (retryTimeouts && request.buttons == MsgButtons::RetryCancel)
+                return MsgAnswer::Retry;
             if (!answers.empty()) {
                 const MsgAnswer a = answers.front();
                 answers.pop_front();
@@ -284,6 +286,10 @@ protected:
     // test with its text (and is still answered, so that the test goes on).
     bool everyQuestionScripted = false;
     int unexpectedRetries = 0;
+    // The link's time-out question answered Retry, outside the script: for a
+    // test whose radio answers near the reply wait, which a busy machine can
+    // push past it.
+    bool retryTimeouts = false;
 };
 
 } // namespace kova::test

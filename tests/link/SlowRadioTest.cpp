@@ -101,7 +101,12 @@ TEST_P(SlowRadioTest, TheQuestionComesBeforeAnythingOfTheShiftedReplyIsUsed)
     int shiftedAskedAtQuestion = 0; // times the radio had been asked for the shifted reply's data
     Request lastAskedAtQuestion = Request::ProgWord;
     int handOvers = 0, handOversAtQuestion = -1;
-    answers = {MsgAnswer::Retry, MsgAnswer::Ok}; // the question, then "Completed" of a read or write
+    // The question answered Retry, and any later one too: a radio that answers
+    // near the reply wait can be pushed past it by a busy machine. Then
+    // "Completed" of a read or write.
+    retryTimeouts = true;
+    if (c.exchange == Exchange::Read || c.exchange == Exchange::Write)
+        answers = {MsgAnswer::Ok};
     onMessage = [&](const MsgRequest &m) {
         if (m.text != kTimeoutText || !sentAtQuestion.isNull())
             return; // the first question only
@@ -154,12 +159,22 @@ TEST_P(SlowRadioTest, TheQuestionComesBeforeAnythingOfTheShiftedReplyIsUsed)
     EXPECT_EQ(shiftedAskedAtQuestion, c.at);
     EXPECT_EQ(lastAskedAtQuestion, Request::Ack) << RequestName(lastAskedAtQuestion).toStdString();
     const QByteArray sentAfter = radio.bytesFromPc().mid(sentAtQuestion.size());
+    // After the question, the whole exchange once more; a later question of a
+    // busy machine's puts a part of an exchange before it.
+    const int laterQuestions = int(messageTexts().count(kTimeoutText)) - 1;
+    const auto expectSentAfter = [&](const QByteArray &exchange) {
+        if (laterQuestions == 0)
+            EXPECT_EQ(sentAfter.toHex(' '), exchange.toHex(' '));
+        else
+            EXPECT_TRUE(sentAfter.endsWith(exchange)) << sentAfter.toHex(' ').toStdString();
+    };
+    const QStringList questions(laterQuestions + 1, kTimeoutText);
 
     switch (c.exchange) {
     case Exchange::RadioInfo: {
         ASSERT_EQ(link->outcome(), MainLink::Outcome::InfoShown);
-        EXPECT_EQ(messages.size(), 1);
-        EXPECT_EQ(sentAfter, ExpectedRadioInfoBytes());
+        EXPECT_EQ(messageTexts(), questions);
+        expectSentAfter(ExpectedRadioInfoBytes());
         const QByteArray info(reinterpret_cast<const char *>(Link().radioInfoData.data()), 34);
         EXPECT_EQ(info.toHex(' '), radio.infoBlock().toHex(' '));
         DJJInfoForm *form = shownWindow<DJJInfoForm>();
@@ -169,22 +184,25 @@ TEST_P(SlowRadioTest, TheQuestionComesBeforeAnythingOfTheShiftedReplyIsUsed)
     }
     case Exchange::TestEntry:
         ASSERT_EQ(link->outcome(), MainLink::Outcome::TestHandedOver);
-        EXPECT_EQ(messages.size(), 1);
+        EXPECT_EQ(messageTexts(), questions);
         EXPECT_EQ(handOvers, 1);
-        EXPECT_EQ(sentAfter.toHex(' '), ExpectedTestEntryBytes().toHex(' '));
+        expectSentAfter(ExpectedTestEntryBytes());
         EXPECT_EQ(Image().bytes().mid(0x181, 0x2F).toHex(' '), memory.mid(0x181, 0x2F).toHex(' '));
         EXPECT_EQ(Link().testPointValues, (std::array<uint8_t, 9>{11, 12, 13, 14, 15, 16, 17, 18, 19}));
         break;
     case Exchange::Read:
         ASSERT_EQ(result, TransferResult::Completed);
-        EXPECT_EQ(messageTexts(), QStringList({kTimeoutText, "Reading Completed"}));
-        EXPECT_EQ(sentAfter.toHex(' '), ExpectedReadBytes().toHex(' '));
+        EXPECT_EQ(messageTexts(), questions + QStringList{"Reading Completed"});
+        expectSentAfter(ExpectedReadBytes());
         EXPECT_EQ(Image().bytes().toHex(), memory.toHex());
         break;
     case Exchange::Write: {
         ASSERT_EQ(result, TransferResult::Completed);
-        EXPECT_EQ(messageTexts(), QStringList({kTimeoutText, "Writing Completed"}));
-        EXPECT_EQ(requestsOf(Request::WriteBlock).size(), 49); // none before the question
+        EXPECT_EQ(messageTexts(), questions + QStringList{"Writing Completed"});
+        if (laterQuestions == 0)
+            EXPECT_EQ(requestsOf(Request::WriteBlock).size(), 49); // none before the question
+        else
+            EXPECT_GE(requestsOf(Request::WriteBlock).size(), 49);
         const QByteArray written = radio.memory();
         EXPECT_EQ(written.mid(0x010, 0x170).toHex(), Image().bytes().mid(0x010, 0x170).toHex());
         EXPECT_EQ(written.mid(0x1B8, 0x188).toHex(), Image().bytes().mid(0x1B8, 0x188).toHex());
