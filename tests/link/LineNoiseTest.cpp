@@ -3,6 +3,7 @@
 // no reply: the exchange asks, and Retry does it all again. It never ends in
 // "Completed" with a frame skipped, nor with a block shifted by the noise.
 #include "LinkFixture.h"
+#include "support/LinkTimeouts.h"
 #include "support/LiveWait.h"
 
 #include "link/DJJInfoForm.h"
@@ -309,7 +310,7 @@ TEST_P(EntryNoiseTest, RetryCompletesWithWhatTheRadioHolds)
             ProgramTestMode(&mainWindow, [&handOvers] { ++handOvers; });
         else
             ToolRadioInformation(&mainWindow);
-        EXPECT_TRUE(WaitLive([link] { return link->outcome() != MainLink::Outcome::Running; }, 10000));
+        EXPECT_TRUE(WaitLive([link] { return link->outcome() != MainLink::Outcome::Running; }, kLinkWaitMs));
         radio.waitQuiet(30, 2000);
     });
 
@@ -397,7 +398,7 @@ TEST_P(EntryCancelTest, CancelKeepsNothingOfTheShiftedReply)
         ProgramTestMode(&mainWindow, [] {});
     else
         ToolRadioInformation(&mainWindow);
-    EXPECT_TRUE(WaitLive([link] { return link->outcome() != MainLink::Outcome::Running; }, 10000));
+    EXPECT_TRUE(WaitLive([link] { return link->outcome() != MainLink::Outcome::Running; }, kLinkWaitMs));
     radio.waitQuiet(30, 2000);
 
     ASSERT_EQ(link->outcome(), MainLink::Outcome::Cancelled);

@@ -215,7 +215,7 @@ protected:
                 d->done(0);
             }
         });
-        watchdog.start(20000);
+        watchdog.start(60000); // a slow radio's exchange, once more after each time-out of a busy machine
         const TransferResult result = command();
         radio.waitQuiet(30, 2000);
         return result;

@@ -10,6 +10,7 @@
 // kept, shown or checked, and Retry ends with exactly what the radio holds.
 // Also with the program held up (a busy machine) while the shifted reply came.
 #include "LinkFixture.h"
+#include "support/LinkTimeouts.h"
 #include "support/LiveWait.h"
 
 #include "link/DJJInfoForm.h"
@@ -131,7 +132,7 @@ TEST_P(SlowRadioTest, TheQuestionComesBeforeAnythingOfTheShiftedReplyIsUsed)
             ToolRadioInformation(&mainWindow);
         else
             ProgramTestMode(&mainWindow, [&handOvers] { ++handOvers; });
-        EXPECT_TRUE(WaitLive([link] { return link->outcome() != MainLink::Outcome::Running; }, 20000));
+        EXPECT_TRUE(WaitLive([link] { return link->outcome() != MainLink::Outcome::Running; }, kLinkWaitMs));
         radio.waitQuiet(30, 2000);
         break;
     case Exchange::Read: result = read(); break;

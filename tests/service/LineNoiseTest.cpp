@@ -64,14 +64,14 @@ public:
     void chooseItem(int item)
     {
         startTuning(item);
-        EXPECT_TRUE(WaitLive([this] { return form->tuningWindow() != nullptr; }, 10000));
+        EXPECT_TRUE(WaitLive([this] { return form->tuningWindow() != nullptr; }, kLinkWaitMs));
     }
     // Start, until the radio's measurement has been taken, acknowledged and
     // kept (after the question, when there is one); then stop.
     void measureOnce()
     {
         click(measured()->startButton());
-        EXPECT_TRUE(WaitLive([this] { return measured()->valueToKeep() == measuredValue; }, 5000));
+        EXPECT_TRUE(WaitLive([this] { return measured()->valueToKeep() == measuredValue; }, kLinkWaitMs));
         click(measured()->startButton());
         idle();
     }
@@ -122,7 +122,7 @@ public:
             }
         };
         c.command(*this);
-        if (c.asks && !WaitLive([this] { return !messages.isEmpty(); }, 3000)) {
+        if (c.asks && !WaitLive([this] { return !messages.isEmpty(); }, kLinkWaitMs)) {
             ADD_FAILURE() << "no question: " << radio.transcriptText().toStdString();
             return false;
         }

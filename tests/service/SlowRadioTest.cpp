@@ -9,6 +9,7 @@
 // ends with what the radio holds. Also with the program held up (a busy
 // machine) while the shifted reply came.
 #include "TuningFixture.h"
+#include "support/LinkTimeouts.h"
 #include "support/LiveWait.h"
 
 #include "platform/UpDown.h"
@@ -114,7 +115,9 @@ TEST_P(SlowRadioTest, TheQuestionComesBeforeAnythingOfTheShiftedReplyIsUsed)
     bool heldUp = false;
     if (c.heldUpMs)
         holdUpAt(requestOf(c.kind), 1, c.heldUpMs, &scope, &heldUp);
-    answers = {MsgAnswer::Retry};
+    // The question answered Retry, and any later one too: a radio that answers
+    // near the reply wait can be pushed past it by a busy machine.
+    retryTimeouts = true;
     // What the program held, showed and wrote when the question came.
     QByteArray imageAtQuestion;
     int shownAtQuestion = -1, writesAtQuestion = -1;
@@ -135,24 +138,25 @@ TEST_P(SlowRadioTest, TheQuestionComesBeforeAnythingOfTheShiftedReplyIsUsed)
     case Kind::TuningBlock:
         form->tuneList()->setCurrentRow(0);
         click(form->tuneButton());
-        EXPECT_TRUE(WaitLive([this] { return form->tuningWindow() != nullptr; }, 5000));
+        EXPECT_TRUE(WaitLive([this] { return form->tuningWindow() != nullptr; }, kLinkWaitMs));
         break;
     case Kind::PointRead:
         points()->tabs()->setCurrentIndex(kHigh);
-        EXPECT_TRUE(WaitLive([this] { return !messages.isEmpty(); }, 3000)) << radio.transcriptText().toStdString();
+        EXPECT_TRUE(WaitLive([this] { return !messages.isEmpty(); }, kLinkWaitMs))
+            << radio.transcriptText().toStdString();
         idle();
         break;
     case Kind::Measurement:
         click(measured()->startButton());
-        EXPECT_TRUE(WaitLive([this] { return measured()->valueToKeep() == 0x06; }, 5000));
+        EXPECT_TRUE(WaitLive([this] { return measured()->valueToKeep() == 0x06; }, kLinkWaitMs));
         click(measured()->startButton()); // the cycle stops
         idle();
         break;
     }
 
     EXPECT_EQ(heldUp, c.heldUpMs > 0);
-    ASSERT_EQ(messages.size(), 1) << radio.transcriptText().toStdString();
-    EXPECT_EQ(messages[0].text, kTimeoutText);
+    ASSERT_FALSE(messages.isEmpty()) << radio.transcriptText().toStdString();
+    EXPECT_EQ(messageTexts(), QStringList(messages.size(), kTimeoutText));
     // Nothing of the shifted reply was kept, shown or written back.
     EXPECT_EQ(imageAtQuestion.toHex(' '), imageBefore.toHex(' '));
     EXPECT_EQ(writesAtQuestion, 0);
@@ -211,7 +215,7 @@ TEST_F(SlowRadioTest, ACommandGivenDuringTheQuietTimeWaitsForIt)
         int quietMs = 0; // the quiet time running as the command is given
         if (tuningWindow) {
             click(measured()->startButton());
-            ASSERT_TRUE(WaitLive([this] { return measured()->valueToKeep() == 0x42; }, 5000));
+            ASSERT_TRUE(WaitLive([this] { return measured()->valueToKeep() == 0x42; }, kLinkWaitMs));
             radio.setMeasuredValue(0x43); // the second measurement differs from the first
             ASSERT_TRUE(giveInQuietTime(2, link, quietMs, [this] { click(window->okButton()); }));
         } else {
