@@ -10,6 +10,7 @@
 #include "link/TuningBlockMap.h"
 #include "model/ChannelCodec.h"
 #include "service/TestForm.h"
+#include "support/LinkTimeouts.h"
 
 #include <QComboBox>
 #include <QElapsedTimer>
@@ -244,11 +245,12 @@ TEST_F(MainLinkTest, TestWindowListsTheChannelsAndTakesTheRadioOutOfTestModeWhen
     form->channelList()->setCurrentIndex(2);
     EXPECT_EQ(form->rxFreqLabel()->text(), Link().testFreqTable[2].rxMHz + "MHz");
 
-    ASSERT_TRUE(QTest::qWaitFor([this, form] { return radio.testChannel() == 3 && !form->link().busy(); }, 30000));
+    ASSERT_TRUE(
+        QTest::qWaitFor([this, form] { return radio.testChannel() == 3 && !form->link().busy(); }, kLinkWaitMs));
     radio.waitQuiet(30, 2000);
     radio.clearTranscript();
     QTest::mouseClick(form->closeButton(), Qt::LeftButton);
-    ASSERT_TRUE(QTest::qWaitFor([] { return shownWindow<TestForm>() == nullptr; }, 30000));
+    ASSERT_TRUE(QTest::qWaitFor([] { return shownWindow<TestForm>() == nullptr; }, kLinkWaitMs));
     radio.waitQuiet(30, 2000);
     EXPECT_EQ(radio.bytesFromPc(), QByteArray("\x11\x01"
                                               "E"));
@@ -351,7 +353,7 @@ TEST_F(MainLinkTest, RepliesThatCameWhileTheProgramWasHeldUpAreTaken)
     radio.addFault(MakeFault(FaultKind::LateReply, Request::TuningData, 1, 0, 50));
     ProgramTestMode(&mainWindow, [this] { ++handOvers; });
     for (const QByteArray &frame : {QByteArray("KOVATST"), QByteArray("\x05", 1)}) {
-        ASSERT_TRUE(QTest::qWaitFor([&] { return radio.bytesFromPc().contains(frame); }, 30000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return radio.bytesFromPc().contains(frame); }, kLinkWaitMs));
         QThread::msleep(300);
     }
     EXPECT_TRUE(QTest::qWaitFor([this] { return link->outcome() != MainLink::Outcome::Running; }, 60000));
@@ -370,7 +372,7 @@ TEST_F(LinkFixture, EndCommandsAcknowledgementThatCameWhileTheProgramWasHeldUpIs
     PrepareLinkPort(port);
     ASSERT_TRUE(EnsureLinkPortOpen(port));
     port.output(QByteArray(frames::TestModeWord)); // the end command is answered in a mode only
-    ASSERT_TRUE(QTest::qWaitFor([this] { return radio.mode() == RadioMode::Test; }, 30000));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return radio.mode() == RadioMode::Test; }, kLinkWaitMs));
     radio.waitQuiet(30, 2000);
     constexpr int waitMs = 200;
     QTimer::singleShot(0, [] { QThread::msleep(waitMs + 150); }); // met in the wait's first turn of the events
@@ -456,7 +458,7 @@ protected:
         radio.addFault(GetParam().fault);
         onMessage = [this](const MsgRequest &) {
             radio.releaseHeldReplies();
-            radio.waitQuiet(30, 2000);
+            radio.waitQuiet(30, 2000); // a busy machine may keep what was sent from the radio a while
         };
     }
 };
@@ -497,11 +499,10 @@ TEST_P(MainLinkFaultTest, CancelSendsNothingMore)
 {
     const EntryFault c = GetParam();
     qsizetype sentAtQuestion = -1;
-    onMessage = [&](const MsgRequest &) {
-        radio.releaseHeldReplies();
-        // Everything the program wrote before the question, once the radio
-        // has read it (a busy machine may keep it from the radio a while).
-        radio.waitQuiet(30, 2000);
+    // Everything the program wrote before the question, once the radio has
+    // read it (the fixture's answer waits for that).
+    onMessage = [&, release = onMessage](const MsgRequest &m) {
+        release(m);
         sentAtQuestion = radio.bytesFromPc().size();
     };
     answers = {MsgAnswer::Cancel};
