@@ -1,38 +1,69 @@
 #include "platform/FileSave.h"
 
+#include <QDir>
 #include <QFile>
 #include <QRandomGenerator>
 
 #include <cerrno>
 #include <climits>
 #include <cstdint>
-#include <deque>
 #include <fcntl.h>
+#include <linux/magic.h>
 #include <map>
 #include <sys/stat.h>
+#include <sys/statfs.h>
 #include <sys/xattr.h>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
 namespace kova {
 
 namespace {
 
-// The most links followed from the name given to the file it leads to, as
-// the system itself follows them.
+// The most links the program follows from the name of the file to the file
+// it leads to.
 constexpr int kMaxLinks = 40;
 
-// The file that the links of a path finally name, a link to a file not yet
-// there included: that file is written, and the links stay links.
-struct FinalFile {
-    QByteArray folder; // the folder that really holds it, with no link in its path
-    QByteArray name;   // the file in that folder
-    int error = 0;     // errno when it cannot be found
+// A descriptor, closed when this goes.
+class Handle {
+public:
+    Handle() = default;
+    explicit Handle(int fd) : fd_(fd) {}
+    Handle(Handle &&other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
+    Handle &operator=(Handle &&other) noexcept
+    {
+        if (this != &other) {
+            close();
+            fd_ = std::exchange(other.fd_, -1);
+        }
+        return *this;
+    }
+    ~Handle() { close(); }
+    Handle(const Handle &) = delete;
+    Handle &operator=(const Handle &) = delete;
+
+    int get() const { return fd_; }
+    bool valid() const { return fd_ >= 0; }
+    // 0, or -1 with errno set where the system reports a failure on closing.
+    int close() { return fd_ >= 0 ? ::close(std::exchange(fd_, -1)) : 0; }
+
+private:
+    int fd_ = -1;
 };
 
-QByteArray Joined(const QByteArray &folder, const QByteArray &name)
+// The system call `call` of a save, unless a test makes it fail: then -1,
+// with errno set to the test's choice, as though the system had answered so.
+template <typename Call>
+auto Made(SaveCall which, const Call &call) -> decltype(call())
 {
-    return folder.endsWith('/') ? folder + name : folder + '/' + name;
+    if (SaveHooks().failing) {
+        if (const int error = SaveHooks().failing(which)) {
+            errno = error;
+            return -1;
+        }
+    }
+    return call();
 }
 
 // Whether the system guards links in shared folders (fs.protected_symlinks):
@@ -45,142 +76,180 @@ bool LinksInSharedFoldersGuarded()
     return setting.readAll().trimmed() != "0";
 }
 
-// Whether the system would follow the link `link` (as lstat gives it) lying
+// Whether the system would follow the link `link` (as fstat gives it) lying
 // in the folder `folder` for this program: where the guard is on, a link in a
 // sticky folder all may write into is followed only when it is the program
 // user's or the folder owner's own. 0, or the errno of the refusal.
-int RefusalToFollow(const struct stat &link, const QByteArray &folder, bool guarded)
+int RefusalToFollow(const struct stat &link, int folder, bool guarded)
 {
     if (!guarded || link.st_uid == ::geteuid())
         return 0;
     struct stat shared {};
-    if (::stat(folder.constData(), &shared) != 0)
+    if (::fstat(folder, &shared) != 0)
         return errno;
     if ((shared.st_mode & (S_ISVTX | S_IWOTH)) != (S_ISVTX | S_IWOTH) || shared.st_uid == link.st_uid)
         return 0;
     return EACCES;
 }
 
-// The components of a path, in order, with no empty one.
-void PushComponents(const QByteArray &path, std::deque<QByteArray> &components)
+// A path (or a link's text) taken apart: the folder part, which the system
+// itself opens, every link and ".." in it followed as its own open follows
+// them, and the last name, which the program looks at itself.
+struct PathParts {
+    QByteArray folder;        // "folder/.", or "." for a name alone
+    QByteArray name;          // the last name
+    bool endsInSlash = false; // "name/": only a folder can be meant
+};
+
+PathParts PartsOf(const QByteArray &text)
 {
-    const QList<QByteArray> parts = path.split('/');
-    for (auto part = parts.rbegin(); part != parts.rend(); ++part)
-        if (!part->isEmpty())
-            components.push_front(*part);
+    PathParts parts;
+    qsizetype end = text.size();
+    while (end > 0 && text[end - 1] == '/')
+        --end;
+    if (end == 0) { // the root folder itself
+        parts.folder = "/.";
+        parts.name = ".";
+        return parts;
+    }
+    const qsizetype slash = text.lastIndexOf('/', end - 1);
+    parts.folder = slash < 0 ? QByteArray(".") : text.left(slash + 1) + '.';
+    parts.name = text.mid(slash + 1, end - slash - 1);
+    parts.endsInSlash = end < text.size();
+    return parts;
 }
 
-// The folder that holds the folder `folder`, which has no link in its path.
-QByteArray ParentOf(const QByteArray &folder)
-{
-    const int slash = int(folder.lastIndexOf('/'));
-    return slash <= 0 ? QByteArray("/") : folder.left(slash);
-}
+// Where the file a path names lies: its folder, held open from the moment it
+// is found, so that every later step is made in that folder whatever happens
+// meanwhile to the names that led to it, and the file's name there.
+struct Place {
+    Handle folder;
+    QByteArray folderText; // the folder part as the path or the last link gave it
+    QByteArray name;
+    struct stat st {};       // the name, its links not followed, where it is there
+    bool exists = false;     // else a file not yet there
+    bool systemLink = false; // a link of the proc file system, whose text is no path to follow
+    int error = 0;           // errno where the file cannot be found
+};
 
-// The file that `path` names, found as the system finds it, one name at a
-// time from the root folder (or the working folder): each link is read from
-// the folder it really is in, so a target of its own that goes up (`..`) goes
-// up from there, not from the path as written, and the folder that holds the
-// file is named with no link in its path. Links naming folders of the path
-// are followed as the system follows them; the link naming the file itself
-// (and each link it leads to in turn) is followed only where the system
-// would follow it for this user. Nothing here needs /proc, which a sandbox
-// or a plain chroot may lack.
-FinalFile FindFinalFile(const QString &path)
+// The file that `path` names, found as the system finds it: the folder part
+// of the path by the system's own open, from the working folder where it is
+// relative; then the last name, looked at in that folder. A link there is
+// opened itself, checked against the system's guard and read through that
+// handle, and its text is found in turn from the folder the link is in,
+// until a name is no link: that file is written, and the links stay links.
+// A link of the proc file system (an open file's /proc/PID/fd/N, say) is left
+// for the system to open, as its text may name nothing in this namespace.
+// Nothing here needs /proc, which a sandbox or a plain chroot may lack.
+Place FindFile(const QByteArray &path)
 {
     const bool guarded = LinksInSharedFoldersGuarded();
-    const QByteArray given = QFile::encodeName(path);
-    FinalFile file;
-    if (given.startsWith('/')) {
-        file.folder = "/";
-    } else {
-        QByteArray working(PATH_MAX, '\0');
-        if (!::getcwd(working.data(), size_t(working.size()))) {
-            file.error = errno;
-            return file;
+    Place place;
+    Handle from; // the folder the link being followed lies in
+    QByteArray text = path;
+    for (int links = 0;;) {
+        if (text.isEmpty()) {
+            place.error = ENOENT;
+            return place;
         }
-        file.folder = working.left(int(qstrlen(working.constData())));
+        const PathParts parts = PartsOf(text);
+        place.folder = Handle(
+            ::openat(from.valid() ? from.get() : AT_FDCWD, parts.folder.constData(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+        if (!place.folder.valid()) {
+            place.error = errno;
+            return place;
+        }
+        place.folderText = parts.folder;
+        place.name = parts.name;
+        if (parts.name == "." || parts.name == "..") {
+            place.error = EISDIR;
+            return place;
+        }
+        // Only a folder can be meant by "name/": the system's own open for
+        // writing, which makes a file not yet there, says so whatever the
+        // name is.
+        if (parts.endsInSlash) {
+            place.error = EISDIR;
+            return place;
+        }
+        if (::fstatat(place.folder.get(), parts.name.constData(), &place.st, AT_SYMLINK_NOFOLLOW) != 0) {
+            if (errno != ENOENT)
+                place.error = errno; // else a file not yet there
+            return place;
+        }
+        place.exists = true;
+        if (!S_ISLNK(place.st.st_mode))
+            return place;
+        if (++links > kMaxLinks) {
+            place.error = ELOOP;
+            return place;
+        }
+        const Handle link(::openat(place.folder.get(), parts.name.constData(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
+        if (!link.valid() || ::fstat(link.get(), &place.st) != 0) {
+            place.error = errno;
+            return place;
+        }
+        if (!S_ISLNK(place.st.st_mode))
+            return place; // no longer a link: the name names this
+        place.error = RefusalToFollow(place.st, place.folder.get(), guarded);
+        if (place.error != 0)
+            return place;
+        struct statfs fileSystem {};
+        if (::fstatfs(link.get(), &fileSystem) == 0 && fileSystem.f_type == PROC_SUPER_MAGIC) {
+            place.systemLink = true;
+            return place;
+        }
+        QByteArray target(PATH_MAX, '\0');
+        const ssize_t n = ::readlinkat(link.get(), "", target.data(), size_t(target.size()));
+        if (n < 0 || n >= target.size()) {
+            place.error = n < 0 ? errno : ENAMETOOLONG;
+            return place;
+        }
+        target.truncate(qsizetype(n));
+        from = std::move(place.folder);
+        text = target;
+        place.exists = false;
     }
-    std::deque<QByteArray> rest;
-    PushComponents(given, rest);
-    int links = 0;
-    while (!rest.empty()) {
-        const QByteArray name = rest.front();
-        rest.pop_front();
-        if (name == ".")
-            continue;
-        if (name == "..") {
-            file.folder = ParentOf(file.folder);
-            continue;
-        }
-        const QByteArray entry = Joined(file.folder, name);
-        const bool namesTheFile = rest.empty();
-        struct stat st {};
-        if (::lstat(entry.constData(), &st) != 0) {
-            if (errno == ENOENT && namesTheFile)
-                file.name = entry; // a file not yet there
-            else
-                file.error = errno;
-            return file;
-        }
-        if (S_ISLNK(st.st_mode)) {
-            if (++links > kMaxLinks) {
-                file.error = ELOOP;
-                return file;
-            }
-            // The system's guard is for the link that names the file alone.
-            file.error = namesTheFile ? RefusalToFollow(st, file.folder, guarded) : 0;
-            if (file.error != 0)
-                return file;
-            QByteArray target(PATH_MAX, '\0');
-            const ssize_t n = ::readlink(entry.constData(), target.data(), size_t(target.size()));
-            if (n <= 0 || n == target.size()) {
-                file.error = n < 0 ? errno : n == 0 ? ENOENT : ENAMETOOLONG;
-                return file;
-            }
-            target.truncate(int(n));
-            if (target.startsWith('/'))
-                file.folder = "/";
-            PushComponents(target, rest);
-            continue;
-        }
-        if (namesTheFile) {
-            file.name = entry;
-            return file;
-        }
-        if (!S_ISDIR(st.st_mode)) {
-            file.error = ENOTDIR;
-            return file;
-        }
-        file.folder = entry;
-    }
-    // The path names a folder ("/", "..."): no file to write.
-    file.name = file.folder;
-    return file;
 }
 
-// A new file for this save alone, in the folder `folder`, under a short name
-// of its own: the name of the file it replaces may be as long as the folder
-// takes, so no name is made from it. Created with `mode` less the umask. -1,
-// with errno set, when none can be made.
-int CreateFileBeside(const QByteArray &folder, mode_t mode, QByteArray &name)
+// The held folder's name, for a message: as the system names it where /proc
+// tells, else as the path gave it.
+QString FolderName(const Place &place)
+{
+    QByteArray name(PATH_MAX, '\0');
+    const QByteArray handle = "/proc/self/fd/" + QByteArray::number(place.folder.get());
+    const ssize_t n = ::readlink(handle.constData(), name.data(), size_t(name.size()));
+    if (n > 0 && n < name.size() && name.startsWith('/'))
+        return QFile::decodeName(name.left(qsizetype(n)));
+    return QDir::cleanPath(QDir::current().absoluteFilePath(QFile::decodeName(place.folderText)));
+}
+
+// A new file for this save alone, in the held folder `folder`, under a short
+// name of its own: the name of the file it replaces may be as long as the
+// folder takes, so no name is made from it. Created with `mode` less the
+// umask. -1, with errno set, when none can be made.
+int CreateFileBeside(int folder, mode_t mode, QByteArray &name)
 {
     for (int tries = 0; tries < 100; ++tries) {
-        name = Joined(folder, "KOVA-215." + QByteArray::number(QRandomGenerator::global()->generate(), 36) + ".tmp");
-        const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+        name = "KOVA-215." + QByteArray::number(QRandomGenerator::global()->generate(), 36) + ".tmp";
+        const int fd = Made(SaveCall::Create, [&] {
+            return ::openat(folder, name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
+        });
         if (fd >= 0 || errno != EEXIST)
             return fd;
     }
     return -1;
 }
 
-// All of `bytes` into the file from its start; false, with errno set, when
-// they do not fit. `written` counts the bytes that went in.
-bool WriteAll(int fd, const QByteArray &bytes, qint64 &written)
+// All of `bytes` into the file from its start, as the call `which`; false,
+// with errno set, when they do not fit. `written` counts the bytes that went in.
+bool WriteAll(SaveCall which, int fd, const QByteArray &bytes, qint64 &written)
 {
     written = 0;
     while (written < bytes.size()) {
-        const ssize_t n = ::pwrite(fd, bytes.constData() + written, size_t(bytes.size() - written), off_t(written));
+        const ssize_t n = Made(which, [&] {
+            return ::pwrite(fd, bytes.constData() + written, size_t(bytes.size() - written), off_t(written));
+        });
         if (n < 0 && errno == EINTR)
             continue;
         if (n <= 0) {
@@ -194,19 +263,19 @@ bool WriteAll(int fd, const QByteArray &bytes, qint64 &written)
 }
 
 // The new file is given the owner and group of the file it replaces, unless
-// it has them already. False when the program may not give them: the new file
-// would then change who owns the file, or its group.
-bool GiveOwnerOf(int fd, const struct stat &old)
+// it has them already. 0, or the errno of the failure: a refusal means the
+// program may not give them, and the new file would change who owns the file.
+int GiveOwnerOf(int fd, const struct stat &old)
 {
     struct stat st {};
     if (::fstat(fd, &st) == 0 && st.st_uid == old.st_uid && st.st_gid == old.st_gid)
-        return true;
-    return ::fchown(fd, old.st_uid, old.st_gid) == 0;
+        return 0;
+    return Made(SaveCall::GiveOwner, [&] { return ::fchown(fd, old.st_uid, old.st_gid); }) == 0 ? 0 : errno;
 }
 
 // All that `get` gives: a system call that gives the size of its answer when
-// given no room for it, such as listxattr or getxattr. False, with errno set,
-// when it fails.
+// given no room for it, such as flistxattr or fgetxattr. False, with errno
+// set, when it fails.
 template <typename Get>
 bool ReadWhole(const Get &get, QByteArray &answer)
 {
@@ -225,15 +294,14 @@ bool ReadWhole(const Get &get, QByteArray &answer)
     }
 }
 
-// The names of a file's extended attributes, its access list among them, as
-// `list` (llistxattr or flistxattr on the file) gives them. A file system
-// that keeps none gives none. False when they cannot be read for any other
-// reason (too many to list, say): the file may well have some.
-template <typename List>
-bool AttributeNames(const List &list, std::vector<QByteArray> &names)
+// The names of the extended attributes of the file `fd`, its access list
+// among them. A file system that keeps none gives none. False, with errno
+// set, when they cannot be read for any other reason (too many to list, say):
+// the file may well have some.
+bool AttributeNames(int fd, std::vector<QByteArray> &names)
 {
     QByteArray all;
-    if (!ReadWhole(list, all))
+    if (!ReadWhole([fd](char *list, size_t size) { return ::flistxattr(fd, list, size); }, all))
         return errno == ENOTSUP;
     for (const QByteArray &name : all.split('\0'))
         if (!name.isEmpty())
@@ -244,40 +312,22 @@ bool AttributeNames(const List &list, std::vector<QByteArray> &names)
 // A file's extended attributes, by name.
 using Attributes = std::map<QByteArray, QByteArray>;
 
-// Every extended attribute of a file, as `list` and `get` (name, room, size)
-// give them. False when one cannot be read: a value the program's user may
-// not read is no value the program may leave out.
-template <typename List, typename Get>
-bool ReadAttributes(const List &list, const Get &get, Attributes &attributes)
+// Every extended attribute of the file `fd`. False, with errno set, when one
+// cannot be read: a value the program's user may not read is no value the
+// program may leave out.
+bool ReadAttributesOf(int fd, Attributes &attributes)
 {
     std::vector<QByteArray> names;
-    if (!AttributeNames(list, names))
+    if (!AttributeNames(fd, names))
         return false;
     for (const QByteArray &name : names) {
         QByteArray value;
-        if (!ReadWhole([&](char *answer, size_t size) { return get(name, answer, size); }, value))
+        if (!ReadWhole([&](char *answer, size_t size) { return ::fgetxattr(fd, name.constData(), answer, size); },
+                       value))
             return false;
         attributes[name] = value;
     }
     return true;
-}
-
-bool ReadAttributesOf(const QByteArray &file, Attributes &attributes)
-{
-    return ReadAttributes([&](char *list, size_t size) { return ::llistxattr(file.constData(), list, size); },
-                          [&](const QByteArray &name, char *value, size_t size) {
-                              return ::lgetxattr(file.constData(), name.constData(), value, size);
-                          },
-                          attributes);
-}
-
-bool ReadAttributesOf(int fd, Attributes &attributes)
-{
-    return ReadAttributes([fd](char *list, size_t size) { return ::flistxattr(fd, list, size); },
-                          [fd](const QByteArray &name, char *value, size_t size) {
-                              return ::fgetxattr(fd, name.constData(), value, size);
-                          },
-                          attributes);
 }
 
 // The access list, and the name xfs shows root the same list under: a file
@@ -322,39 +372,43 @@ void Stepped(int fd, NewFileStep step)
 // replaces and keeps none that the old file has not (such as the access list
 // its folder gives every new file). The access list comes last, shut, so that
 // the new file lets no one in but its owner until the old permission bits
-// open it. False where one cannot be given or taken away.
-bool GiveAttributes(int fd, const Attributes &old)
+// open it. 0, or the errno of the call that failed.
+int GiveAttributes(int fd, const Attributes &old)
 {
     std::vector<QByteArray> own;
-    if (!AttributeNames([fd](char *list, size_t size) { return ::flistxattr(fd, list, size); }, own))
-        return false;
+    if (!AttributeNames(fd, own))
+        return errno;
     for (const QByteArray &name : own) {
         if (old.count(name))
             continue;
         // Gone already is gone: xfs removes the access list under both its names at once.
-        if (::fremovexattr(fd, name.constData()) != 0 && errno != ENODATA)
-            return false;
+        if (Made(SaveCall::RemoveAttribute, [&] { return ::fremovexattr(fd, name.constData()); }) != 0 &&
+            errno != ENODATA)
+            return errno;
         Stepped(fd, NewFileStep::AttributeRemoved);
     }
+    const auto give = [fd](const QByteArray &name, const QByteArray &value) {
+        if (Made(SaveCall::GiveAttribute,
+                 [&] { return ::fsetxattr(fd, name.constData(), value.constData(), size_t(value.size()), 0); }) != 0)
+            return errno;
+        Stepped(fd, NewFileStep::AttributeGiven);
+        return 0;
+    };
     const auto list = old.find(kAccessList);
     for (const auto &[name, value] : old) {
         if (name == kAccessList || (name == kAccessListOnXfs && list != old.end()))
             continue;
-        if (::fsetxattr(fd, name.constData(), value.constData(), size_t(value.size()), 0) != 0)
-            return false;
-        Stepped(fd, NewFileStep::AttributeGiven);
+        if (const int error = give(name, value))
+            return error;
     }
-    if (list != old.end()) {
-        const QByteArray shut = Shut(list->second);
-        if (shut.isEmpty() || ::fsetxattr(fd, kAccessList.constData(), shut.constData(), size_t(shut.size()), 0) != 0)
-            return false;
-        Stepped(fd, NewFileStep::AttributeGiven);
-    }
-    return true;
+    if (list == old.end())
+        return 0;
+    const QByteArray shut = Shut(list->second);
+    return shut.isEmpty() ? EINVAL : give(kAccessList, shut);
 }
 
 // The system's answers that mean "not allowed here", as against a full disk,
-// a missing folder or a failing device.
+// a quota, a missing folder or a failing device.
 bool IsRefusal(int error) { return error == EACCES || error == EPERM; }
 
 // How a save ended; `error`, the system's errno, says why it failed.
@@ -367,35 +421,28 @@ FileSave Ended(FileSave::Result result, int error = 0)
     return write;
 }
 
-// The bytes written into the old file itself, from its start, then the file
-// cut to their length: its mode, owner and links stay as they are. Until the
-// first byte goes in, a failure leaves it whole.
-FileSave WriteInPlace(const QByteArray &name, const QByteArray &bytes)
+// The bytes written into the old file itself, held open as `file`, from its
+// start, then the file cut to their length: its mode, owner and links stay
+// as they are. Until the first byte goes in, a failure leaves it whole.
+FileSave WriteInPlace(Handle &file, const QByteArray &bytes)
 {
-    const int fd = ::open(name.constData(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) {
-        const int error = errno;
-        return Ended(IsRefusal(error) ? FileSave::FileRefused : FileSave::CannotWrite, error);
-    }
-    struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        ::close(fd);
-        return Ended(FileSave::WrongType);
-    }
+    const int fd = file.get();
     qint64 written = 0;
     int error = 0;
-    if (!WriteAll(fd, bytes, written) || ::ftruncate(fd, bytes.size()) != 0 || ::fsync(fd) != 0)
+    if (!WriteAll(SaveCall::WriteInPlace, fd, bytes, written) || ::ftruncate(fd, bytes.size()) != 0 ||
+        Made(SaveCall::SyncInPlace, [fd] { return ::fsync(fd); }) != 0)
         error = errno;
-    if (::close(fd) != 0 && error == 0)
+    if (file.close() != 0 && error == 0)
         error = errno;
     if (error != 0)
         return Ended(written > 0 ? FileSave::Damaged : FileSave::CannotWrite, error);
     return Ended(FileSave::Ok);
 }
 
-// What a new file must be to replace the old one: the old file as lstat gave
-// it and its extended attributes.
+// The file a new file is to replace: held open for writing (the program's
+// user may write it), what fstat gave of it and its extended attributes.
 struct OldFile {
+    Handle file;
     struct stat st {};
     Attributes attributes;
 };
@@ -404,8 +451,19 @@ struct OldFile {
 enum class Prepared {
     Ok,
     Failed,     // errno says why
-    NotAsTheOld // the old file's owner and group, or its attributes, cannot be given to it
+    NotAsTheOld // the system refuses to give it the old file's owner and group, or its attributes
 };
+
+// The new file is judged on a failure `error` while it takes the old file's
+// owner or attributes: a refusal means it cannot be as the old file is, and
+// anything else (a full disk, a quota, a failing device) ends the save.
+Prepared Judged(int error, int &failure)
+{
+    if (error == 0)
+        return Prepared::Ok;
+    failure = error;
+    return IsRefusal(error) ? Prepared::NotAsTheOld : Prepared::Failed;
+}
 
 // All of `bytes` into the new file, which is made its maker's alone (0600)
 // before they go in. Then, where it replaces the file `old`, it takes that
@@ -418,85 +476,109 @@ enum class Prepared {
 Prepared PrepareNewFile(int fd, const QByteArray &bytes, const OldFile *old, int &error)
 {
     if (old) {
-        // Readable and writable by its maker alone, whatever the umask or the
-        // folder's default access list (one that gives the owner no write
-        // right, say) made of it: giving it the old file's user attributes
-        // needs the write right.
+        // Made for its maker alone (0600): no one else has a right to it from
+        // the start. Then readable and writable by its maker, whatever the
+        // umask or the folder's default access list (one that gives the owner
+        // no write right, say) made of it: giving it the old file's user
+        // attributes needs the write right.
+        Stepped(fd, NewFileStep::Created);
         if (::fchmod(fd, 0600) != 0) {
             error = errno;
             return Prepared::Failed;
         }
-        Stepped(fd, NewFileStep::Created);
     }
     qint64 written = 0;
-    if (!WriteAll(fd, bytes, written)) {
+    if (!WriteAll(SaveCall::Fill, fd, bytes, written)) {
         error = errno;
         return Prepared::Failed;
     }
     if (old) {
         Stepped(fd, NewFileStep::Filled);
-        if (!GiveOwnerOf(fd, old->st))
-            return Prepared::NotAsTheOld;
+        Prepared prepared = Judged(GiveOwnerOf(fd, old->st), error);
+        if (prepared != Prepared::Ok)
+            return prepared;
         Stepped(fd, NewFileStep::OwnerGiven);
-        if (!GiveAttributes(fd, old->attributes))
-            return Prepared::NotAsTheOld;
-        if (::fchmod(fd, old->st.st_mode & 07777) != 0) {
+        prepared = Judged(GiveAttributes(fd, old->attributes), error);
+        if (prepared != Prepared::Ok)
+            return prepared;
+        if (Made(SaveCall::GiveMode, [&] { return ::fchmod(fd, old->st.st_mode & 07777); }) != 0) {
             error = errno;
             return Prepared::Failed;
         }
         // The new file is never left open to other users than the old one
-        // was, nor to fewer.
+        // was, nor to fewer: the system may have left a bit out (the
+        // set-group-ID bit of a group the program's user is not in).
         struct stat st {};
         Attributes attributes;
-        if (::fstat(fd, &st) != 0 || st.st_mode != old->st.st_mode || !ReadAttributesOf(fd, attributes) ||
-            attributes != old->attributes)
+        if (::fstat(fd, &st) != 0 || !ReadAttributesOf(fd, attributes)) {
+            error = errno;
+            return IsRefusal(error) ? Prepared::NotAsTheOld : Prepared::Failed;
+        }
+        if (st.st_mode != old->st.st_mode || attributes != old->attributes)
             return Prepared::NotAsTheOld;
         Stepped(fd, NewFileStep::Whole);
     }
-    if (::fsync(fd) != 0) {
+    if (Made(SaveCall::SyncNewFile, [fd] { return ::fsync(fd); }) != 0) {
         error = errno;
         return Prepared::Failed;
     }
     return Prepared::Ok;
 }
 
+// A replaced file's new name goes to the disk with its folder, where the
+// system lets the program open the folder for that (a folder it may search
+// but not read cannot be), so that the save survives a power cut. A file
+// system that keeps no such sync of folders is left as it is.
+FileSave Replaced(const Place &place)
+{
+    const Handle listing(::openat(place.folder.get(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (listing.valid() && Made(SaveCall::SyncFolder, [&] { return ::fsync(listing.get()); }) != 0 && errno != EINVAL &&
+        errno != EROFS)
+        return Ended(FileSave::NotKept, errno);
+    return Ended(FileSave::Ok);
+}
+
 // The new bytes go into a file of their own beside the old file `old` (none
-// for a new name), which they replace only once all of them are on the disk.
-// Where the folder takes no new file, or the new file could not be as the old
-// one (its owner and group, its attributes), or may not replace it, the bytes
-// go into the old file itself. A full disk or any other failure leaves the
-// old file whole and nothing beside it.
-FileSave WriteThroughNewFile(const FinalFile &file, const OldFile *old, const QByteArray &bytes)
+// for a new name), in the held folder, which they replace only once all of
+// them are on the disk. Where the folder takes no new file, or the system
+// refuses to make the new file as the old one (its owner and group, its
+// attributes), or refuses to let it replace the old one, the bytes go into
+// the old file itself. A full disk or any other failure leaves the old file
+// whole and nothing beside it.
+FileSave WriteThroughNewFile(const Place &place, OldFile *old, const QByteArray &bytes)
 {
     QByteArray temporary;
-    const int fd = CreateFileBeside(file.folder, old ? 0600 : 0666, temporary);
-    if (fd < 0) {
+    Handle file(CreateFileBeside(place.folder.get(), old ? 0600 : 0666, temporary));
+    if (!file.valid()) {
         const int error = errno;
         if (!IsRefusal(error))
             return Ended(FileSave::CannotWrite, error);
         if (old)
-            return WriteInPlace(file.name, bytes);
+            return WriteInPlace(old->file, bytes);
         FileSave write = Ended(FileSave::FolderRefused, error);
-        write.folder = QFile::decodeName(file.folder);
+        write.folder = FolderName(place);
         return write;
     }
     int error = 0;
-    Prepared prepared = PrepareNewFile(fd, bytes, old, error);
-    if (::close(fd) != 0 && prepared == Prepared::Ok) {
+    Prepared prepared = PrepareNewFile(file.get(), bytes, old, error);
+    if (file.close() != 0 && prepared == Prepared::Ok) {
         error = errno;
         prepared = Prepared::Failed;
     }
-    bool inPlace = prepared == Prepared::NotAsTheOld;
     if (prepared == Prepared::Ok) {
-        if (::rename(temporary.constData(), file.name.constData()) == 0)
-            return Ended(FileSave::Ok);
+        if (Made(SaveCall::Replace, [&] {
+                return ::renameat(place.folder.get(), temporary.constData(), place.folder.get(),
+                                  place.name.constData());
+            }) == 0)
+            return Replaced(place);
         error = errno;
         // The folder takes new files but this one may not replace the old.
-        inPlace = old && IsRefusal(error);
+        if (old && IsRefusal(error))
+            prepared = Prepared::NotAsTheOld;
     }
-    ::unlink(temporary.constData());
-    if (inPlace)
-        return WriteInPlace(file.name, bytes);
+    ::unlinkat(place.folder.get(), temporary.constData(), 0);
+    if (prepared == Prepared::NotAsTheOld)
+        return WriteInPlace(old->file, bytes);
     return Ended(FileSave::CannotWrite, error);
 }
 
@@ -504,29 +586,35 @@ FileSave WriteThroughNewFile(const FinalFile &file, const OldFile *old, const QB
 
 FileSave SaveFileBytes(const QString &path, const QByteArray &bytes)
 {
-    const FinalFile file = FindFinalFile(path);
-    if (file.error != 0)
-        return Ended(FileSave::CannotWrite, file.error);
-    OldFile old;
-    const bool replacing = ::lstat(file.name.constData(), &old.st) == 0;
-    if (!replacing && errno != ENOENT)
-        return Ended(FileSave::CannotWrite, errno);
-    if (!replacing)
-        return WriteThroughNewFile(file, nullptr, bytes);
-    if (!S_ISREG(old.st.st_mode))
+    const Place place = FindFile(QFile::encodeName(path));
+    if (place.error != 0)
+        return Ended(FileSave::CannotWrite, place.error);
+    if (!place.exists)
+        return WriteThroughNewFile(place, nullptr, bytes);
+    if (!place.systemLink && !S_ISREG(place.st.st_mode))
         return Ended(FileSave::WrongType);
-    // A file the program's user may not open for writing is not replaced
-    // either: a read-only file stays as it is, the user's own included.
-    if (::faccessat(AT_FDCWD, file.name.constData(), W_OK, AT_EACCESS) != 0) {
+    // The old file itself, held from here on. Opening it for writing is the
+    // check that the program's user may write it: a file the user may not
+    // write is not replaced either, a read-only file of the user's own
+    // included. A link of the proc file system is opened by the system.
+    OldFile old;
+    old.file = Handle(::openat(place.folder.get(), place.name.constData(),
+                               O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC | (place.systemLink ? 0 : O_NOFOLLOW)));
+    if (!old.file.valid()) {
         const int error = errno;
         return Ended(IsRefusal(error) ? FileSave::FileRefused : FileSave::CannotWrite, error);
     }
+    if (::fstat(old.file.get(), &old.st) != 0)
+        return Ended(FileSave::CannotWrite, errno);
+    if (!S_ISREG(old.st.st_mode))
+        return Ended(FileSave::WrongType);
     // A file of more than one name is one file: a new file would take this
     // name alone and leave the old bytes under the others. A file whose
-    // attributes cannot all be read could not be given them.
-    if (old.st.st_nlink > 1 || !ReadAttributesOf(file.name, old.attributes))
-        return WriteInPlace(file.name, bytes);
-    return WriteThroughNewFile(file, &old, bytes);
+    // attributes cannot all be read could not be given them. A file reached
+    // through the proc file system has no name the program may replace.
+    if (place.systemLink || old.st.st_nlink > 1 || !ReadAttributesOf(old.file.get(), old.attributes))
+        return WriteInPlace(old.file, bytes);
+    return WriteThroughNewFile(place, &old, bytes);
 }
 
 FileSaveHooks &SaveHooks()

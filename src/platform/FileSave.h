@@ -15,7 +15,8 @@ struct FileSave {
         WrongType,     // not a regular file: nothing opened, nothing replaced
         FolderRefused, // a new name, in a folder that takes no new file
         FileRefused,   // the file may not be written, neither replaced nor written into
-        Damaged        // the writing into the file itself stopped part way
+        Damaged,       // the writing into the file itself stopped part way
+        NotKept        // the file holds the new bytes, but the disk did not confirm its folder
     };
     Result result = CannotWrite;
     QString error;  // the system's description when the file cannot be written
@@ -48,16 +49,30 @@ struct FileSave {
 // A new name, with no file to replace, gets what any new file gets (0666 less
 // the umask, the program's user).
 //
-// A symbolic link is followed as the system follows it: each link's target is
-// taken from the folder the link really is in, so the file written is the one
-// an open reads; it gets the new bytes and the links stay. A link naming the
-// file that the system would not follow for this user (fs.protected_symlinks,
-// also where that cannot be read: another user's link in a sticky folder all
-// may write into) is not followed: the save fails ("Permission denied") and
-// nothing changes. Links in the folders of the path are followed as the
-// system follows them. The links are read by the program itself, so a save
-// works where /proc is not there (a plain chroot, a sandbox); the guard's
-// setting, unreadable there, counts as on.
+// The file is found as the system's own open finds it, and its folder is
+// held from then on: the folder part of the path is opened by the system
+// itself (relative to the working folder where the path is relative), every
+// link and ".." in it followed as its open follows them, and every later step
+// (the old file, the new file, the rename, the write in place) is made in
+// that folder, so that no one who swaps folders or links on the path
+// meanwhile makes the save change a file elsewhere. A path ending in "/"
+// (or "." or "..") can only name a folder and is refused as the system's own
+// open for writing refuses it ("Is a directory"), once its folder part is
+// found.
+//
+// A symbolic link naming the file is followed as the system follows it: the
+// program opens the link itself, reads its target through that handle and
+// finds it from the folder the link is in, so the file written is the one an
+// open reads; it gets the new bytes and the links stay. A link that the
+// system would not follow for this user (fs.protected_symlinks, also where
+// that cannot be read: another user's link in a sticky folder all may write
+// into) is not followed: the save fails ("Permission denied") and nothing
+// changes. A link of the proc file system (/proc/PID/fd/N of an open file,
+// say), whose text may name nothing in this namespace, is never followed by
+// its text: the system opens it, and the bytes go into the file it leads to.
+// Nothing of this needs /proc, so a save works where /proc is not there (a
+// plain chroot, a sandbox); the guard's setting, unreadable there, counts as
+// on.
 //
 // A file the program's user may not open for writing is neither written nor
 // replaced, a read-only file of the user's own included: the save is refused
@@ -68,27 +83,36 @@ struct FileSave {
 // the set-user-ID and set-group-ID bits, which the system clears when a user
 // other than root writes into a file, where:
 // - the folder takes no new file;
-// - the new file cannot be as the old one: its owner and group (a file of
-//   another user, or of a group the program's user is not in), or one of
-//   its extended attributes (a "security." name for a user other than
-//   root, a value the user may not read, a listing that cannot be read);
+// - the system refuses to make the new file as the old one: its owner and
+//   group (a file of another user, or of a group the program's user is not
+//   in), or one of its extended attributes (a "security." name for a user
+//   other than root, a value the user may not read, a listing that cannot be
+//   read), or its mode (a set-group-ID bit the system leaves out);
 // - the old file may not be replaced by another: the system refuses the
 //   new file's rename over it ("Permission denied", "Operation not
 //   permitted": a sticky folder, say);
 // - the file has more than one name (hard links), so that every name shows
-//   the new bytes.
+//   the new bytes;
+// - the file is reached through a link of the proc file system.
+// A file that is a mount point is written into where one of these rules
+// sends the bytes into it, as the system's own open would; it is never
+// replaced: the system refuses that rename ("Device or resource busy"), which
+// is no refusal to write into the file, so the save fails and nothing is
+// written.
 // Only a failure while the bytes go into the file itself leaves it damaged
-// (Damaged). A full disk or any other failure with the new file keeps the old
-// file whole, and nothing is left beside it: so does any other failure of
-// the rename, such as a file that is a mount point ("Device or resource
-// busy"), which is neither replaced nor written into.
+// (Damaged). A full disk, a quota, a failing device or any other failure
+// with the new file, at any of its steps, keeps the old file whole, and
+// nothing is left beside it: the save fails with the system's reason.
+// After the rename the folder goes to the disk too, where the system lets
+// the program open it for that; a failure there leaves the new bytes in the
+// file (NotKept), but the save is not reported done.
 // A path that names anything but a regular file (a folder, a named pipe, a
 // device, a socket) is of the wrong type and is neither opened nor replaced.
 FileSave SaveFileBytes(const QString &path, const QByteArray &bytes);
 
 // The steps of the new file beside the old one, in order.
 enum class NewFileStep {
-    Created,          // made, empty, its maker's alone
+    Created,          // made, empty, its maker's alone (0600 less the umask)
     Filled,           // every byte in
     OwnerGiven,       // the old file's owner and group
     AttributeRemoved, // one of its own that the old file has not
@@ -96,11 +120,30 @@ enum class NewFileStep {
     Whole             // the old file's permission bits: as the old file was
 };
 
+// The system calls of a save that a test may make fail, in the order a save
+// makes them.
+enum class SaveCall {
+    Create,          // the new file made
+    Fill,            // its bytes written
+    GiveOwner,       // the old file's owner and group given
+    RemoveAttribute, // one of its own attributes taken away
+    GiveAttribute,   // one of the old file's attributes given
+    GiveMode,        // the old file's permission bits given
+    SyncNewFile,     // the new file to the disk
+    Replace,         // the rename over the old file
+    SyncFolder,      // the folder to the disk
+    WriteInPlace,    // bytes written into the old file itself
+    SyncInPlace      // the old file to the disk
+};
+
 // What a save lets a test watch, process-wide; ResetFileSaveHooks() empties it.
 struct FileSaveHooks {
     // Runs after each step of the new file that replaces an old one, with its
     // descriptor, while it still has its own name.
     std::function<void(int fd, NewFileStep step)> newFileStep;
+    // Asked before each of the calls above: an errno makes the call fail
+    // with it, as though the system had answered so; 0 lets it run.
+    std::function<int(SaveCall call)> failing;
 };
 
 FileSaveHooks &SaveHooks();

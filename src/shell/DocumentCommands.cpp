@@ -60,6 +60,10 @@ QString saveFailure(const DataFileWrite &write)
     case DataFileWrite::Damaged:
         return LangText("文件可能已损坏: 只写入了一部分。", "The file may be damaged: only part of it was written.") +
                QStringLiteral("\n") + write.error;
+    case DataFileWrite::NotKept:
+        return LangText("磁盘未确认文件已保存, 请再保存一次。",
+                        "The disk did not confirm that the file was kept: save it again.") +
+               QStringLiteral("\n") + write.error;
     default: return write.error;
     }
 }

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <climits>
+#include <ctime>
 #include <fcntl.h>
 #include <grp.h>
 #include <linux/capability.h>
@@ -19,6 +20,7 @@
 #include <sched.h>
 #include <signal.h>
 #include <sys/mount.h>
+#include <sys/prctl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
@@ -988,6 +990,10 @@ TEST_F(SavingTest, AnotherUserSavesWhatTheyMayWrite)
     ASSERT_EQ(::lchown(encoded(path(QStringLiteral("mine/own-link.dat"))).constData(), kUser, kUserGroup), 0);
     makeFile(QStringLiteral("mine/their-group.dat"), 0644, kOtherUser, kUserGroup);
     makeFile(QStringLiteral("mine/shared-group.dat"), 0664, kOtherUser, kUserGroup);
+    // New files here take the folder's group, which the user is not in: the
+    // system leaves the set-group-ID bit out of such a file's mode.
+    makeFolder(QStringLiteral("given-group"), 02777, 0, kOtherUser);
+    makeFile(QStringLiteral("given-group/own.dat"), 02666, kUser, kOtherUser);
     const QString denied = qt_error_string(EACCES);
 
     enum Outcome { InPlace, Refused };
@@ -998,6 +1004,7 @@ TEST_F(SavingTest, AnotherUserSavesWhatTheyMayWrite)
         QString message;                 // the refusal
         const char *otherName = nullptr; // the file's second name
         const char *link = nullptr;      // saved through this link of the user's own to it
+        mode_t cleared = 0;              // the set-ID bits the system clears as the user writes into it
     };
     const Case cases[] = {
         {"a group-writable file in another user's folder", "theirs/group.dat", InPlace, {}},
@@ -1028,6 +1035,13 @@ TEST_F(SavingTest, AnotherUserSavesWhatTheyMayWrite)
          "mine/shared-group.dat",
          InPlace,
          {}},
+        {"the user's own set-group-ID file of a group the user is not in, in a folder giving new files that group",
+         "given-group/own.dat",
+         InPlace,
+         {},
+         nullptr,
+         nullptr,
+         S_ISGID},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
@@ -1058,7 +1072,7 @@ TEST_F(SavingTest, AnotherUserSavesWhatTheyMayWrite)
         const FileState after = stateOf(file);
         EXPECT_EQ(after.bytes, EncodeDataFile(Image()));
         EXPECT_EQ(entriesOf(folder), entries);
-        EXPECT_EQ(after.mode, before.mode) << std::oct << after.mode;
+        EXPECT_EQ(after.mode, before.mode & ~c.cleared) << std::oct << after.mode;
         EXPECT_EQ(after.uid, before.uid);
         EXPECT_EQ(after.gid, before.gid);
         EXPECT_EQ(after.inode, before.inode);
@@ -1701,11 +1715,14 @@ TEST_F(SavingTest, AWriteStoppedPartWaySaysWhatItLeft)
         bool chinese;
         bool damaged;
         QString message;
+        rlim_t limit = kLimit; // the bytes a file may take
     };
     const Case cases[] = {
         {"root, a folder that takes no new file", "locked/root.dat", false, false, true,
          refusal(QStringLiteral("root.dat"),
                  QStringLiteral("The file may be damaged: only part of it was written.\n") + tooLarge)},
+        {"root, a folder that takes no new file, not one byte written", "locked/root.dat", false, false, false,
+         refusal(QStringLiteral("root.dat"), tooLarge), 0},
         {"another user, root's folder", "roots/open.dat", true, true, true,
          QStringLiteral("无法保存文件: open.dat\n文件可能已损坏: 只写入了一部分。\n") + tooLarge},
         {"a new file beside the old", "whole.dat", false, false, false, refusal(QStringLiteral("whole.dat"), tooLarge)},
@@ -1728,7 +1745,7 @@ TEST_F(SavingTest, AWriteStoppedPartWaySaysWhatItLeft)
             c.asOtherUser,
             [&] {
                 Language::setFlag(c.chinese);
-                const rlimit limit{kLimit, RLIM_INFINITY};
+                const rlimit limit{c.limit, RLIM_INFINITY};
                 ::signal(SIGXFSZ, SIG_IGN);
                 if (::setrlimit(RLIMIT_FSIZE, &limit) != 0)
                     return;
@@ -1741,7 +1758,8 @@ TEST_F(SavingTest, AWriteStoppedPartWaySaysWhatItLeft)
         }
         EXPECT_EQ(run.refusals, std::vector<std::string>{c.message.toStdString()});
         const FileState after = stateOf(file);
-        EXPECT_EQ(after.bytes, c.damaged ? bytes.left(kLimit) + before.bytes.mid(kLimit) : before.bytes);
+        EXPECT_EQ(after.bytes,
+                  c.damaged ? bytes.left(qsizetype(c.limit)) + before.bytes.mid(qsizetype(c.limit)) : before.bytes);
         EXPECT_EQ(after.mode, before.mode);
         EXPECT_EQ(after.uid, before.uid);
         EXPECT_EQ(after.inode, before.inode);
@@ -1859,6 +1877,462 @@ TEST_F(SavingTest, ANewFileTheSystemWillNotLetReplaceTheOldGoesIntoIt)
     const QString why = expectSavedAsItWas(path(QStringLiteral("turns-sticky/theirs.dat")), false, false, 1);
     ResetFileSaveHooks();
     EXPECT_EQ(why, QString());
+}
+
+// What the system's own open for writing makes of `path`, as the same user
+// in the same place: the bytes written through it and the file cut to their
+// length, then "written", or the system's reason for refusing it.
+QByteArray SystemWrites(const QByteArray &path, const QByteArray &bytes)
+{
+    const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_NONBLOCK | O_CLOEXEC, 0666);
+    if (fd < 0)
+        return qt_error_string(errno).toUtf8();
+    const bool written =
+        ::pwrite(fd, bytes.constData(), size_t(bytes.size()), 0) == bytes.size() && ::ftruncate(fd, bytes.size()) == 0;
+    ::close(fd);
+    return written ? "written" : "not all written";
+}
+
+// A process of a mount namespace of its own, in which a small file system
+// of its own, holding f.dat (0666), covers `folder`; it becomes user kUser
+// where `asOtherUser`, whom it lets reach its /proc entries, and lives until
+// it is killed or this process ends. Its process id, or -1 where none could
+// be had. For a child process alone.
+pid_t HoldOtherMounts(const QString &folder, bool asOtherUser)
+{
+    int ready[2];
+    if (::pipe2(ready, O_CLOEXEC) != 0)
+        return -1;
+    const pid_t holder = ::fork();
+    if (holder == 0) {
+        ::close(ready[0]);
+        ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+        const QString file = folder + QStringLiteral("/f.dat");
+        if (!OwnMounts("/").isEmpty() ||
+            ::mount("tmpfs", encoded(folder).constData(), "tmpfs", 0, "size=64k,mode=0777") != 0)
+            ::_exit(1);
+        QFile held(file);
+        if (!held.open(QIODevice::WriteOnly) || held.write("held elsewhere") != 14 || !held.flush() ||
+            ::chmod(encoded(file).constData(), 0666) != 0)
+            ::_exit(1);
+        if (asOtherUser && (::setgroups(0, nullptr) != 0 || ::setresgid(kUserGroup, kUserGroup, kUserGroup) != 0 ||
+                            ::setresuid(kUser, kUser, kUser) != 0 || ::prctl(PR_SET_DUMPABLE, 1) != 0))
+            ::_exit(1);
+        if (::write(ready[1], "R", 1) != 1)
+            ::_exit(1);
+        for (;;)
+            ::pause();
+    }
+    ::close(ready[1]);
+    char answer = 0;
+    const bool held = holder > 0 && ::read(ready[0], &answer, 1) == 1;
+    ::close(ready[0]);
+    if (!held && holder > 0) {
+        ::kill(holder, SIGKILL);
+        ::waitpid(holder, nullptr, 0);
+    }
+    return held ? holder : -1;
+}
+
+// A path is found as the system's own open finds it. Each case's tree is made
+// twice; in a child process the system's open writes through the path in the
+// one, and in another the save in the other, from the same working folder, as
+// the same user (kUser where the tests run as root, to whom the folders
+// "priv" and "locked" are shut) and under the same conditions. The same file
+// takes the same bytes in both, or both are refused for the same reason.
+TEST_F(SavingTest, APathIsFoundAsTheSystemFindsIt)
+{
+    const bool root = ::geteuid() == 0;
+    ASSERT_EQ(::chmod(encoded(dir.path()).constData(), 0755), 0);
+    enum Condition {
+        Plain,
+        Removed,    // the working folder is removed once the child is in it
+        Covered,    // a file system is mounted over the working folder once the child is in it
+        Outside,    // the child's root folder is put below its working folder
+        NameIsGone, // the path is /proc/self/fd/N of an open file whose name is gone
+        Elsewhere   // the path is /proc/PID/root/... of a process whose own mount shows another "pub"
+    };
+    struct Case {
+        const char *what;
+        const char *workIn; // the working folder, in the case's tree
+        const char *saved;  // the path, from there
+        int refusal;        // the system's errno, or 0 where it writes
+        Condition condition = Plain;
+        bool shut = false; // needs a folder shut to the saving user
+    };
+    const Case cases[] = {
+        {"a file", ".", "pub/f.dat", 0},
+        {"a new name", ".", "pub/new.dat", 0},
+        {"a name through a folder the user may not search and back", ".", "priv/../pub/f.dat", EACCES, Plain, true},
+        {"a link to such a name", ".", "to-priv", EACCES, Plain, true},
+        {"a file named as a folder", ".", "pub/f.dat/", EISDIR},
+        {"a folder named as a folder", ".", "pub/", EISDIR},
+        {"a name not there named as a folder", ".", "pub/new/", EISDIR},
+        {"a folder named by its last dot", ".", "pub/.", EISDIR},
+        {"a link to a file named as a folder", ".", "to-slash", EISDIR},
+        {"a file named as a folder in a folder not there", ".", "none/f.dat/", ENOENT},
+        {"links in a chain, doubled slashes and dots", ".", "chain", 0},
+        {"an absolute link", ".", "absolute", 0},
+        {"a link to a file not yet there", ".", "dangling", 0},
+        {"a link to a folder not there", ".", "nowhere", ENOENT},
+        {"a working folder since removed", "gone", "../pub/f.dat", 0, Removed},
+        {"a working folder below a folder the user may not search", "locked/inner", "f.dat", 0, Plain, true},
+        {"a working folder a mount has since covered", "work", "f.dat", 0, Covered},
+        {"a working folder outside the root folder", "work", "f.dat", 0, Outside},
+        {"an open file whose name is gone", ".", "", 0, NameIsGone},
+        {"a file in another process's mount namespace", ".", "", 0, Elsewhere},
+    };
+    // The tree each case starts from; the saving user's but for the shut folders.
+    const auto make = [&](const QString &top) {
+        for (const char *folder : {"pub", "priv", "locked/inner", "work", "gone", "jail"})
+            ASSERT_TRUE(QDir().mkpath(top + '/' + QLatin1String(folder)));
+        for (const char *file : {"pub/f.dat", "priv/f.dat", "locked/inner/f.dat", "work/f.dat"})
+            writeAll(top + '/' + QLatin1String(file), QByteArray(3000, 'z'));
+        for (const auto &[link, target] : {std::pair{"to-priv", QStringLiteral("priv/../pub/f.dat")},
+                                           {"to-slash", QStringLiteral("pub/f.dat/")},
+                                           {"chain", QStringLiteral("pub/../hop")},
+                                           {"hop", QStringLiteral(".//pub/./f.dat")},
+                                           {"absolute", top + QStringLiteral("/pub/f.dat")},
+                                           {"dangling", QStringLiteral("pub/n.dat")},
+                                           {"nowhere", QStringLiteral("none/n.dat")}})
+            ASSERT_TRUE(QFile::link(target, top + '/' + QLatin1String(link)));
+        if (!root)
+            return;
+        const std::function<void(const QString &)> give = [&](const QString &name) {
+            ASSERT_EQ(::lchown(encoded(name).constData(), kUser, kUserGroup), 0) << name.toStdString();
+            if (QFileInfo(name).isDir() && !QFileInfo(name).isSymLink())
+                for (const QString &entry : entriesOf(name))
+                    give(name + '/' + entry);
+        };
+        give(top);
+        for (const char *shut : {"priv", "locked"}) {
+            ASSERT_EQ(::chown(encoded(top + '/' + QLatin1String(shut)).constData(), 0, 0), 0);
+            ASSERT_EQ(::chmod(encoded(top + '/' + QLatin1String(shut)).constData(), 0700), 0);
+        }
+    };
+    // The tree as it ends, links read as their text with the tree's own path taken out.
+    const auto ended = [](const QString &top) {
+        std::map<QString, QByteArray> entries = tree(top);
+        for (auto &[name, value] : entries)
+            value.replace(encoded(top), "@");
+        return entries;
+    };
+
+    QStringList skipped;
+    int number = 0;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.shut && !root) {
+            skipped << QStringLiteral("%1: only root may shut a folder to the saving user").arg(QLatin1String(c.what));
+            continue;
+        }
+        const QString tops[] = {path(QStringLiteral("%1-system").arg(++number)),
+                                path(QStringLiteral("%1-save").arg(number))};
+        for (const QString &top : tops)
+            ASSERT_NO_FATAL_FAILURE(make(top));
+        Image().set(0x300, uint8_t(Image().at(0x300) + 1));
+        const QByteArray bytes = EncodeDataFile(Image());
+
+        QByteArray outcomes[2];
+        std::vector<std::string> refusalsShown;
+        for (int side = 0; side < 2; ++side) {
+            const QString top = tops[side];
+            QByteArray saved = c.saved;
+            QByteArray written; // what the system's open said
+            int openFile = -1;
+            pid_t holder = -1; // the process of another mount namespace
+            const ChildRun run = inChild(
+                root,
+                [&] {
+                    if (side == 0)
+                        written = SystemWrites(saved, bytes);
+                    else
+                        saveAs(QFile::decodeName(saved));
+                },
+                [&]() -> QByteArray {
+                    const QByteArray work = encoded(top + '/' + QLatin1String(c.workIn));
+                    if (::chdir(work.constData()) != 0)
+                        return "the working folder could not be entered";
+                    if (c.condition == Removed && ::rmdir(work.constData()) != 0)
+                        return "the working folder could not be removed";
+                    if (c.condition == Covered || c.condition == Outside) {
+                        const QByteArray why = OwnMounts("/");
+                        if (!why.isEmpty())
+                            return why;
+                        if (c.condition == Covered &&
+                            ::mount("tmpfs", work.constData(), "tmpfs", 0, "size=64k,mode=0777") != 0)
+                            return "the working folder could not be covered here (mount)";
+                        // The test's folder is there in the new root too, for the
+                        // user switch's check that it can be reached.
+                        const QString jail = top + QStringLiteral("/jail");
+                        if (c.condition == Outside &&
+                            (!QDir().mkpath(jail + dir.path()) || ::chroot(encoded(jail).constData()) != 0))
+                            return "the root folder could not be moved here (chroot)";
+                        const QByteArray dropped = MountsMade();
+                        if (!dropped.isEmpty())
+                            return dropped;
+                    }
+                    if (c.condition == NameIsGone) {
+                        const QByteArray name = encoded(top + QStringLiteral("/pub/gone.dat"));
+                        openFile = ::open(name.constData(), O_RDWR | O_CREAT | O_EXCL, 0666);
+                        if (openFile < 0 || ::fchmod(openFile, 0666) != 0 || ::write(openFile, "zzz", 3) != 3 ||
+                            ::unlink(name.constData()) != 0)
+                            return "no open file without a name could be had";
+                        if (::access("/proc/self/fd", F_OK) != 0)
+                            return "/proc is not there";
+                        saved = "/proc/self/fd/" + QByteArray::number(openFile);
+                    }
+                    if (c.condition == Elsewhere) {
+                        holder = HoldOtherMounts(top + QStringLiteral("/pub"), root);
+                        if (holder < 0)
+                            return "no process of another mount namespace could be had here";
+                        saved = "/proc/" + QByteArray::number(holder) + "/root" + encoded(top) + "/pub/f.dat";
+                    }
+                    return {};
+                },
+                [&]() -> QByteArray {
+                    if (holder > 0) {
+                        const QByteArray there = readAll(QFile::decodeName(saved));
+                        ::kill(holder, SIGKILL);
+                        ::waitpid(holder, nullptr, 0);
+                        return written + '|' + there;
+                    }
+                    if (openFile < 0)
+                        return written + '|';
+                    QByteArray held(4096, '\0');
+                    const ssize_t n = ::pread(openFile, held.data(), size_t(held.size()), 0);
+                    return written + '|' + (n < 0 ? QByteArray("unreadable") : held.left(n));
+                });
+            if (!run.skipped.isEmpty()) {
+                skipped << QStringLiteral("%1: %2").arg(QLatin1String(c.what), run.skipped);
+                break;
+            }
+            if (side == 0) {
+                outcomes[0] = run.after;
+            } else {
+                outcomes[1] = (run.refusals.empty() ? QByteArray("written") : QByteArray("refused")) + run.after;
+                refusalsShown = run.refusals;
+            }
+        }
+        if (outcomes[1].isEmpty())
+            continue;
+        const QByteArray expected = c.refusal ? qt_error_string(c.refusal).toUtf8() : QByteArray("written");
+        EXPECT_TRUE(outcomes[0].startsWith(expected + '|')) << outcomes[0].toStdString();
+        if (c.refusal == 0) {
+            EXPECT_EQ(outcomes[1], outcomes[0]);
+        } else {
+            EXPECT_EQ(refusalsShown.size(), 1u);
+            for (const std::string &shown : refusalsShown)
+                EXPECT_TRUE(QString::fromStdString(shown).endsWith('\n' + qt_error_string(c.refusal))) << shown;
+        }
+        EXPECT_EQ(ended(tops[1]), ended(tops[0]));
+    }
+    if (!skipped.isEmpty())
+        GTEST_SKIP() << "not run: " << skipped.join(QStringLiteral("; ")).toStdString();
+}
+
+// No one who swaps the folders of the path while a save runs makes it change
+// a file elsewhere. Another user owns the folder "their" on the path, and
+// exchanges its folder "x" (holding its own file open to all) with its link
+// to the folder "y", which it may not write, as fast as it can, while the
+// save runs many times over their/x/f.dat: y/f.dat keeps its owner and its
+// mode every time (its bytes may be the document's, as the system's own
+// open would leave them), and no new file is left behind.
+TEST_F(SavingTest, FoldersSwappedDuringASaveChangeNoFileElsewhere)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "only root may have a folder of the path owned by another user: not run";
+    ASSERT_EQ(::chmod(encoded(dir.path()).constData(), 0755), 0);
+    struct Case {
+        const char *what;
+        bool asOtherUser; // kUser saves, else root
+        uid_t owner;      // of y and y/f.dat
+        mode_t folderMode;
+        mode_t fileMode;
+    };
+    const Case cases[] = {
+        {"root saves; y and its file root's", false, 0, 0755, 0644},
+        {"a user saves; y and its file the user's, private", true, kUser, 0700, 0600},
+    };
+    constexpr int kSaves = 300;
+    int number = 0;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString top = QString::number(++number);
+        makeFolder(top + QStringLiteral("/their"), 0755, kOtherUser, kOtherUser);
+        makeFolder(top + QStringLiteral("/their/x"), 0777, kOtherUser, kOtherUser);
+        makeFile(top + QStringLiteral("/their/x/f.dat"), 0666, kOtherUser, kOtherUser);
+        makeFolder(top + QStringLiteral("/y"), c.folderMode, c.owner, c.owner);
+        makeFile(top + QStringLiteral("/y/f.dat"), c.fileMode, c.owner, c.owner);
+        const QByteArray x = encoded(path(top + QStringLiteral("/their/x")));
+        const QByteArray xl = encoded(path(top + QStringLiteral("/their/xl")));
+        ASSERT_EQ(::symlink(encoded(path(top + QStringLiteral("/y"))).constData(), xl.constData()), 0);
+        ASSERT_EQ(::lchown(xl.constData(), kOtherUser, kOtherUser), 0);
+
+        // The other user's exchanges, until the saves are done (at most a minute).
+        const pid_t swapper = ::fork();
+        if (swapper == 0) {
+            if (::setgroups(0, nullptr) != 0 || ::setresgid(kOtherUser, kOtherUser, kOtherUser) != 0 ||
+                ::setresuid(kOtherUser, kOtherUser, kOtherUser) != 0)
+                ::_exit(3);
+            const time_t end = ::time(nullptr) + 60;
+            while (::time(nullptr) < end)
+                for (int i = 0; i < 1000; ++i)
+                    ::syscall(SYS_renameat2, AT_FDCWD, x.constData(), AT_FDCWD, xl.constData(), 2 /* exchange */);
+            ::_exit(0);
+        }
+        ASSERT_GT(swapper, 0);
+        const QString saved = path(top + QStringLiteral("/their/x/f.dat"));
+        const ChildRun run = inChild(c.asOtherUser, [&] {
+            for (int i = 0; i < kSaves; ++i) {
+                Image().set(0x300, uint8_t(Image().at(0x300) + 1));
+                saveAs(saved);
+            }
+        });
+        ::kill(swapper, SIGKILL);
+        ::waitpid(swapper, nullptr, 0);
+        if (!run.skipped.isEmpty())
+            GTEST_SKIP() << run.skipped.toStdString();
+        const FileState after = stateOf(path(top + QStringLiteral("/y/f.dat")));
+        EXPECT_EQ(after.uid, c.owner);
+        EXPECT_EQ(after.gid, gid_t(c.owner));
+        EXPECT_EQ(after.mode, c.fileMode) << std::oct << after.mode;
+        EXPECT_EQ(entriesOf(path(top + QStringLiteral("/y"))), QStringList{QStringLiteral("f.dat")});
+        struct stat st {};
+        const QString realX =
+            ::lstat(x.constData(), &st) == 0 && S_ISDIR(st.st_mode) ? QString::fromUtf8(x) : QString::fromUtf8(xl);
+        EXPECT_EQ(entriesOf(realX), QStringList{QStringLiteral("f.dat")});
+    }
+}
+
+// A new file that cannot be made whole, at any of its steps, for a full
+// disk, a quota or a failing device, leaves the old file whole and nothing
+// beside it: the save fails with the system's reason. Only the system's
+// refusal to give it the old file's owner or an attribute sends the bytes
+// into the old file itself. A folder the disk does not confirm after the
+// rename is said. A write into the file itself that fails says whether any
+// of its bytes went in. Each failure is the system's answer as a test gives
+// it.
+TEST_F(SavingTest, ANewFileThatCannotBeMadeWholeLeavesTheOldFileWhole)
+{
+    const bool root = ::geteuid() == 0;
+    makeFolder(QStringLiteral("kept"), 0755);
+    // New files in the folder get an access list of their own, which the old
+    // file has not, to take away.
+    const QByteArray folderList = OneUserList(7, kOtherUser, 7, 5, 7, 5);
+    const bool lists = ::setxattr(encoded(path(QStringLiteral("kept"))).constData(), "system.posix_acl_default",
+                                  folderList.constData(), size_t(folderList.size()), 0) == 0;
+    const QString file = path(QStringLiteral("kept/file.dat"));
+    const QString twoNames = path(QStringLiteral("kept/two.dat"));
+    enum Outcome {
+        Refused,  // the old file whole, nothing beside it
+        InPlace,  // the bytes in the old file itself
+        Replaced, // the new file in place of the old, the save not reported done
+        Damaged,  // part of the bytes in the old file itself
+    };
+    struct Case {
+        SaveCall call;
+        int error;
+        Outcome outcome;
+        bool ofTwoNames = false; // saved over a file of two names, which is written into
+    };
+    const QString damaged = QStringLiteral("The file may be damaged: only part of it was written.\n");
+    const Case cases[] = {
+        {SaveCall::Create, ENOSPC, Refused},
+        {SaveCall::Create, EDQUOT, Refused},
+        {SaveCall::Fill, ENOSPC, Refused},
+        {SaveCall::Fill, EIO, Refused},
+        {SaveCall::GiveOwner, ENOSPC, Refused},
+        {SaveCall::GiveOwner, EPERM, InPlace},
+        {SaveCall::RemoveAttribute, ENOSPC, Refused},
+        {SaveCall::GiveAttribute, ENOSPC, Refused},
+        {SaveCall::GiveAttribute, EDQUOT, Refused},
+        {SaveCall::GiveAttribute, EPERM, InPlace},
+        {SaveCall::GiveMode, EIO, Refused},
+        {SaveCall::SyncNewFile, EIO, Refused},
+        {SaveCall::SyncNewFile, ENOSPC, Refused},
+        {SaveCall::Replace, ENOSPC, Refused},
+        {SaveCall::Replace, EIO, Refused},
+        {SaveCall::SyncFolder, EIO, Replaced},
+        {SaveCall::WriteInPlace, ENOSPC, Refused, true},
+        {SaveCall::SyncInPlace, EIO, Damaged, true},
+    };
+    QStringList skipped;
+    for (const Case &c : cases) {
+        SCOPED_TRACE("call " + std::to_string(int(c.call)) + ", " + qt_error_string(c.error).toStdString());
+        if (c.call == SaveCall::GiveOwner && !root) {
+            skipped << QStringLiteral("only root has a file of another owner to replace");
+            continue;
+        }
+        if (c.call == SaveCall::RemoveAttribute && !lists) {
+            skipped << QStringLiteral("the test's file system keeps no access lists");
+            continue;
+        }
+        makeFile(QStringLiteral("kept/file.dat"), 0640, root ? kUser : uid_t(-1), root ? kTeamGroup : gid_t(-1));
+        ::lremovexattr(encoded(file).constData(), "system.posix_acl_access"); // the one its folder gave it
+        if (::lsetxattr(encoded(file).constData(), "user.xdg.tags", "plum", 4, 0) != 0) {
+            skipped << QStringLiteral("the test's file system keeps no user attributes");
+            continue;
+        }
+        QFile::remove(twoNames);
+        if (c.ofTwoNames) {
+            ASSERT_EQ(::link(encoded(file).constData(), encoded(twoNames).constData()), 0);
+        }
+        const FileState before = stateOf(file);
+        const std::map<QByteArray, QByteArray> attributes = AttributesOf(file);
+        const QStringList entries = entriesOf(path(QStringLiteral("kept")));
+        const QString named = Document().dataFileName;
+        int asked = 0;
+        SaveHooks().failing = [&](SaveCall call) {
+            if (call != c.call)
+                return 0;
+            ++asked;
+            return c.error;
+        };
+        editAndSave("MnuFileSaveAs", file);
+        ResetFileSaveHooks();
+        EXPECT_EQ(asked, 1);
+        const QString reason = qt_error_string(c.error);
+        const FileState after = stateOf(file);
+        EXPECT_EQ(entriesOf(path(QStringLiteral("kept"))), entries);
+        EXPECT_EQ(after.mode, before.mode) << std::oct << after.mode;
+        EXPECT_EQ(after.uid, before.uid);
+        EXPECT_EQ(after.gid, before.gid);
+        EXPECT_EQ(AttributesOf(file), attributes);
+        if (c.outcome != InPlace) { // the document still to be saved
+            EXPECT_EQ(Document().dataFileName, named);
+            EXPECT_TRUE(FrameDataChanged());
+        }
+        switch (c.outcome) {
+        case Refused:
+            EXPECT_EQ(refusals(), std::vector<std::string>{refusal(QStringLiteral("file.dat"), reason).toStdString()});
+            EXPECT_EQ(after.bytes, before.bytes);
+            EXPECT_EQ(after.inode, before.inode);
+            break;
+        case InPlace:
+            EXPECT_EQ(refusals(), std::vector<std::string>());
+            EXPECT_EQ(after.bytes, EncodeDataFile(Image()));
+            EXPECT_EQ(after.inode, before.inode);
+            break;
+        case Replaced:
+            EXPECT_EQ(refusals(),
+                      std::vector<std::string>{
+                          refusal(QStringLiteral("file.dat"),
+                                  QStringLiteral("The disk did not confirm that the file was kept: save it again.\n") +
+                                      reason)
+                              .toStdString()});
+            EXPECT_EQ(after.bytes, EncodeDataFile(Image()));
+            EXPECT_NE(after.inode, before.inode);
+            break;
+        case Damaged:
+            EXPECT_EQ(refusals(),
+                      std::vector<std::string>{refusal(QStringLiteral("file.dat"), damaged + reason).toStdString()});
+            EXPECT_EQ(after.inode, before.inode);
+            break;
+        }
+    }
+    if (!skipped.isEmpty())
+        GTEST_SKIP() << "not run: " << skipped.join(QStringLiteral("; ")).toStdString();
 }
 
 } // namespace
