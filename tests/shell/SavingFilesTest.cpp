@@ -19,6 +19,7 @@
 #include <sched.h>
 #include <signal.h>
 #include <sys/mount.h>
+#include <sys/prctl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
@@ -36,6 +37,11 @@ constexpr uid_t kUser = 1234;
 constexpr gid_t kUserGroup = 1234;
 constexpr gid_t kTeamGroup = 5678;
 constexpr uid_t kOtherUser = 4321;
+
+// A file's owner and group as the program's user makes it, where a case
+// names no other: root's where the tests run as root, else that user's own.
+constexpr uid_t kSaver = uid_t(-1);
+constexpr gid_t kSaversGroup = gid_t(-1);
 
 QByteArray encoded(const QString &path) { return QFile::encodeName(path); }
 
@@ -243,18 +249,39 @@ QByteArray HideProc()
     return MountsMade();
 }
 
-// A file removed when this goes, a failed test included: for files a test
-// makes outside its own folder.
-class RemovedAtEnd {
-public:
-    explicit RemovedAtEnd(QString file) : file_(std::move(file)) {}
-    ~RemovedAtEnd() { QFile::remove(file_); }
-    RemovedAtEnd(const RemovedAtEnd &) = delete;
-    RemovedAtEnd &operator=(const RemovedAtEnd &) = delete;
-
-private:
-    QString file_;
-};
+// Makes the test's folder `folder` this child process's root folder: bound
+// onto itself in a mount namespace of the child's own and chrooted into, as
+// a plain chroot is, without /proc. What the child writes in "/" then stays
+// in the test's folder, also where the child or the test is killed part
+// way, and the mount goes with the child. Where `user` is given (root only),
+// the child then runs as that user, of group `group` and further group
+// kTeamGroup. Why the root could not be had, or nothing. For a child process
+// alone.
+QByteArray RootOfItsOwn(const QString &folder, uid_t user = kSaver, gid_t group = kSaversGroup)
+{
+    const pid_t test = ::getppid();
+    const QByteArray why = OwnMounts("/");
+    if (!why.isEmpty())
+        return why;
+    const QByteArray root = encoded(folder);
+    if (::mount(root.constData(), root.constData(), nullptr, MS_BIND | MS_REC, nullptr) != 0)
+        return "the test's folder could not be bound onto itself here (mount --bind, " +
+               qt_error_string(errno).toUtf8() + ")";
+    if (::chroot(root.constData()) != 0 || ::chdir("/") != 0)
+        return "the test's folder could not be made the root folder here (chroot, " + qt_error_string(errno).toUtf8() +
+               ")";
+    const gid_t groups[] = {kTeamGroup};
+    if (user != kSaver &&
+        (::setgroups(1, groups) != 0 || ::setresgid(group, group, group) != 0 || ::setresuid(user, user, user) != 0))
+        return "the program may not switch to another user here";
+    const QByteArray made = MountsMade();
+    if (!made.isEmpty())
+        return made;
+    // Killed with the test: no save of its goes on after the test is gone.
+    if (::prctl(PR_SET_PDEATHSIG, SIGKILL) != 0 || ::getppid() != test)
+        return "the child could not be bound to end with the test here (prctl)";
+    return {};
+}
 
 // One entry of an access list: its tag (0x01 the owner, 0x02 a user, 0x04
 // the owning group, 0x10 the mask, 0x20 others), its rights (4 read, 2
@@ -1196,29 +1223,62 @@ TEST_F(SavingTest, AFolderWhoseListShutsTheOwnerOutStillTakesTheNewFile)
 }
 
 // A file in the root folder itself: Save As onto a new name there, Save
-// over it, and Save As over it again, each leaving nothing else in `/`.
+// over it, and Save As over it again, each leaving nothing else in `/`. The
+// saves run in a child process whose root folder is a folder of the test's
+// (a chroot, where /proc is not there), so that what a save killed part way
+// leaves goes with the test's folder: as the program's user (in a user
+// namespace of its own where that is not root) and, where the tests run as
+// root, as another user whose root folder it is.
 TEST_F(SavingTest, AFileInTheRootFolderIsSaved)
 {
-    if (::geteuid() != 0)
-        GTEST_SKIP() << "only root may write into the root folder: not run";
-    const QString file = QStringLiteral("/kova-%1.dat").arg(QRandomGenerator::global()->generate64(), 0, 36);
-    const RemovedAtEnd removed(file);
-    const auto leftovers = [] {
-        return QDir(QStringLiteral("/"))
-            .entryList({QStringLiteral("KOVA-215.*")}, QDir::AllEntries | QDir::Hidden | QDir::System);
+    struct Case {
+        const char *what;
+        const char *folder;
+        uid_t user;
+        gid_t group;
     };
-    const QStringList before = leftovers();
-    if (::access("/", W_OK) != 0)
-        GTEST_SKIP() << "the root folder takes no file here: not run";
-
-    for (const char *command : {"MnuFileSaveAs", "MnuFileSave", "MnuFileSaveAs"}) {
-        SCOPED_TRACE(command);
-        editAndSave(command, file);
-        EXPECT_EQ(refusals(), std::vector<std::string>());
-        EXPECT_EQ(readAll(file), EncodeDataFile(Image()));
-        EXPECT_EQ(Document().dataFileName, file);
-        EXPECT_EQ(leftovers(), before);
+    std::vector<Case> cases = {{"the program's user", "own-root", kSaver, kSaversGroup}};
+    if (::geteuid() == 0)
+        cases.push_back({"another user", "user-root", kUser, kUserGroup});
+    const QString file = QStringLiteral("/kova.dat");
+    QStringList skipped;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString root = QLatin1String(c.folder);
+        makeFolder(root, 0755, c.user, c.group);
+        // Each save, as the child saw its root folder after it.
+        QByteArray seen;
+        const ChildRun run = inChild(
+            false,
+            [&] {
+                for (const char *command : {"MnuFileSaveAs", "MnuFileSave", "MnuFileSaveAs"}) {
+                    editAndSave(command, file);
+                    seen += QByteArray(command) +
+                            (readAll(file) == EncodeDataFile(Image()) ? ": saved" : ": not saved") +
+                            (Document().dataFileName == file && !FrameDataChanged() ? " as " + encoded(file) : "") +
+                            ", / holds " + entriesOf(QStringLiteral("/")).join(QLatin1Char(' ')).toUtf8() + '\n';
+                }
+            },
+            [&] { return RootOfItsOwn(path(root), c.user, c.group); }, [&] { return seen; });
+        if (!run.skipped.isEmpty()) {
+            skipped << run.skipped;
+            continue;
+        }
+        EXPECT_EQ(run.refusals, std::vector<std::string>());
+        EXPECT_EQ(run.after, "MnuFileSaveAs: saved as /kova.dat, / holds kova.dat\n"
+                             "MnuFileSave: saved as /kova.dat, / holds kova.dat\n"
+                             "MnuFileSaveAs: saved as /kova.dat, / holds kova.dat\n");
+        // The file as the test's folder holds it: the child's three edits,
+        // one before each save.
+        FrameData saved = Image();
+        saved.set(0x300, uint8_t(saved.at(0x300) + 3));
+        EXPECT_EQ(entriesOf(path(root)), QStringList{QStringLiteral("kova.dat")});
+        const FileState after = stateOf(path(root + file));
+        EXPECT_EQ(after.bytes, EncodeDataFile(saved));
+        EXPECT_EQ(after.uid, c.user == kSaver ? ::geteuid() : c.user);
     }
+    if (!skipped.isEmpty())
+        GTEST_SKIP() << "not run: " << skipped.join(QStringLiteral("; ")).toStdString();
 }
 
 // A new file that cannot be made beside the old one for want of room (here a
