@@ -39,6 +39,11 @@ constexpr gid_t kUserGroup = 1234;
 constexpr gid_t kTeamGroup = 5678;
 constexpr uid_t kOtherUser = 4321;
 
+// A file's owner and group as the program's user makes it, where a case
+// names no other: root's where the tests run as root, else that user's own.
+constexpr uid_t kSaver = uid_t(-1);
+constexpr gid_t kSaversGroup = gid_t(-1);
+
 QByteArray encoded(const QString &path) { return QFile::encodeName(path); }
 
 // A file's bytes and what the system keeps about it.
@@ -245,18 +250,39 @@ QByteArray HideProc()
     return MountsMade();
 }
 
-// A file removed when this goes, a failed test included: for files a test
-// makes outside its own folder.
-class RemovedAtEnd {
-public:
-    explicit RemovedAtEnd(QString file) : file_(std::move(file)) {}
-    ~RemovedAtEnd() { QFile::remove(file_); }
-    RemovedAtEnd(const RemovedAtEnd &) = delete;
-    RemovedAtEnd &operator=(const RemovedAtEnd &) = delete;
-
-private:
-    QString file_;
-};
+// Makes the test's folder `folder` this child process's root folder: bound
+// onto itself in a mount namespace of the child's own and chrooted into, as
+// a plain chroot is, without /proc. What the child writes in "/" then stays
+// in the test's folder, also where the child or the test is killed part
+// way, and the mount goes with the child. Where `user` is given (root only),
+// the child then runs as that user, of group `group` and further group
+// kTeamGroup. Why the root could not be had, or nothing. For a child process
+// alone.
+QByteArray RootOfItsOwn(const QString &folder, uid_t user = kSaver, gid_t group = kSaversGroup)
+{
+    const pid_t test = ::getppid();
+    const QByteArray why = OwnMounts("/");
+    if (!why.isEmpty())
+        return why;
+    const QByteArray root = encoded(folder);
+    if (::mount(root.constData(), root.constData(), nullptr, MS_BIND | MS_REC, nullptr) != 0)
+        return "the test's folder could not be bound onto itself here (mount --bind, " +
+               qt_error_string(errno).toUtf8() + ")";
+    if (::chroot(root.constData()) != 0 || ::chdir("/") != 0)
+        return "the test's folder could not be made the root folder here (chroot, " + qt_error_string(errno).toUtf8() +
+               ")";
+    const gid_t groups[] = {kTeamGroup};
+    if (user != kSaver &&
+        (::setgroups(1, groups) != 0 || ::setresgid(group, group, group) != 0 || ::setresuid(user, user, user) != 0))
+        return "the program may not switch to another user here";
+    const QByteArray made = MountsMade();
+    if (!made.isEmpty())
+        return made;
+    // Killed with the test: no save of its goes on after the test is gone.
+    if (::prctl(PR_SET_PDEATHSIG, SIGKILL) != 0 || ::getppid() != test)
+        return "the child could not be bound to end with the test here (prctl)";
+    return {};
+}
 
 // One entry of an access list: its tag (0x01 the owner, 0x02 a user, 0x04
 // the owning group, 0x10 the mask, 0x20 others), its rights (4 read, 2
@@ -851,49 +877,114 @@ TEST_F(SavingTest, TheTemporaryFolderIsNeverUsed)
 // A folder that takes no new file (mode 0555, the save's child process, root
 // too, refused the right to override it: "Permission denied") cannot hold a
 // new file beside the old one: the bytes go into the file itself, which
-// keeps its mode, set-user-ID bit included, its owner and its inode. The
-// folder is 0555 on the disk, which root removes whatever happens to the
-// test; so it runs only as root.
+// keeps its mode, its owner and its inode, and the link to it stays. The
+// set-user-ID bit stays where root writes; a user other than root writing
+// into a file loses it, as the system clears it. Another user's file, that
+// root's group may write, is in a folder 0555 on the disk, which root
+// removes whatever happens to the test: made only where the tests run as
+// root. The saver's own file is in a folder on a small file system of the
+// child's own, which goes with the child, killed or not: as any user.
 TEST_F(SavingTest, AFileInAFolderThatTakesNoNewFileIsWrittenInPlace)
 {
-    if (::geteuid() != 0)
-        GTEST_SKIP() << "a folder that takes no new file is made only for root here, who may remove it: not run";
-    makeFolder(QStringLiteral("locked"), 0755);
-    // Another user's, set-user-ID, that root's group may write: a new file
-    // could not be given it as it is by a root that may not override modes.
-    makeFile(QStringLiteral("locked/kept.dat"), 04660, kUser, 0);
-    ASSERT_NO_FATAL_FAILURE(setModeAndOwner(QStringLiteral("locked"), 0555, uid_t(-1), gid_t(-1)));
-    ASSERT_TRUE(QFile::link(QStringLiteral("locked/kept.dat"), path(QStringLiteral("link.dat"))));
-    const FileState before = stateOf(path(QStringLiteral("locked/kept.dat")));
-
-    // Each save, as the child saw the file after it.
-    QByteArray seen;
-    const auto describe = [&] {
-        const FileState after = stateOf(path(QStringLiteral("locked/kept.dat")));
-        return QByteArray(after.bytes == EncodeDataFile(Image()) ? "saved" : "not saved") + QByteArray(" mode ") +
-               QByteArray::number(after.mode, 8) + " owner " + QByteArray::number(after.uid) + ':' +
-               QByteArray::number(after.gid) + (after.inode == before.inode ? " inode kept " : " inode changed ") +
-               entriesOf(path(QStringLiteral("locked"))).join(QLatin1Char(',')).toUtf8() +
-               (QFileInfo(path(QStringLiteral("link.dat"))).isSymLink() ? " link kept" : " link gone") +
-               (refusals().empty() && !Document().saveCancelled && !FrameDataChanged() ? "" : " refused") + '\n';
+    const bool root = ::geteuid() == 0;
+    struct Case {
+        const char *what;
+        const char *folder;
+        const char *link;
+        uid_t uid; // the saver's own (kSaver) is on a file system of the child's own
+        gid_t gid;
+        mode_t after;
     };
-    const ChildRun run = inChild(
-        false,
-        [&] {
-            for (const QString &saved : {path(QStringLiteral("locked/kept.dat")), path(QStringLiteral("link.dat"))}) {
-                for (const char *command : {"MnuFileSaveAs", "MnuFileSave"}) {
-                    editAndSave(command, saved);
-                    seen += describe();
+    const Case cases[] = {
+        {"another user's set-user-ID file that root's group may write", "locked", "link.dat", kUser, 0, 04660},
+        {"the saver's own set-user-ID file", "own-locked", "own-link.dat", kSaver, kSaversGroup,
+         mode_t(root ? 04660 : 0660)},
+    };
+    QStringList skipped;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        const bool ownFileSystem = c.uid == kSaver;
+        if (!ownFileSystem && !root) {
+            skipped << QStringLiteral("%1: a folder that takes no new file is made on the disk only for root, who "
+                                      "may remove it")
+                           .arg(QLatin1String(c.what));
+            continue;
+        }
+        const QString folder = path(QLatin1String(c.folder));
+        const QString kept = folder + QStringLiteral("/kept.dat");
+        const QString link = path(QLatin1String(c.link));
+        makeFolder(QLatin1String(c.folder), 0755);
+        // A new file could not be given it as it is by a root that may not
+        // override modes. The owner first, which would clear the set-ID bit.
+        const auto lock = [&]() -> QByteArray {
+            if ((!ownFileSystem && ::chown(encoded(kept).constData(), c.uid, c.gid) != 0) ||
+                ::chmod(encoded(kept).constData(), 04660) != 0 || ::chmod(encoded(folder).constData(), 0555) != 0)
+                return "the file and its folder could not be given their modes here";
+            return {};
+        };
+        if (!ownFileSystem) {
+            writeAll(kept, QByteArray(3000, 'z'));
+            ASSERT_EQ(lock(), QByteArray());
+        }
+        ASSERT_TRUE(QFile::link(QLatin1String(c.folder) + QStringLiteral("/kept.dat"), link));
+
+        // Each save, as the child saw the file after it.
+        FileState before;
+        QByteArray seen;
+        const auto describe = [&] {
+            const FileState after = stateOf(kept);
+            return QByteArray(after.bytes == EncodeDataFile(Image()) ? "saved" : "not saved") + QByteArray(" mode ") +
+                   QByteArray::number(after.mode, 8) + " owner " + QByteArray::number(after.uid) + ':' +
+                   QByteArray::number(after.gid) + (after.inode == before.inode ? " inode kept " : " inode changed ") +
+                   entriesOf(folder).join(QLatin1Char(',')).toUtf8() +
+                   (QFileInfo(link).isSymLink() ? " link kept" : " link gone") +
+                   (refusals().empty() && !Document().saveCancelled && !FrameDataChanged() ? "" : " refused") + '\n';
+        };
+        const ChildRun run = inChild(
+            false,
+            [&] {
+                for (const QString &saved : {kept, link}) {
+                    for (const char *command : {"MnuFileSaveAs", "MnuFileSave"}) {
+                        editAndSave(command, saved);
+                        seen += describe();
+                    }
                 }
-            }
-        },
-        MayNotOverridePermissions, [&] { return seen; });
-    if (!run.skipped.isEmpty())
-        GTEST_SKIP() << run.skipped.toStdString();
-    const QByteArray each = "saved mode 4660 owner " + QByteArray::number(kUser) + ":0 inode kept kept.dat link kept\n";
-    EXPECT_EQ(run.after, each + each + each + each);
-    EXPECT_EQ(run.refusals, std::vector<std::string>());
-    EXPECT_EQ(stateOf(path(QStringLiteral("locked/kept.dat"))).mode, mode_t(04660));
+            },
+            [&]() -> QByteArray {
+                if (ownFileSystem) {
+                    const QByteArray why = MountSmallFileSystem(folder, "size=64k,mode=0755");
+                    if (!why.isEmpty())
+                        return why;
+                    QFile file(kept);
+                    if (!file.open(QIODevice::WriteOnly) || file.write(QByteArray(3000, 'z')) != 3000 || !file.flush())
+                        return "no file could be made on the child's own file system";
+                    file.close();
+                    const QByteArray locked = lock();
+                    if (!locked.isEmpty())
+                        return locked;
+                }
+                before = stateOf(kept);
+                return MayNotOverridePermissions();
+            },
+            [&] { return seen; });
+        if (!run.skipped.isEmpty()) {
+            skipped << run.skipped;
+            continue;
+        }
+        const uid_t uid = ownFileSystem ? ::geteuid() : c.uid;
+        const gid_t gid = ownFileSystem ? ::getegid() : c.gid;
+        const QByteArray each = "saved mode " + QByteArray::number(c.after, 8) + " owner " + QByteArray::number(uid) +
+                                ':' + QByteArray::number(gid) + " inode kept kept.dat link kept\n";
+        EXPECT_EQ(run.after, each + each + each + each);
+        EXPECT_EQ(run.refusals, std::vector<std::string>());
+        if (ownFileSystem) {
+            EXPECT_EQ(entriesOf(folder), QStringList()); // the file system went with the child
+        } else {
+            EXPECT_EQ(stateOf(kept).mode, mode_t(04660));
+        }
+    }
+    if (!skipped.isEmpty())
+        GTEST_SKIP() << "not run: " << skipped.join(QStringLiteral("; ")).toStdString();
 }
 
 // Where neither a new file nor the bytes in the old one are allowed, the
@@ -1115,11 +1206,12 @@ TEST_F(SavingTest, AFileOfMoreThanOneNameGetsTheBytesUnderEveryName)
 // its set-user-ID, set-group-ID and sticky bits included, also where the new
 // file is given another owner (which, done after the bits, would clear the
 // set-ID bits). Root saves over a read-only file, as the system lets root
-// write it.
+// write it; a user other than root is refused their own read-only file, which
+// stays as it was. The files of other users and groups are made only where
+// the tests run as root; the saver's own, of its own group, everywhere.
 TEST_F(SavingTest, ModesComeThroughTheNewFileExactly)
 {
-    if (::geteuid() != 0)
-        GTEST_SKIP() << "only root may give files to other users and their groups: not run";
+    const bool root = ::geteuid() == 0;
     struct Case {
         mode_t mode;
         uid_t uid;
@@ -1132,13 +1224,37 @@ TEST_F(SavingTest, ModesComeThroughTheNewFileExactly)
                           {06755, 0, 0},
                           {02750, 0, kTeamGroup},
                           {0444, 0, 0},
-                          {0444, kUser, kUserGroup}};
+                          {0444, kUser, kUserGroup},
+                          {04755, kSaver, kSaversGroup},
+                          {02755, kSaver, kSaversGroup},
+                          {01644, kSaver, kSaversGroup},
+                          {0444, kSaver, kSaversGroup}};
+    QStringList skipped;
     for (const Case &c : cases) {
-        const QString name = QStringLiteral("m%1-%2.dat").arg(c.mode, 0, 8).arg(c.uid);
+        const bool own = c.uid == kSaver;
+        const QString name =
+            QStringLiteral("m%1-%2.dat").arg(c.mode, 0, 8).arg(own ? QStringLiteral("own") : QString::number(c.uid));
         SCOPED_TRACE(name.toStdString());
+        if (!own && !root) {
+            skipped << QStringLiteral("%1: only root may give a file to another user or group").arg(name);
+            continue;
+        }
         makeFile(name, c.mode, c.uid, c.gid);
         const FileState before = stateOf(path(name));
         ASSERT_EQ(before.mode, c.mode) << std::oct << before.mode;
+        if (!root && !(c.mode & 0200)) {
+            const std::map<QString, QByteArray> files = tree(dir.path());
+            editAndSave("MnuFileSaveAs", path(name));
+            EXPECT_EQ(refusals(),
+                      std::vector<std::string>{refusal(name, QStringLiteral("The file itself may not be written.\n") +
+                                                                 qt_error_string(EACCES))
+                                                   .toStdString()});
+            EXPECT_EQ(tree(dir.path()), files);
+            const FileState after = stateOf(path(name));
+            EXPECT_EQ(after.mode, c.mode) << std::oct << after.mode;
+            EXPECT_EQ(after.inode, before.inode);
+            continue;
+        }
         for (const char *command : {"MnuFileSaveAs", "MnuFileSave"}) {
             SCOPED_TRACE(command);
             const ino_t inode = stateOf(path(name)).inode;
@@ -1147,11 +1263,13 @@ TEST_F(SavingTest, ModesComeThroughTheNewFileExactly)
             const FileState after = stateOf(path(name));
             EXPECT_EQ(after.bytes, EncodeDataFile(Image()));
             EXPECT_EQ(after.mode, c.mode) << std::oct << after.mode;
-            EXPECT_EQ(after.uid, c.uid);
-            EXPECT_EQ(after.gid, c.gid);
+            EXPECT_EQ(after.uid, before.uid);
+            EXPECT_EQ(after.gid, before.gid);
             EXPECT_NE(after.inode, inode); // a new file took its place
         }
     }
+    if (!skipped.isEmpty())
+        GTEST_SKIP() << "not run: " << skipped.join(QStringLiteral("; ")).toStdString();
 }
 
 // A folder's default access list may give new files no write right for
@@ -1210,29 +1328,62 @@ TEST_F(SavingTest, AFolderWhoseListShutsTheOwnerOutStillTakesTheNewFile)
 }
 
 // A file in the root folder itself: Save As onto a new name there, Save
-// over it, and Save As over it again, each leaving nothing else in `/`.
+// over it, and Save As over it again, each leaving nothing else in `/`. The
+// saves run in a child process whose root folder is a folder of the test's
+// (a chroot, where /proc is not there), so that what a save killed part way
+// leaves goes with the test's folder: as the program's user (in a user
+// namespace of its own where that is not root) and, where the tests run as
+// root, as another user whose root folder it is.
 TEST_F(SavingTest, AFileInTheRootFolderIsSaved)
 {
-    if (::geteuid() != 0)
-        GTEST_SKIP() << "only root may write into the root folder: not run";
-    const QString file = QStringLiteral("/kova-%1.dat").arg(QRandomGenerator::global()->generate64(), 0, 36);
-    const RemovedAtEnd removed(file);
-    const auto leftovers = [] {
-        return QDir(QStringLiteral("/"))
-            .entryList({QStringLiteral("KOVA-215.*")}, QDir::AllEntries | QDir::Hidden | QDir::System);
+    struct Case {
+        const char *what;
+        const char *folder;
+        uid_t user;
+        gid_t group;
     };
-    const QStringList before = leftovers();
-    if (::access("/", W_OK) != 0)
-        GTEST_SKIP() << "the root folder takes no file here: not run";
-
-    for (const char *command : {"MnuFileSaveAs", "MnuFileSave", "MnuFileSaveAs"}) {
-        SCOPED_TRACE(command);
-        editAndSave(command, file);
-        EXPECT_EQ(refusals(), std::vector<std::string>());
-        EXPECT_EQ(readAll(file), EncodeDataFile(Image()));
-        EXPECT_EQ(Document().dataFileName, file);
-        EXPECT_EQ(leftovers(), before);
+    std::vector<Case> cases = {{"the program's user", "own-root", kSaver, kSaversGroup}};
+    if (::geteuid() == 0)
+        cases.push_back({"another user", "user-root", kUser, kUserGroup});
+    const QString file = QStringLiteral("/kova.dat");
+    QStringList skipped;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString root = QLatin1String(c.folder);
+        makeFolder(root, 0755, c.user, c.group);
+        // Each save, as the child saw its root folder after it.
+        QByteArray seen;
+        const ChildRun run = inChild(
+            false,
+            [&] {
+                for (const char *command : {"MnuFileSaveAs", "MnuFileSave", "MnuFileSaveAs"}) {
+                    editAndSave(command, file);
+                    seen += QByteArray(command) +
+                            (readAll(file) == EncodeDataFile(Image()) ? ": saved" : ": not saved") +
+                            (Document().dataFileName == file && !FrameDataChanged() ? " as " + encoded(file) : "") +
+                            ", / holds " + entriesOf(QStringLiteral("/")).join(QLatin1Char(' ')).toUtf8() + '\n';
+                }
+            },
+            [&] { return RootOfItsOwn(path(root), c.user, c.group); }, [&] { return seen; });
+        if (!run.skipped.isEmpty()) {
+            skipped << run.skipped;
+            continue;
+        }
+        EXPECT_EQ(run.refusals, std::vector<std::string>());
+        EXPECT_EQ(run.after, "MnuFileSaveAs: saved as /kova.dat, / holds kova.dat\n"
+                             "MnuFileSave: saved as /kova.dat, / holds kova.dat\n"
+                             "MnuFileSaveAs: saved as /kova.dat, / holds kova.dat\n");
+        // The file as the test's folder holds it: the child's three edits,
+        // one before each save.
+        FrameData saved = Image();
+        saved.set(0x300, uint8_t(saved.at(0x300) + 3));
+        EXPECT_EQ(entriesOf(path(root)), QStringList{QStringLiteral("kova.dat")});
+        const FileState after = stateOf(path(root + file));
+        EXPECT_EQ(after.bytes, EncodeDataFile(saved));
+        EXPECT_EQ(after.uid, c.user == kSaver ? ::geteuid() : c.user);
     }
+    if (!skipped.isEmpty())
+        GTEST_SKIP() << "not run: " << skipped.join(QStringLiteral("; ")).toStdString();
 }
 
 // A new file that cannot be made beside the old one for want of room (here a
@@ -1276,11 +1427,12 @@ TEST_F(SavingTest, NoRoomForANewFileLeavesTheOldFileWhole)
 // folder, or the guard is off, the link is followed; so are links in the
 // folders of the path, which the system does not guard. Each save runs in a
 // child process shown a guard of the test's own: the machine's is never
-// changed.
+// changed. The folders and links of other users are made only where the
+// tests run as root; the saver's own everywhere, a user other than root
+// showing itself the guard in a user namespace of its own.
 TEST_F(SavingTest, LinksAreFollowedOnlyWhereTheSystemFollowsThem)
 {
-    if (::geteuid() != 0)
-        GTEST_SKIP() << "only root may cover fs.protected_symlinks and give links to other users: not run";
+    const uid_t me = ::geteuid();
     enum Kind {
         FileLink,       // shared/l.dat -> ../target.dat
         FolderLink,     // shared/dir -> ../real, saved as shared/dir/x.dat
@@ -1312,23 +1464,38 @@ TEST_F(SavingTest, LinksAreFollowedOnlyWhereTheSystemFollowsThem)
         {"another user's folder link in root's sticky folder, the guard off", false, 01777, 0, kUser, FolderLink, true},
         {"another user's link in root's sticky folder, the guard off but unreadable", false, 01777, 0, kUser, FileLink,
          false, true},
+        {"the saver's own link in its own sticky folder", true, 01777, me, me, FileLink, true},
+        {"the saver's own link to its own link in its own sticky folder", true, 01777, me, me, ThroughOwnLink, true},
+        {"the saver's own folder link in its own sticky folder", true, 01777, me, me, FolderLink, true},
+        {"the saver's own link to a file not yet there, in its own sticky folder", true, 01777, me, me, ToNewFile,
+         true},
+        {"the saver's own link in its own sticky folder, the guard unreadable", false, 01777, me, me, FileLink, true,
+         true},
     };
     QStringList skipped;
     int number = 0;
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
         const QString root = QString::number(++number);
+        if (me != 0 && (c.folderOwner != me || c.linkOwner != me)) {
+            skipped << QStringLiteral("%1: only root may give a folder or a link to another user")
+                           .arg(QLatin1String(c.what));
+            continue;
+        }
         makeFolder(root + QStringLiteral("/real"), 0755);
         makeFile(root + QStringLiteral("/real/x.dat"), 0644);
         makeFile(root + QStringLiteral("/target.dat"), 0644);
-        makeFolder(root + QStringLiteral("/shared"), c.folderMode, c.folderOwner, c.folderOwner);
+        const uid_t folderOwner = c.folderOwner == me ? kSaver : c.folderOwner;
+        makeFolder(root + QStringLiteral("/shared"), c.folderMode, folderOwner, folderOwner);
         const QString link =
             path(root + (c.kind == FolderLink ? QStringLiteral("/shared/dir") : QStringLiteral("/shared/l.dat")));
         const QString target = c.kind == FolderLink  ? QStringLiteral("../real")
                                : c.kind == ToNewFile ? QStringLiteral("../new.dat")
                                                      : QStringLiteral("../target.dat");
         ASSERT_TRUE(QFile::link(target, link));
-        ASSERT_EQ(::lchown(encoded(link).constData(), c.linkOwner, c.linkOwner), 0);
+        if (c.linkOwner != me) {
+            ASSERT_EQ(::lchown(encoded(link).constData(), c.linkOwner, c.linkOwner), 0);
+        }
         QString saved = link;
         if (c.kind == FolderLink)
             saved = link + QStringLiteral("/x.dat");
@@ -1344,7 +1511,11 @@ TEST_F(SavingTest, LinksAreFollowedOnlyWhereTheSystemFollowsThem)
         Image().set(0x300, uint8_t(Image().at(0x300) + 1));
         const QByteArray setting = c.guardUnreadable ? "" : c.guarded ? "1" : "0";
         const ChildRun run = inChild(
-            false, [&] { saveAs(saved); }, [&] { return ShowTheLinkGuard(setting); },
+            false, [&] { saveAs(saved); },
+            [&] {
+                const QByteArray why = ShowTheLinkGuard(setting);
+                return why.isEmpty() ? MountsMade() : why;
+            },
             [&]() -> QByteArray {
                 return Document().dataFileName == saved && !FrameDataChanged() ? "saved" : "unsaved";
             });
@@ -1447,16 +1618,22 @@ TEST_F(SavingTest, ASaveWorksWhereProcIsNotThere)
 // gives every new file, one already gone included. Where an attribute cannot
 // be given (a security attribute, for a user other than root) or read (a user
 // attribute of a write-only file), the bytes go into the file itself, which
-// keeps them all. As root and as another user.
+// keeps them all. As root and as another user; where the tests do not run as
+// root, the program's user takes the other user's cases as its own, and the
+// cases only root can make (another's file, a trusted or security attribute,
+// a write-only file read back) say so.
 TEST_F(SavingTest, AttributesAndAccessListsAreKept)
 {
-    if (::geteuid() != 0)
-        GTEST_SKIP() << "only root may give files to other users and switch to another user: not run";
+    const bool root = ::geteuid() == 0;
+    // The other user's folders; where the tests do not run as root, that
+    // user is the program's own.
+    const uid_t user = root ? kUser : kSaver;
+    const gid_t usersGroup = root ? kUserGroup : kSaversGroup;
     ASSERT_EQ(::chmod(encoded(dir.path()).constData(), 0755), 0);
     makeFolder(QStringLiteral("plain"), 0755);
     makeFolder(QStringLiteral("inherits"), 0755);
-    makeFolder(QStringLiteral("mine"), 0755, kUser, kUserGroup);
-    makeFolder(QStringLiteral("mine-inherits"), 0755, kUser, kUserGroup);
+    makeFolder(QStringLiteral("mine"), 0755, user, usersGroup);
+    makeFolder(QStringLiteral("mine-inherits"), 0755, user, usersGroup);
     const QByteArray folderList = OneUserList(7, kOtherUser, 7, 5, 7, 5);
     for (const char *folder : {"inherits", "mine-inherits"}) {
         const QByteArray name = encoded(path(QLatin1String(folder)));
@@ -1516,16 +1693,16 @@ TEST_F(SavingTest, AttributesAndAccessListsAreKept)
          "plain/tagged.dat",
          false,
          0644,
-         0,
-         0,
+         kSaver,
+         kSaversGroup,
          {{"user.xdg.tags", "blue"}, {"user.backup.mark", mark}},
          true},
         {"trusted and security attributes, saved by root",
          "plain/marked.dat",
          false,
          0644,
-         0,
-         0,
+         kSaver,
+         kSaversGroup,
          {{"trusted.kova", "1"}, {"security.kova", "2"}},
          true},
         {"another user's program with capabilities, which a change of owner takes away",
@@ -1548,16 +1725,16 @@ TEST_F(SavingTest, AttributesAndAccessListsAreKept)
          "inherits/bare.dat",
          false,
          0644,
-         0,
-         0,
+         kSaver,
+         kSaversGroup,
          {},
          true},
         {"an access list in a folder that gives new files another",
          "inherits/listed.dat",
          false,
          0640,
-         0,
-         0,
+         kSaver,
+         kSaversGroup,
          {{"system.posix_acl_access", list}},
          true},
         {"the user's own file with an access list and a user attribute",
@@ -1596,8 +1773,8 @@ TEST_F(SavingTest, AttributesAndAccessListsAreKept)
          "plain/relabelled.dat",
          false,
          0644,
-         0,
-         0,
+         kSaver,
+         kSaversGroup,
          {{"user.xdg.tags", "blue"}},
          true,
          labelled},
@@ -1605,16 +1782,35 @@ TEST_F(SavingTest, AttributesAndAccessListsAreKept)
          "plain/twice.dat",
          false,
          0644,
-         0,
-         0,
+         kSaver,
+         kSaversGroup,
          {{"user.xdg.tags", "gold"}},
          true,
          goneBeforeRemoved},
     };
+    // Why a case cannot be run by a user other than root, or nothing: that
+    // user runs the other user's cases as its own.
+    const auto notRunHere = [&](const Case &c) -> QString {
+        if (root)
+            return {};
+        for (const auto &[name, value] : c.attributes)
+            if (QByteArray(name).startsWith("trusted.") || QByteArray(name).startsWith("security."))
+                return QStringLiteral("only root may give a file the attribute %1").arg(QLatin1String(name));
+        if (!(c.mode & 0400))
+            return QStringLiteral("only root reads back what went into a file its owner may not read");
+        if (!c.asOtherUser && (c.uid != kSaver || c.gid != kSaversGroup))
+            return QStringLiteral("only root may give a file to another user or group, and save it as root");
+        return {};
+    };
     QStringList skipped;
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
-        makeFile(QLatin1String(c.file), c.mode, c.uid, c.gid);
+        const QString notRun = notRunHere(c);
+        if (!notRun.isEmpty()) {
+            skipped << QStringLiteral("%1: %2").arg(QLatin1String(c.what), notRun);
+            continue;
+        }
+        makeFile(QLatin1String(c.file), c.mode, c.asOtherUser ? user : c.uid, c.asOtherUser ? usersGroup : c.gid);
         const QString file = path(QLatin1String(c.file));
         ::lremovexattr(encoded(file).constData(), "system.posix_acl_access"); // the one its folder gave it
         bool given = true;
@@ -1637,7 +1833,7 @@ TEST_F(SavingTest, AttributesAndAccessListsAreKept)
             EXPECT_EQ(attributes.at(name), value) << name;
         }
         SaveHooks().newFileStep = c.meddle;
-        const QString why = expectSavedAsItWas(file, c.asOtherUser, c.newFile);
+        const QString why = expectSavedAsItWas(file, c.asOtherUser && root, c.newFile);
         ResetFileSaveHooks();
         if (!why.isEmpty())
             skipped << why;
