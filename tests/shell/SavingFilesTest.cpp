@@ -7,7 +7,6 @@
 #include "shell/DataFile.h"
 
 #include <QFileInfo>
-#include <QRandomGenerator>
 #include <algorithm>
 #include <cerrno>
 #include <climits>
