@@ -2110,8 +2110,10 @@ pid_t HoldOtherMounts(const QString &folder, bool asOtherUser)
         if (!held.open(QIODevice::WriteOnly) || held.write("held elsewhere") != 14 || !held.flush() ||
             ::chmod(encoded(file).constData(), 0666) != 0)
             ::_exit(1);
+        // It ends with its parent, also where the user switch clears that.
         if (asOtherUser && (::setgroups(0, nullptr) != 0 || ::setresgid(kUserGroup, kUserGroup, kUserGroup) != 0 ||
-                            ::setresuid(kUser, kUser, kUser) != 0 || ::prctl(PR_SET_DUMPABLE, 1) != 0))
+                            ::setresuid(kUser, kUser, kUser) != 0 || ::prctl(PR_SET_DUMPABLE, 1) != 0 ||
+                            ::prctl(PR_SET_PDEATHSIG, SIGKILL) != 0))
             ::_exit(1);
         if (::write(ready[1], "R", 1) != 1)
             ::_exit(1);
@@ -2349,7 +2351,8 @@ TEST_F(SavingTest, FoldersSwappedDuringASaveChangeNoFileElsewhere)
         {"root saves; y and its file root's", false, 0, 0755, 0644},
         {"a user saves; y and its file the user's, private", true, kUser, 0700, 0600},
     };
-    constexpr int kSaves = 300;
+    constexpr int kSaves = 1000;
+    constexpr int kSwappers = 3;
     int number = 0;
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
@@ -2364,19 +2367,24 @@ TEST_F(SavingTest, FoldersSwappedDuringASaveChangeNoFileElsewhere)
         ASSERT_EQ(::symlink(encoded(path(top + QStringLiteral("/y"))).constData(), xl.constData()), 0);
         ASSERT_EQ(::lchown(xl.constData(), kOtherUser, kOtherUser), 0);
 
-        // The other user's exchanges, until the saves are done (at most a minute).
-        const pid_t swapper = ::fork();
-        if (swapper == 0) {
-            if (::setgroups(0, nullptr) != 0 || ::setresgid(kOtherUser, kOtherUser, kOtherUser) != 0 ||
-                ::setresuid(kOtherUser, kOtherUser, kOtherUser) != 0)
-                ::_exit(3);
-            const time_t end = ::time(nullptr) + 60;
-            while (::time(nullptr) < end)
-                for (int i = 0; i < 1000; ++i)
-                    ::syscall(SYS_renameat2, AT_FDCWD, x.constData(), AT_FDCWD, xl.constData(), 2 /* exchange */);
-            ::_exit(0);
+        // The other user's exchanges, in a few processes at once, until the
+        // saves are done (at most a minute).
+        std::vector<pid_t> swappers;
+        for (int i = 0; i < kSwappers; ++i) {
+            const pid_t swapper = ::fork();
+            if (swapper == 0) {
+                if (::setgroups(0, nullptr) != 0 || ::setresgid(kOtherUser, kOtherUser, kOtherUser) != 0 ||
+                    ::setresuid(kOtherUser, kOtherUser, kOtherUser) != 0 || ::prctl(PR_SET_PDEATHSIG, SIGKILL) != 0)
+                    ::_exit(3);
+                const time_t end = ::time(nullptr) + 60;
+                while (::time(nullptr) < end)
+                    for (int n = 0; n < 1000; ++n)
+                        ::syscall(SYS_renameat2, AT_FDCWD, x.constData(), AT_FDCWD, xl.constData(), 2 /* exchange */);
+                ::_exit(0);
+            }
+            ASSERT_GT(swapper, 0);
+            swappers.push_back(swapper);
         }
-        ASSERT_GT(swapper, 0);
         const QString saved = path(top + QStringLiteral("/their/x/f.dat"));
         const ChildRun run = inChild(c.asOtherUser, [&] {
             for (int i = 0; i < kSaves; ++i) {
@@ -2384,19 +2392,21 @@ TEST_F(SavingTest, FoldersSwappedDuringASaveChangeNoFileElsewhere)
                 saveAs(saved);
             }
         });
-        ::kill(swapper, SIGKILL);
-        ::waitpid(swapper, nullptr, 0);
+        for (const pid_t swapper : swappers) {
+            ::kill(swapper, SIGKILL);
+            ::waitpid(swapper, nullptr, 0);
+        }
         if (!run.skipped.isEmpty())
             GTEST_SKIP() << run.skipped.toStdString();
         const FileState after = stateOf(path(top + QStringLiteral("/y/f.dat")));
         EXPECT_EQ(after.uid, c.owner);
         EXPECT_EQ(after.gid, gid_t(c.owner));
         EXPECT_EQ(after.mode, c.fileMode) << std::oct << after.mode;
-        EXPECT_EQ(entriesOf(path(top + QStringLiteral("/y"))), QStringList{QStringLiteral("f.dat")});
+        EXPECT_EQ(entriesOf(path(top + QStringLiteral("/y"))).join(' '), QStringLiteral("f.dat"));
         struct stat st {};
         const QString realX =
             ::lstat(x.constData(), &st) == 0 && S_ISDIR(st.st_mode) ? QString::fromUtf8(x) : QString::fromUtf8(xl);
-        EXPECT_EQ(entriesOf(realX), QStringList{QStringLiteral("f.dat")});
+        EXPECT_EQ(entriesOf(realX).join(' '), QStringLiteral("f.dat"));
     }
 }
 
