@@ -27,12 +27,6 @@ namespace kova::test {
 
 class MainLinkWiringTest : public ShellTest {
 protected:
-    void SetUp() override
-    {
-        ShellTest::SetUp();
-        retryLinkTimeouts();
-    }
-
     void startRadio()
     {
         radio.setMemory(radiosim::SimulatedRadio::DefaultMemory(0x33, 0xF8));
