@@ -495,7 +495,7 @@ TEST_P(MainLinkFaultTest, RetryStartsAgainFromTheModeWordAndCompletes)
         EXPECT_EQ(radio.mode(), RadioMode::Test);
         EXPECT_EQ(radio.bytesFromPc().right(ExpectedTestEntryBytes(16).size()), ExpectedTestEntryBytes(16));
     } else {
-        EXPECT_EQ(shownWindow<DJJInfoForm>()->serialLabel()->text(), "ABCDEFG X 12345678");
+        EXPECT_EQ(theShownWindow<DJJInfoForm>()->serialLabel()->text(), "ABCDEFG X 12345678");
     }
 }
 
@@ -528,7 +528,7 @@ TEST_F(MainLinkTest, InformationBlockInPiecesIsWaitedFor)
     radio.addFault(MakeFault(FaultKind::SplitReply, Request::RadioInfo, 1, 10, 50));
     EXPECT_EQ(radioInformation(), MainLink::Outcome::InfoShown);
     EXPECT_TRUE(messages.isEmpty());
-    EXPECT_EQ(shownWindow<DJJInfoForm>()->serialLabel()->text(), "ABCDEFG X 12345678");
+    EXPECT_EQ(theShownWindow<DJJInfoForm>()->serialLabel()->text(), "ABCDEFG X 12345678");
 }
 
 // The acknowledgement of a test channel is lost: Retry enters test mode

@@ -365,8 +365,8 @@ TEST_F(RegistryTest, NewUnloadsTheEditorsAndPutsTheChannelWindowBackAtTheTopLeft
     run("MnuEditKeyAssignment");
     log.clear();
     whenModal<LanguageForm>([](LanguageForm *d) {
-        d->findChild<QComboBox *>(QStringLiteral("ComLanguage"))->setCurrentIndex(1);
-        QTest::mouseClick(d->findChild<QPushButton *>(QStringLiteral("cmdOK")), Qt::LeftButton);
+        childOf<QComboBox>(d, QStringLiteral("ComLanguage"))->setCurrentIndex(1);
+        QTest::mouseClick(childOf<QPushButton>(d, QStringLiteral("cmdOK")), Qt::LeftButton);
     });
     run("MnuSetupLanguageFileSetup");
     ASSERT_FALSE(log.empty());
@@ -386,9 +386,9 @@ TEST_F(RegistryTest, TheLanguageDialogsCloseBoxAfterAChangeRunsNothingAgain)
     w.setChannelWindowCaptioner([&] { ++channelCaptions; });
     auto choose = [this](int item, bool ok) {
         whenModal<LanguageForm>([item, ok](LanguageForm *d) {
-            d->findChild<QComboBox *>(QStringLiteral("ComLanguage"))->setCurrentIndex(item);
+            childOf<QComboBox>(d, QStringLiteral("ComLanguage"))->setCurrentIndex(item);
             if (ok)
-                QTest::mouseClick(d->findChild<QPushButton *>(QStringLiteral("cmdOK")), Qt::LeftButton);
+                QTest::mouseClick(childOf<QPushButton>(d, QStringLiteral("cmdOK")), Qt::LeftButton);
             else
                 d->close(); // the close box
         });
@@ -612,8 +612,10 @@ TEST_F(RegistryTest, F1OnAMenuCommandAsksForItsNumberInTheHelpFileOfTheLanguage)
                 expected.push_back(2);
                 continue;
             }
+            if (!menu || item.kind != MenuItemDesign::Item || !item.helpContext)
+                continue;
             QAction *a = action(item.name);
-            if (!menu || item.kind != MenuItemDesign::Item || !a->isVisible() || !item.helpContext)
+            if (!a->isVisible())
                 continue;
             pressF1(a);
             expected.push_back(item.helpContext);

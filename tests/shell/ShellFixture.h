@@ -16,6 +16,7 @@
 #include "shell/MainWindow.h"
 
 #include "support/LinkTimeouts.h"
+#include "support/ModalInput.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -125,7 +126,7 @@ protected:
             wrapHooks();
     }
 
-    QAction *action(const char *name) const { return window->findChild<QAction *>(QLatin1String(name)); }
+    QAction *action(const char *name) const { return childOf<QAction>(window.get(), QLatin1String(name)); }
 
     // Setup > Language, item `item` of the list chosen and OK clicked (1: Chinese).
     void chooseLanguage(int item)
