@@ -85,8 +85,17 @@ protected:
     QAction *entry(int k) const { return window->windowEntry(k); }
     bool windowMenuShown() const { return window->windowMenu()->menuAction()->isVisible(); }
     ProbeWindow *probe(EditorId id) const { return qobject_cast<ProbeWindow *>(window->registry().window(id)); }
-    QMdiSubWindow *sub(EditorId id) const { return probe(id) ? probe(id)->subWindow() : nullptr; }
-    bool onScreen(EditorId id) const { return sub(id) && sub(id)->isVisible(); }
+    // The MDI child of the window `id`, which the test goes on to use.
+    QMdiSubWindow *sub(EditorId id) const
+    {
+        if (ProbeWindow *p = probe(id); p && p->subWindow())
+            return p->subWindow();
+        return StandIn<QMdiSubWindow>("window " + std::to_string(static_cast<int>(id)) + " is not open");
+    }
+    bool onScreen(EditorId id) const
+    {
+        return probe(id) && probe(id)->subWindow() && probe(id)->subWindow()->isVisible();
+    }
     QMdiSubWindow *active() const { return window->mdiArea()->activeSubWindow(); }
 
     std::vector<int> visibleEntries() const
