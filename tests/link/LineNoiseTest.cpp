@@ -100,9 +100,11 @@ protected:
         radio.addFault(NoiseFault(c));
         answers = {MsgAnswer::Retry, MsgAnswer::Retry};
         onMessage = [this](const MsgRequest &m) {
-            if (m.text == kTimeoutText) {
-                radio.waitQuiet(30, 2000); // what the radio still had to say is said
-                sentAtQuestion = radio.bytesFromPc().size();
+            if (m.text != kTimeoutText)
+                return;
+            radio.waitQuiet(30, 2000);                   // what the radio still had to say is said
+            sentAtQuestion = radio.bytesFromPc().size(); // the exchange starts again after each question
+            if (!busyQuestion) {
                 sentBeforeQuestion = radio.bytesFromPc();
                 imageAtQuestion = Image().bytes();
                 infoAtQuestion = Link().radioInfoData;

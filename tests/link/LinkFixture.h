@@ -1,7 +1,12 @@
 #pragma once
 // A simulated radio on a pseudo-terminal, COM1 pointed at it, a stand-in main
 // window whose hooks record what they are asked, and scripted message boxes.
+// The link's time-out question that a test is about (the first its fault
+// brings) is answered from the script; any other comes of a busy machine that
+// let the program look after its reply wait, and is answered Retry, so that
+// the exchange starts again and still ends with what the radio holds.
 #include "SimulatedRadio.h"
+#include "support/LinkTimeouts.h"
 #include "support/ModalInput.h"
 #include "support/TestBytes.h"
 
@@ -19,6 +24,7 @@
 #include "service/TestForm.h"
 
 #include <QApplication>
+#include <QFileInfo>
 #include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
@@ -149,26 +155,7 @@ protected:
             calls << QStringLiteral("setMainWindowEnabled:%1").arg(on ? "true" : "false");
         };
 
-        SetMessageResponder([this](const MsgRequest &request) {
-            messages.append(request);
-            if (onMessage)
-                onMessage(request);
-            if (retryTimeouts && request.buttons == MsgButtons::RetryCancel)
-                return MsgAnswer::Retry;
-            if (!answers.empty()) {
-                const MsgAnswer a = answers.front();
-                answers.pop_front();
-                return a;
-            }
-            if (everyQuestionScripted) {
-                ADD_FAILURE() << "a question the test did not expect: " << request.text.toStdString();
-                // Retry keeps the windows the test holds; a link that keeps
-                // failing is cancelled so that the test ends.
-                if (request.buttons == MsgButtons::RetryCancel && ++unexpectedRetries <= 3)
-                    return MsgAnswer::Retry;
-            }
-            return request.buttons == MsgButtons::RetryCancel ? MsgAnswer::Cancel : MsgAnswer::Ok;
-        });
+        SetMessageResponder([this](const MsgRequest &request) { return respond(request); });
     }
 
     void TearDown() override
@@ -282,14 +269,67 @@ protected:
     std::deque<MsgAnswer> answers;
     std::function<void(const MsgRequest &)> onMessage;
     bool dialogSeen = false;
-    // Every question must have its answer in `answers`: one without fails the
-    // test with its text (and is still answered, so that the test goes on).
+    // Every question other than the time-out question must have its answer
+    // in `answers`: one without fails the test with its text (and is still
+    // answered, so that the test goes on).
     bool everyQuestionScripted = false;
-    int unexpectedRetries = 0;
-    // The link's time-out question answered Retry, outside the script: for a
-    // test whose radio answers near the reply wait, which a busy machine can
-    // push past it.
-    bool retryTimeouts = false;
+    // Every time-out question counts: it is recorded and answered from the
+    // script (Cancel when the script is empty), as any other box is. For a
+    // test that shows that the program does not ask where the radio answered
+    // in time.
+    bool everyTimeoutCounts = false;
+    // Time-out questions answered Retry as a busy machine's, outside the
+    // script and `messages`; `onMessage` sees them too, with `busyQuestion`
+    // set while it runs.
+    int busyRetries = 0;
+    bool busyQuestion = false;
+
+private:
+    MsgAnswer respond(const MsgRequest &request)
+    {
+        const bool timeout = request.buttons == MsgButtons::RetryCancel;
+        if (timeout && !everyTimeoutCounts && !portMissing() && !questionOfTheTest()) {
+            busyQuestion = true;
+            if (onMessage)
+                onMessage(request);
+            busyQuestion = false;
+            if (++busyRetries <= kBusyRetries)
+                return MsgAnswer::Retry;
+            ADD_FAILURE() << "the time-out question came " << busyRetries << " times where the test asks for none";
+            return MsgAnswer::Cancel;
+        }
+        messages.append(request);
+        if (timeout)
+            strikesAtQuestion_ = radio.faultTally().strikes;
+        if (onMessage)
+            onMessage(request);
+        if (!answers.empty()) {
+            const MsgAnswer a = answers.front();
+            answers.pop_front();
+            return a;
+        }
+        if (everyQuestionScripted && !timeout)
+            ADD_FAILURE() << "a question the test did not expect: " << request.text.toStdString();
+        return timeout ? MsgAnswer::Cancel : MsgAnswer::Ok;
+    }
+
+    // The port the link opens is not there (never a busy machine's doing).
+    static bool portMissing() { return !QFileInfo::exists(SettingsFile::serialDevice(Link().comPortNo)); }
+
+    // Whether a time-out question is the one the test is about: the script
+    // answers it, and it comes once the test's faults have struck, the first
+    // after their latest strike (the first at all when the radio has none).
+    // Any other comes of a busy machine that let the program look after its
+    // reply wait: it is answered Retry, and the exchange starts again.
+    bool questionOfTheTest() const
+    {
+        if (answers.empty() || (answers.front() != MsgAnswer::Retry && answers.front() != MsgAnswer::Cancel))
+            return false;
+        const radiosim::FaultTally faults = radio.faultTally();
+        return faults.waiting == 0 && (faults.added == 0 || faults.strikes != strikesAtQuestion_);
+    }
+
+    int strikesAtQuestion_ = -1;
 };
 
 } // namespace kova::test

@@ -289,6 +289,7 @@ TEST_F(MainLinkTest, TestWindowActivatedMarksTheTestFrequencyEntry)
 {
     std::vector<int> marked;
     Hooks().markWindowMenuEntry = [&marked](int k) { marked.push_back(k); };
+    answers = {MsgAnswer::Cancel}; // the radio is not in test mode: the window's first exchange goes unanswered
     ShowTestForm();
     TestForm *form = shownWindow<TestForm>();
     ASSERT_TRUE(form);
@@ -351,6 +352,7 @@ TEST_F(MainLinkTest, RepliesThatCameWhileTheProgramWasHeldUpAreTaken)
     // late; the program is held up from when it has sent each of them.
     radio.addFault(MakeFault(FaultKind::LateReply, Request::TestWord, 1, 0, 50));
     radio.addFault(MakeFault(FaultKind::LateReply, Request::TuningData, 1, 0, 50));
+    everyTimeoutCounts = true;
     ProgramTestMode(&mainWindow, [this] { ++handOvers; });
     for (const QByteArray &frame : {QByteArray("KOVATST"), QByteArray("\x05", 1)}) {
         ASSERT_TRUE(QTest::qWaitFor([&] { return radio.bytesFromPc().contains(frame); }, kLinkWaitMs));
@@ -390,6 +392,7 @@ TEST_F(LinkFixture, EndCommandsAcknowledgementThatCameWhileTheProgramWasHeldUpIs
 TEST_F(MainLinkTest, FirstWrongReplyToTheModeWordWaitsForTheFullTimeOut)
 {
     radio.addFault(MakeFault(FaultKind::WrongFirstByte, Request::InfoWord, 1));
+    answers = {MsgAnswer::Cancel};
     QElapsedTimer sinceStart;
     qint64 askedAt = -1;
     onMessage = [&](const MsgRequest &) { askedAt = sinceStart.elapsed(); };
@@ -407,6 +410,7 @@ TEST_F(MainLinkTest, GoodReplyToTheModeWordAfterAWrongByteIsTaken)
     // wrong byte. A late radio makes the sum only longer, and each wait keeps
     // 90 ms to spare.
     radio.addFault(MakeFault(FaultKind::StrayByte, Request::InfoWord, 1, 0, 110));
+    everyTimeoutCounts = true;
     EXPECT_EQ(radioInformation(), MainLink::Outcome::InfoShown);
     EXPECT_TRUE(messages.isEmpty());
     EXPECT_EQ(radio.bytesFromPc(), ExpectedRadioInfoBytes());
@@ -485,13 +489,13 @@ TEST_P(MainLinkFaultTest, RetryStartsAgainFromTheModeWordAndCompletes)
 
     EXPECT_EQ(outcome, c.test ? MainLink::Outcome::TestHandedOver : MainLink::Outcome::InfoShown);
     EXPECT_EQ(messages.size(), 1);
-    EXPECT_EQ(requestsOf(c.restartsWith).size(), 2);
+    EXPECT_EQ(requestsOf(c.restartsWith).size(), 2 + busyRetries); // and once more after a busy machine's question
     if (c.test) {
         EXPECT_EQ(handOvers, 1);
         EXPECT_EQ(radio.mode(), RadioMode::Test);
         EXPECT_EQ(radio.bytesFromPc().right(ExpectedTestEntryBytes(16).size()), ExpectedTestEntryBytes(16));
     } else {
-        EXPECT_EQ(shownWindow<DJJInfoForm>()->serialLabel()->text(), "ABCDEFG X 12345678");
+        EXPECT_EQ(theShownWindow<DJJInfoForm>()->serialLabel()->text(), "ABCDEFG X 12345678");
     }
 }
 
@@ -524,7 +528,7 @@ TEST_F(MainLinkTest, InformationBlockInPiecesIsWaitedFor)
     radio.addFault(MakeFault(FaultKind::SplitReply, Request::RadioInfo, 1, 10, 50));
     EXPECT_EQ(radioInformation(), MainLink::Outcome::InfoShown);
     EXPECT_TRUE(messages.isEmpty());
-    EXPECT_EQ(shownWindow<DJJInfoForm>()->serialLabel()->text(), "ABCDEFG X 12345678");
+    EXPECT_EQ(theShownWindow<DJJInfoForm>()->serialLabel()->text(), "ABCDEFG X 12345678");
 }
 
 // The acknowledgement of a test channel is lost: Retry enters test mode

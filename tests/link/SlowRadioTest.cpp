@@ -102,15 +102,14 @@ TEST_P(SlowRadioTest, TheQuestionComesBeforeAnythingOfTheShiftedReplyIsUsed)
     int shiftedAskedAtQuestion = 0; // times the radio had been asked for the shifted reply's data
     Request lastAskedAtQuestion = Request::ProgWord;
     int handOvers = 0, handOversAtQuestion = -1;
-    // The question answered Retry, and any later one too: a radio that answers
-    // near the reply wait can be pushed past it by a busy machine. Then
-    // "Completed" of a read or write.
-    retryTimeouts = true;
+    // The question answered Retry (the fixture answers any later one of a
+    // busy machine's Retry too), then "Completed" of a read or write.
+    answers = {MsgAnswer::Retry};
     if (c.exchange == Exchange::Read || c.exchange == Exchange::Write)
-        answers = {MsgAnswer::Ok};
+        answers.push_back(MsgAnswer::Ok);
     onMessage = [&](const MsgRequest &m) {
-        if (m.text != kTimeoutText || !sentAtQuestion.isNull())
-            return; // the first question only
+        if (busyQuestion || m.text != kTimeoutText || !sentAtQuestion.isNull())
+            return; // the question of the shifted reply only
         imageAtQuestion = Image().bytes();
         infoAtQuestion = Link().radioInfoData;
         channel5AtQuestion = Link().testFreqTable[4].rxMHz;
@@ -162,14 +161,13 @@ TEST_P(SlowRadioTest, TheQuestionComesBeforeAnythingOfTheShiftedReplyIsUsed)
     const QByteArray sentAfter = radio.bytesFromPc().mid(sentAtQuestion.size());
     // After the question, the whole exchange once more; a later question of a
     // busy machine's puts a part of an exchange before it.
-    const int laterQuestions = int(messageTexts().count(kTimeoutText)) - 1;
     const auto expectSentAfter = [&](const QByteArray &exchange) {
-        if (laterQuestions == 0)
+        if (busyRetries == 0)
             EXPECT_EQ(sentAfter.toHex(' '), exchange.toHex(' '));
         else
             EXPECT_TRUE(sentAfter.endsWith(exchange)) << sentAfter.toHex(' ').toStdString();
     };
-    const QStringList questions(laterQuestions + 1, kTimeoutText);
+    const QStringList questions{kTimeoutText};
 
     switch (c.exchange) {
     case Exchange::RadioInfo: {
@@ -200,7 +198,7 @@ TEST_P(SlowRadioTest, TheQuestionComesBeforeAnythingOfTheShiftedReplyIsUsed)
     case Exchange::Write: {
         ASSERT_EQ(result, TransferResult::Completed);
         EXPECT_EQ(messageTexts(), questions + QStringList{"Writing Completed"});
-        if (laterQuestions == 0)
+        if (busyRetries == 0)
             EXPECT_EQ(requestsOf(Request::WriteBlock).size(), 49); // none before the question
         else
             EXPECT_GE(requestsOf(Request::WriteBlock).size(), 49);

@@ -115,16 +115,16 @@ TEST_P(SlowRadioTest, TheQuestionComesBeforeAnythingOfTheShiftedReplyIsUsed)
     bool heldUp = false;
     if (c.heldUpMs)
         holdUpAt(requestOf(c.kind), 1, c.heldUpMs, &scope, &heldUp);
-    // The question answered Retry, and any later one too: a radio that answers
-    // near the reply wait can be pushed past it by a busy machine.
-    retryTimeouts = true;
+    // The question answered Retry (the fixture answers any later one of a
+    // busy machine's Retry too).
+    answers = {MsgAnswer::Retry};
     // What the program held, showed and wrote when the question came.
     QByteArray imageAtQuestion;
     int shownAtQuestion = -1, writesAtQuestion = -1;
     bool tuningOpenAtQuestion = false;
     onMessage = [&](const MsgRequest &) {
-        if (!imageAtQuestion.isNull())
-            return; // the first question only
+        if (busyQuestion || !imageAtQuestion.isNull())
+            return; // the question of the shifted reply only
         imageAtQuestion = Image().bytes();
         writesAtQuestion = int(requestsOf(R::TuneWrite).size());
         tuningOpenAtQuestion = c.kind == Kind::TuningBlock && form->tuningWindow();
@@ -155,8 +155,7 @@ TEST_P(SlowRadioTest, TheQuestionComesBeforeAnythingOfTheShiftedReplyIsUsed)
     }
 
     EXPECT_EQ(heldUp, c.heldUpMs > 0);
-    ASSERT_FALSE(messages.isEmpty()) << radio.transcriptText().toStdString();
-    EXPECT_EQ(messageTexts(), QStringList(messages.size(), kTimeoutText));
+    EXPECT_EQ(messageTexts(), QStringList{kTimeoutText}) << radio.transcriptText().toStdString();
     // Nothing of the shifted reply was kept, shown or written back.
     EXPECT_EQ(imageAtQuestion.toHex(' '), imageBefore.toHex(' '));
     EXPECT_EQ(writesAtQuestion, 0);

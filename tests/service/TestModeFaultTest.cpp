@@ -108,7 +108,7 @@ TEST_P(TestModeFaultCase, RetrySendsTheCommandAgainFromItsFirstFrame)
     else
         settle();
     EXPECT_EQ(messages.size(), 1) << radio.transcriptText().toStdString();
-    EXPECT_EQ(requestsOf(c.restartsWith).size(), 2) << radio.transcriptText().toStdString();
+    EXPECT_EQ(requestsOf(c.restartsWith).size(), 2 + busyRetries) << radio.transcriptText().toStdString();
     EXPECT_TRUE(c.doneAfterRetry(radio, form)) << radio.transcriptText().toStdString();
     EXPECT_FALSE(TestMode().testLinkAborted);
 }
@@ -181,6 +181,7 @@ TEST_F(TestModeFaultTest, AByteAfterACommandsLastReplyIsClearedByTheNextCommand)
 {
     ASSERT_TRUE(enterTestMode());
     radio.addFault(MakeFault(FaultKind::TrailingByte, R::TestSignal, 1, 0x15, 60));
+    everyTimeoutCounts = true;
     form->signalList()->setCurrentIndex(3);
     settle();
     ASSERT_TRUE(QTest::qWaitFor([this] { return form->link().port().inBufferCountNow() > 0; }, kLinkWaitMs));
@@ -196,7 +197,9 @@ TEST_F(TestModeFaultTest, AByteAfterACommandsLastReplyIsClearedByTheNextCommand)
 TEST_F(TestModeFaultTest, AReplyThatCameWhileTheProgramWasHeldUpIsTaken)
 {
     for (int held = 0; held < 3; ++held) {
+        everyTimeoutCounts = false;
         ASSERT_TRUE(enterTestMode());
+        everyTimeoutCounts = true;
         click(held % 2 ? form->wideButton() : form->narrowButton());
         ASSERT_TRUE(QTest::qWaitFor([this] { return form->link().frameInFlight(); }, kLinkWaitMs));
         QThread::msleep(300);
@@ -217,6 +220,7 @@ TEST_F(TestModeFaultTest, TimeOutOfAnAbortedLinkClosesWithoutTheQuestion)
 {
     ASSERT_TRUE(enterTestMode());
     radio.addFault(MakeFault(FaultKind::NoReply, R::Wide, 1));
+    everyTimeoutCounts = true;
     click(form->wideButton());
     ASSERT_TRUE(QTest::qWaitFor([this] { return form->link().frameInFlight(); }, kLinkWaitMs));
     TestMode().testLinkAborted = true;

@@ -102,6 +102,7 @@ protected:
         loadBytes = radio.bytesFromPc().mid(entryBytes.size());
         radio.clearTranscript();
         messages.clear();
+        busyRetries = 0;
         return form;
     }
 

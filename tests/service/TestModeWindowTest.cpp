@@ -302,7 +302,7 @@ TEST_F(TestModeWindowTest, CaptionsInBothLanguagesAndEveryControlNamed)
     for (const Case &c : cases) {
         Language::setFlag(c.chinese);
         TestForm f;
-        const auto label = [&f](const char *name) { return f.findChild<QLabel *>(QLatin1String(name))->text(); };
+        const auto label = [&f](const char *name) { return childOf<QLabel>(&f, QLatin1String(name))->text(); };
         const QStringList captions{f.windowTitle(),
                                    f.channelList()->parentWidget()->property("title").toString(),
                                    f.signalList()->parentWidget()->property("title").toString(),

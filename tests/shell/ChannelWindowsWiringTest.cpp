@@ -189,8 +189,8 @@ TEST_F(ChannelWindowsWiringTest, LanguageChangeRecaptionsTheGridAndNamesChannelO
     ASSERT_EQ(w.windowEntry(0)->text(), QStringLiteral(" Channel Information [ Channel - 7 ]"));
 
     whenModal<LanguageForm>([](LanguageForm *d) {
-        d->findChild<QComboBox *>(QStringLiteral("ComLanguage"))->setCurrentIndex(1);
-        QTest::mouseClick(d->findChild<QPushButton *>(QStringLiteral("cmdOK")), Qt::LeftButton);
+        childOf<QComboBox>(d, QStringLiteral("ComLanguage"))->setCurrentIndex(1);
+        QTest::mouseClick(childOf<QPushButton>(d, QStringLiteral("cmdOK")), Qt::LeftButton);
     });
     action("MnuSetupLanguageFileSetup")->trigger();
     settle();
@@ -280,7 +280,7 @@ TEST_F(ChannelWindowsWiringTest, ADialogHiddenWithTheChannelWindowComesBackInThe
         auto *combo = d->findChild<QComboBox *>(QStringLiteral("ComLanguage"));
         combo->setFocus();
         QTest::keyClick(combo, Qt::Key_Down);
-        QTest::mouseClick(d->findChild<QPushButton *>(QStringLiteral("cmdOK")), Qt::LeftButton);
+        QTest::mouseClick(childOf<QPushButton>(d, QStringLiteral("cmdOK")), Qt::LeftButton);
     });
     action("MnuSetupLanguageFileSetup")->trigger();
     settle();

@@ -50,12 +50,6 @@ struct Edit {
 
 class CommitBeforeCommandTest : public ShellTest {
 protected:
-    void SetUp() override
-    {
-        ShellTest::SetUp();
-        retryLinkTimeouts(); // a write that meets a late reply starts again and completes
-    }
-
     void TearDown() override
     {
         ResetPrinterSource();

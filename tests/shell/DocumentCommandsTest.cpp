@@ -754,9 +754,9 @@ TEST_F(DocumentTest, OpenOtherVariantThenModelDialogResetsTheImage)
     calls.clear();
 
     whenModal<ModelTypeForm>([](ModelTypeForm *d) {
-        EXPECT_EQ(d->findChild<QComboBox *>(QStringLiteral("cboModelType"))->currentText(), QStringLiteral("KOVA-215"));
-        EXPECT_EQ(d->findChild<QComboBox *>(QStringLiteral("cboFreq"))->currentText(), QStringLiteral("400-470MHz"));
-        QTest::mouseClick(d->findChild<QPushButton *>(QStringLiteral("cmdOK")), Qt::LeftButton);
+        EXPECT_EQ(childOf<QComboBox>(d, QStringLiteral("cboModelType"))->currentText(), QStringLiteral("KOVA-215"));
+        EXPECT_EQ(childOf<QComboBox>(d, QStringLiteral("cboFreq"))->currentText(), QStringLiteral("400-470MHz"));
+        QTest::mouseClick(childOf<QPushButton>(d, QStringLiteral("cmdOK")), Qt::LeftButton);
     });
     action("MnuModelInformation")->trigger();
 
@@ -797,7 +797,7 @@ TEST_F(DocumentTest, ModelDialogAsksBeforeResettingAnEditedImage)
 
     // The dialog's Cancel and its close box never ask and never reset.
     whenModal<ModelTypeForm>([](ModelTypeForm *d) {
-        QTest::mouseClick(d->findChild<QPushButton *>(QStringLiteral("cmdCancel")), Qt::LeftButton);
+        QTest::mouseClick(childOf<QPushButton>(d, QStringLiteral("cmdCancel")), Qt::LeftButton);
     });
     action("MnuModelInformation")->trigger();
     whenModal<ModelTypeForm>([](ModelTypeForm *d) { d->close(); });
@@ -832,7 +832,7 @@ TEST_F(DocumentTest, ModelDialogOnAFreshDocumentRebuildsOnlyTheTitle)
         EXPECT_TRUE(freq->hasFocus());
         QTest::keyClick(freq, Qt::Key_Return);
         EXPECT_TRUE(model->hasFocus());
-        QTest::mouseClick(d->findChild<QPushButton *>(QStringLiteral("cmdOK")), Qt::LeftButton);
+        QTest::mouseClick(childOf<QPushButton>(d, QStringLiteral("cmdOK")), Qt::LeftButton);
     });
     action("MnuModelInformation")->trigger();
     EXPECT_EQ(Image(), image);

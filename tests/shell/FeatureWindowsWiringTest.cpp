@@ -61,8 +61,8 @@ TEST_F(FeatureWindowsWiringTest, ALanguageChangeUnloadsTheMessagesWithoutWriting
     QTest::keyClicks(box, QStringLiteral("TYPED"));
 
     whenModal<LanguageForm>([](LanguageForm *d) {
-        d->findChild<QComboBox *>(QStringLiteral("ComLanguage"))->setCurrentIndex(1);
-        QTest::mouseClick(d->findChild<QPushButton *>(QStringLiteral("cmdOK")), Qt::LeftButton);
+        childOf<QComboBox>(d, QStringLiteral("ComLanguage"))->setCurrentIndex(1);
+        QTest::mouseClick(childOf<QPushButton>(d, QStringLiteral("cmdOK")), Qt::LeftButton);
     });
     action("MnuSetupLanguageFileSetup")->trigger();
     settle();

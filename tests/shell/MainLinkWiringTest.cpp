@@ -27,12 +27,6 @@ namespace kova::test {
 
 class MainLinkWiringTest : public ShellTest {
 protected:
-    void SetUp() override
-    {
-        ShellTest::SetUp();
-        retryLinkTimeouts();
-    }
-
     void startRadio()
     {
         radio.setMemory(radiosim::SimulatedRadio::DefaultMemory(0x33, 0xF8));
@@ -74,7 +68,7 @@ protected:
     void closeTestWindow()
     {
         ASSERT_TRUE(QTest::qWaitFor([this] { return radio.testChannel() == 1; }, kLinkWaitMs));
-        QTest::mouseClick(shownWindow<TestForm>()->closeButton(), Qt::LeftButton);
+        QTest::mouseClick(theShownWindow<TestForm>()->closeButton(), Qt::LeftButton);
         ASSERT_TRUE(QTest::qWaitFor([] { return shownWindow<TestForm>() == nullptr; }, kLinkWaitMs));
         radio.waitQuiet(30, 2000);
         EXPECT_EQ(radio.mode(), radiosim::RadioMode::Idle);
@@ -311,7 +305,7 @@ TEST_P(HeldCommandTest, IsRefusedAndTheExchangeRunsOn)
     EXPECT_FALSE(w.isEnabled());
     if (info) {
         EXPECT_EQ(radio.mode(), radiosim::RadioMode::Idle);
-        shownWindow<DJJInfoForm>()->close();
+        theShownWindow<DJJInfoForm>()->close();
     } else {
         const int first = 0x181, count = 0x1AF - first + 1; // the alignment values the entry reads
         EXPECT_EQ(Image().bytes().mid(first, count), memory.mid(first, count));
@@ -422,7 +416,7 @@ TEST_F(MainLinkWiringTest, TestModeDisablesTheMainWindowUntilTheTestWindowCloses
     ASSERT_TRUE(QTest::qWaitFor([this] { return radio.testChannel() == 1; }, kLinkWaitMs));
     radio.waitQuiet(30, 2000);
     radio.clearTranscript();
-    QTest::mouseClick(shownWindow<TestForm>()->closeButton(), Qt::LeftButton);
+    QTest::mouseClick(theShownWindow<TestForm>()->closeButton(), Qt::LeftButton);
     EXPECT_FALSE(w.isEnabled()); // until the radio is out of test mode
     ASSERT_TRUE(QTest::qWaitFor([] { return shownWindow<TestForm>() == nullptr; }, kLinkWaitMs));
     EXPECT_TRUE(w.isEnabled());
@@ -438,7 +432,7 @@ TEST_F(MainLinkWiringTest, RadioInformationDisablesTheMainWindowUntilItsWindowCl
     MainWindow &w = start();
     ASSERT_TRUE(showByCommand<DJJInfoForm>(w, Command::ToolRadioInformation));
     EXPECT_FALSE(w.isEnabled());
-    shownWindow<DJJInfoForm>()->close();
+    theShownWindow<DJJInfoForm>()->close();
     EXPECT_TRUE(w.isEnabled());
     radio.stop();
 }

@@ -91,7 +91,7 @@ TEST_F(MainWindowTest, LanguageOfTheSettingsFileAndTheHooks)
     EXPECT_EQ(w.windowTitle(), QStringLiteral("KOVA-215(VHF2): 136-174 MHz(K) [File Name: PELK-470.dat]"));
     Link().comPortNo = 4;
     CallHook(Hooks().refreshPortStatus);
-    EXPECT_EQ(w.findChild<QLabel *>(QStringLiteral("StatusBar1_Panel1"))->text(), QStringLiteral("COM4"));
+    EXPECT_EQ(childOf<QLabel>(&w, QStringLiteral("StatusBar1_Panel1"))->text(), QStringLiteral("COM4"));
     CallHook(Hooks().setMainWindowEnabled, false);
     EXPECT_FALSE(w.isEnabled());
     CallHook(Hooks().setMainWindowEnabled, true);
@@ -230,8 +230,8 @@ TEST_F(MainWindowTest, MenusAsDesigned)
 
     // The language step captions every menu and command again.
     whenModal<LanguageForm>([](LanguageForm *d) {
-        d->findChild<QComboBox *>(QStringLiteral("ComLanguage"))->setCurrentIndex(1);
-        QTest::mouseClick(d->findChild<QPushButton *>(QStringLiteral("cmdOK")), Qt::LeftButton);
+        childOf<QComboBox>(d, QStringLiteral("ComLanguage"))->setCurrentIndex(1);
+        QTest::mouseClick(childOf<QPushButton>(d, QStringLiteral("cmdOK")), Qt::LeftButton);
     });
     action("MnuSetupLanguageFileSetup")->trigger();
     ASSERT_TRUE(Language::flag());
@@ -311,7 +311,7 @@ TEST_F(MainWindowTest, ViewTogglesHideAndRestoreTheBars)
 TEST_F(MainWindowTest, StatusBarPortDateAndClock)
 {
     MainWindow &w = start();
-    auto panel = [&](int n) { return w.findChild<QLabel *>(QStringLiteral("StatusBar1_Panel%1").arg(n))->text(); };
+    auto panel = [&](int n) { return childOf<QLabel>(&w, QStringLiteral("StatusBar1_Panel%1").arg(n))->text(); };
     EXPECT_EQ(panel(1), QStringLiteral("COM1"));
     EXPECT_EQ(panel(2), FormatStatusDate(QDate::currentDate()));
     EXPECT_TRUE(panel(3).endsWith(QStringLiteral("AM")) || panel(3).endsWith(QStringLiteral("PM")));
@@ -445,7 +445,7 @@ TEST_F(MainWindowTest, LanguageChangeRecaptionsAndClosesTheEditors)
         EXPECT_EQ(combo->itemText(1), LoadLangString(122));
         combo->setFocus();
         QTest::keyClick(combo, Qt::Key_Down);
-        QTest::mouseClick(d->findChild<QPushButton *>(QStringLiteral("cmdOK")), Qt::LeftButton);
+        QTest::mouseClick(childOf<QPushButton>(d, QStringLiteral("cmdOK")), Qt::LeftButton);
     });
     action("MnuSetupLanguageFileSetup")->trigger();
 
@@ -479,9 +479,9 @@ TEST_F(MainWindowTest, LanguageDialogCancelOkUnchangedAndCloseBoxChangeNothing)
     using Act = std::function<void(LanguageForm *)>;
     auto choose = [](int item, const char *button) {
         return Act([item, button](LanguageForm *d) {
-            d->findChild<QComboBox *>(QStringLiteral("ComLanguage"))->setCurrentIndex(item);
+            childOf<QComboBox>(d, QStringLiteral("ComLanguage"))->setCurrentIndex(item);
             if (button)
-                QTest::mouseClick(d->findChild<QPushButton *>(QLatin1String(button)), Qt::LeftButton);
+                QTest::mouseClick(childOf<QPushButton>(d, QLatin1String(button)), Qt::LeftButton);
             else
                 d->close(); // the close box
         });
@@ -588,13 +588,13 @@ TEST_F(MainWindowTest, AboutBoxStandsBesideTheMainWindow)
     EXPECT_EQ(box->parentWidget(), nullptr);
     EXPECT_FALSE(box->isModal());
     EXPECT_EQ(box->windowTitle(), QStringLiteral("About KOVA-215"));
-    const QStringList lines = box->findChild<QLabel *>(QStringLiteral("LblAbout"))->text().split(QLatin1Char('\n'));
+    const QStringList lines = childOf<QLabel>(box, QStringLiteral("LblAbout"))->text().split(QLatin1Char('\n'));
     const QString release = QLocale::system().toString(QDate(2011, 8, 14), QLocale::ShortFormat);
     EXPECT_EQ(lines, (QStringList{QStringLiteral("KOVA-215 RADIO PROGRAMMING SOFTWARE"), QStringLiteral("FOR KOVA-215"),
                                   QString(), QStringLiteral("VERSION v1.34"), QStringLiteral("RELEASE ") + release}));
     auto *ok = box->findChild<QPushButton *>(QStringLiteral("cmdClose"));
     EXPECT_EQ(ok->text(), QStringLiteral("确定(&O)"));
-    EXPECT_FALSE(box->findChild<QLabel *>(QStringLiteral("Picture1"))->pixmap().isNull());
+    EXPECT_FALSE(childOf<QLabel>(box, QStringLiteral("Picture1"))->pixmap().isNull());
 
     // A second request brings the same box forward; the language of an open
     // box stays until it is opened again.

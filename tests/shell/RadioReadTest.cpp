@@ -26,7 +26,6 @@ TEST_F(RadioReadTest, ReadThenSaveWritesTheRadiosMemory)
     ASSERT_TRUE(radio.start(dir.filePath(QStringLiteral("radio")), &error)) << error.toStdString();
     SettingsFile::setValue(QStringLiteral("Ports"), QStringLiteral("COM1"), radio.portPath());
 
-    retryLinkTimeouts();
     answers = {MsgAnswer::Ok}; // "Reading Completed"
     start();
     ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
@@ -98,7 +97,6 @@ TEST_F(RadioReadTest, ReadOfAnEightChannelRadioShowsItsEightChannels)
     EXPECT_EQ(window->windowTitle(), titleBefore);
 
     messages.clear();
-    retryLinkTimeouts();       // the fault is spent: a late reply now is the busy machine's
     answers = {MsgAnswer::Ok}; // "Reading Completed"
     readWithOk();
     ASSERT_EQ(messages.size(), 1u);

@@ -85,8 +85,17 @@ protected:
     QAction *entry(int k) const { return window->windowEntry(k); }
     bool windowMenuShown() const { return window->windowMenu()->menuAction()->isVisible(); }
     ProbeWindow *probe(EditorId id) const { return qobject_cast<ProbeWindow *>(window->registry().window(id)); }
-    QMdiSubWindow *sub(EditorId id) const { return probe(id) ? probe(id)->subWindow() : nullptr; }
-    bool onScreen(EditorId id) const { return sub(id) && sub(id)->isVisible(); }
+    // The MDI child of the window `id`, which the test goes on to use.
+    QMdiSubWindow *sub(EditorId id) const
+    {
+        if (ProbeWindow *p = probe(id); p && p->subWindow())
+            return p->subWindow();
+        return StandIn<QMdiSubWindow>("window " + std::to_string(static_cast<int>(id)) + " is not open");
+    }
+    bool onScreen(EditorId id) const
+    {
+        return probe(id) && probe(id)->subWindow() && probe(id)->subWindow()->isVisible();
+    }
     QMdiSubWindow *active() const { return window->mdiArea()->activeSubWindow(); }
 
     std::vector<int> visibleEntries() const
@@ -365,8 +374,8 @@ TEST_F(RegistryTest, NewUnloadsTheEditorsAndPutsTheChannelWindowBackAtTheTopLeft
     run("MnuEditKeyAssignment");
     log.clear();
     whenModal<LanguageForm>([](LanguageForm *d) {
-        d->findChild<QComboBox *>(QStringLiteral("ComLanguage"))->setCurrentIndex(1);
-        QTest::mouseClick(d->findChild<QPushButton *>(QStringLiteral("cmdOK")), Qt::LeftButton);
+        childOf<QComboBox>(d, QStringLiteral("ComLanguage"))->setCurrentIndex(1);
+        QTest::mouseClick(childOf<QPushButton>(d, QStringLiteral("cmdOK")), Qt::LeftButton);
     });
     run("MnuSetupLanguageFileSetup");
     ASSERT_FALSE(log.empty());
@@ -386,9 +395,9 @@ TEST_F(RegistryTest, TheLanguageDialogsCloseBoxAfterAChangeRunsNothingAgain)
     w.setChannelWindowCaptioner([&] { ++channelCaptions; });
     auto choose = [this](int item, bool ok) {
         whenModal<LanguageForm>([item, ok](LanguageForm *d) {
-            d->findChild<QComboBox *>(QStringLiteral("ComLanguage"))->setCurrentIndex(item);
+            childOf<QComboBox>(d, QStringLiteral("ComLanguage"))->setCurrentIndex(item);
             if (ok)
-                QTest::mouseClick(d->findChild<QPushButton *>(QStringLiteral("cmdOK")), Qt::LeftButton);
+                QTest::mouseClick(childOf<QPushButton>(d, QStringLiteral("cmdOK")), Qt::LeftButton);
             else
                 d->close(); // the close box
         });
@@ -612,8 +621,10 @@ TEST_F(RegistryTest, F1OnAMenuCommandAsksForItsNumberInTheHelpFileOfTheLanguage)
                 expected.push_back(2);
                 continue;
             }
+            if (!menu || item.kind != MenuItemDesign::Item || !item.helpContext)
+                continue;
             QAction *a = action(item.name);
-            if (!menu || item.kind != MenuItemDesign::Item || !a->isVisible() || !item.helpContext)
+            if (!a->isVisible())
                 continue;
             pressF1(a);
             expected.push_back(item.helpContext);

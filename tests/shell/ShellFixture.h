@@ -16,6 +16,7 @@
 #include "shell/MainWindow.h"
 
 #include "support/LinkTimeouts.h"
+#include "support/ModalInput.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -49,7 +50,8 @@ protected:
         Language::reset();
         QFile::remove(SettingsFile::path());
         ASSERT_TRUE(dir.isValid());
-        SetMessageResponder(ScriptedAnswers(answers, messages));
+        // A test not about time-outs answers the link's time-out question Retry.
+        SetMessageResponder(ScriptedAnswersRetryingTimeouts(answers, messages));
         SetFileDialogResponder([this](const FileDialogRequest &r) -> std::optional<QString> {
             fileRequests.push_back(r);
             if (files.empty()) {
@@ -73,11 +75,6 @@ protected:
         EXPECT_TRUE(answers.empty()) << "messages expected but not asked";
         EXPECT_TRUE(files.empty()) << "file dialogs expected but not shown";
     }
-
-    // The link's time-out question answered Retry and not recorded, for a
-    // test that is not about time-outs: on a busy machine the simulated
-    // radio can answer after the program's reply wait.
-    void retryLinkTimeouts() { SetMessageResponder(RetryingLinkTimeouts(ScriptedAnswers(answers, messages))); }
 
     // Starts the program: the main window's load step, then shows it.
     MainWindow &start()
@@ -129,14 +126,14 @@ protected:
             wrapHooks();
     }
 
-    QAction *action(const char *name) const { return window->findChild<QAction *>(QLatin1String(name)); }
+    QAction *action(const char *name) const { return childOf<QAction>(window.get(), QLatin1String(name)); }
 
     // Setup > Language, item `item` of the list chosen and OK clicked (1: Chinese).
     void chooseLanguage(int item)
     {
         whenModal<LanguageForm>([item](LanguageForm *d) {
-            d->findChild<QComboBox *>(QStringLiteral("ComLanguage"))->setCurrentIndex(item);
-            QTest::mouseClick(d->findChild<QPushButton *>(QStringLiteral("cmdOK")), Qt::LeftButton);
+            childOf<QComboBox>(d, QStringLiteral("ComLanguage"))->setCurrentIndex(item);
+            QTest::mouseClick(childOf<QPushButton>(d, QStringLiteral("cmdOK")), Qt::LeftButton);
         });
         action("MnuSetupLanguageFileSetup")->trigger();
         settle();

@@ -63,12 +63,6 @@ void PrintTo(const Case &c, std::ostream *os) { *os << c.name; }
 
 class UnsavedChangesTest : public ShellTest, public ::testing::WithParamInterface<Case> {
 protected:
-    void SetUp() override
-    {
-        ShellTest::SetUp();
-        retryLinkTimeouts();
-    }
-
     void TearDown() override
     {
         radio.stop();

@@ -34,10 +34,12 @@ protected:
         settle();
     }
 
+    // The MDI child of the window `id`, which the test goes on to use.
     QMdiSubWindow *sub(E id) const
     {
-        EditorWindow *w = window->registry().window(id);
-        return w ? w->subWindow() : nullptr;
+        if (EditorWindow *w = window->registry().window(id); w && w->subWindow())
+            return w->subWindow();
+        return StandIn<QMdiSubWindow>("window " + std::to_string(static_cast<int>(id)) + " is not open");
     }
 
     // The windows on screen, from the back one to the front one.
@@ -57,10 +59,9 @@ protected:
         startShown();
         std::map<E, QSize> drawn{{E::ChannelForm, sub(E::ChannelForm)->size()}};
         for (const auto &[id, command] : kOpened) {
+            SCOPED_TRACE(command);
             run(command);
-            EXPECT_TRUE(sub(id)) << command;
-            if (sub(id))
-                drawn[id] = sub(id)->size();
+            drawn[id] = sub(id)->size();
         }
         return drawn;
     }
@@ -69,7 +70,6 @@ protected:
     {
         for (const auto &[id, size] : drawn) {
             SCOPED_TRACE(static_cast<int>(id));
-            ASSERT_TRUE(sub(id));
             EXPECT_TRUE(sub(id)->isVisible());
             EXPECT_EQ(sub(id)->size(), size);
         }

@@ -41,7 +41,6 @@ protected:
     void SetUp() override
     {
         ShellTest::SetUp();
-        retryLinkTimeouts();
         QString error;
         radio.setMemory(radiosim::SimulatedRadio::DefaultMemory(0x33, 0xF8));
         ASSERT_TRUE(radio.start(dir.filePath(QStringLiteral("radio")), &error)) << error.toStdString();

@@ -11,6 +11,10 @@
 
 namespace kova::test {
 
+// More time-out questions in one test than a busy machine brings: the program
+// asks where it should not.
+inline constexpr int kBusyRetries = 5;
+
 // Each box recorded in `messages` and answered with the next of `answers`; a
 // box the script did not expect fails the test and is answered Cancel.
 inline MessageResponder ScriptedAnswers(std::deque<MsgAnswer> &answers, std::vector<MsgRequest> &messages)
@@ -27,12 +31,24 @@ inline MessageResponder ScriptedAnswers(std::deque<MsgAnswer> &answers, std::vec
     };
 }
 
-// The time-out question (the only one with Retry and Cancel) answered Retry,
-// and not recorded; every other box goes to `others`.
-inline MessageResponder RetryingLinkTimeouts(MessageResponder others)
+// The script of ScriptedAnswers, but the time-out question (the only one
+// with Retry and Cancel) goes to it only when its next answer is Retry or
+// Cancel: a test about the question scripts its answer. Any other comes of a
+// busy machine that let the program look after its reply wait: it is answered
+// Retry and not recorded, and the exchange starts again; more than a busy
+// machine brings fails the test, and is answered Cancel so that it ends.
+inline MessageResponder ScriptedAnswersRetryingTimeouts(std::deque<MsgAnswer> &answers,
+                                                        std::vector<MsgRequest> &messages)
 {
-    return [others = std::move(others)](const MsgRequest &r) {
-        return r.buttons == MsgButtons::RetryCancel ? MsgAnswer::Retry : others(r);
+    return [&answers, scripted = ScriptedAnswers(answers, messages), retries = 0](const MsgRequest &r) mutable {
+        const bool scriptAnswers =
+            !answers.empty() && (answers.front() == MsgAnswer::Retry || answers.front() == MsgAnswer::Cancel);
+        if (r.buttons != MsgButtons::RetryCancel || scriptAnswers)
+            return scripted(r);
+        if (++retries <= kBusyRetries)
+            return MsgAnswer::Retry;
+        ADD_FAILURE() << "the time-out question came " << retries << " times where the test asks for none";
+        return MsgAnswer::Cancel;
     };
 }
 

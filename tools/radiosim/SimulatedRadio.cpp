@@ -176,6 +176,7 @@ struct ArmedFault {
     Fault fault;
     int base; // requests of its kind counted before it was added
     bool spent = false;
+    bool struck = false;
 };
 
 struct OutByte {
@@ -269,6 +270,7 @@ struct SimulatedRadio::Private {
     uint8_t identLastByte = 0xFF;
     QList<LineChange> stateNotes; // test mode and transmitter, as they changed
     std::vector<ArmedFault> faults;
+    int faultStrikes = 0; // since the radio started
     std::function<void()> sessionEnd;
     bool sessionEnded = false;
 
@@ -532,6 +534,8 @@ struct SimulatedRadio::Private {
         requests.append({t, r, f});
         ArmedFault *armed = faultFor(r);
         if (armed) {
+            armed->struck = true;
+            ++faultStrikes;
             if (armed->fault.once)
                 armed->spent = true;
             const Fault &fault = armed->fault;
@@ -1067,6 +1071,17 @@ void SimulatedRadio::addFault(const Fault &fault)
 {
     std::lock_guard<PiMutex> lock(d->mutex);
     d->faults.push_back({fault, d->counts[int(fault.on)]});
+}
+
+FaultTally SimulatedRadio::faultTally() const
+{
+    std::lock_guard<PiMutex> lock(d->mutex);
+    FaultTally tally;
+    tally.added = int(d->faults.size());
+    tally.waiting =
+        int(std::count_if(d->faults.begin(), d->faults.end(), [](const ArmedFault &a) { return !a.struck; }));
+    tally.strikes = d->faultStrikes;
+    return tally;
 }
 
 void SimulatedRadio::clearFaults()

@@ -95,6 +95,14 @@ struct Fault {
     bool once = true; // spent after it struck once
 };
 
+// The faults added now, those of them that have not struck yet, and how often
+// any fault struck since the radio started (clearFaults() keeps that count).
+struct FaultTally {
+    int added = 0;
+    int waiting = 0;
+    int strikes = 0;
+};
+
 struct WireByte {
     qint64 ns;   // time since the radio started
     bool fromPc; // true: received from the program, false: sent by the radio
@@ -180,6 +188,7 @@ public:
 
     void addFault(const Fault &fault);
     void clearFaults();
+    FaultTally faultTally() const;
     // Sends the answers held by HeldReply faults now, after anything still to send.
     void releaseHeldReplies();
 
