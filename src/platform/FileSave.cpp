@@ -161,14 +161,10 @@ Place FindFile(const QByteArray &path)
         }
         place.folderText = parts.folder;
         place.name = parts.name;
-        if (parts.name == "." || parts.name == "..") {
-            place.error = EISDIR;
-            return place;
-        }
-        // Only a folder can be meant by "name/": the system's own open for
-        // writing, which makes a file not yet there, says so whatever the
-        // name is.
-        if (parts.endsInSlash) {
+        // Only a folder can be meant by ".", ".." or "name/": the system's own
+        // open for writing, which makes a file not yet there, says so whatever
+        // the name is.
+        if (parts.endsInSlash || parts.name == "." || parts.name == "..") {
             place.error = EISDIR;
             return place;
         }

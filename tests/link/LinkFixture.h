@@ -293,10 +293,7 @@ private:
             if (onMessage)
                 onMessage(request);
             busyQuestion = false;
-            if (++busyRetries <= kBusyRetries)
-                return MsgAnswer::Retry;
-            ADD_FAILURE() << "the time-out question came " << busyRetries << " times where the test asks for none";
-            return MsgAnswer::Cancel;
+            return BusyMachinesAnswer(busyRetries);
         }
         messages.append(request);
         if (timeout)
@@ -323,7 +320,7 @@ private:
     // reply wait: it is answered Retry, and the exchange starts again.
     bool questionOfTheTest() const
     {
-        if (answers.empty() || (answers.front() != MsgAnswer::Retry && answers.front() != MsgAnswer::Cancel))
+        if (!ScriptAnswersTheTimeout(answers))
             return false;
         const radiosim::FaultTally faults = radio.faultTally();
         return faults.waiting == 0 && (faults.added == 0 || faults.strikes != strikesAtQuestion_);

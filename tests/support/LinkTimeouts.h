@@ -15,6 +15,24 @@ namespace kova::test {
 // asks where it should not.
 inline constexpr int kBusyRetries = 5;
 
+// Whether the script answers the time-out question: a test about the
+// question scripts Retry or Cancel as its next answer.
+inline bool ScriptAnswersTheTimeout(const std::deque<MsgAnswer> &answers)
+{
+    return !answers.empty() && (answers.front() == MsgAnswer::Retry || answers.front() == MsgAnswer::Cancel);
+}
+
+// A busy machine's time-out question, the `retries`-th of the test: answered
+// Retry, so that the exchange starts again; more than a busy machine brings
+// fails the test, and is answered Cancel so that it ends.
+inline MsgAnswer BusyMachinesAnswer(int &retries)
+{
+    if (++retries <= kBusyRetries)
+        return MsgAnswer::Retry;
+    ADD_FAILURE() << "the time-out question came " << retries << " times where the test asks for none";
+    return MsgAnswer::Cancel;
+}
+
 // Each box recorded in `messages` and answered with the next of `answers`; a
 // box the script did not expect fails the test and is answered Cancel.
 inline MessageResponder ScriptedAnswers(std::deque<MsgAnswer> &answers, std::vector<MsgRequest> &messages)
@@ -41,14 +59,9 @@ inline MessageResponder ScriptedAnswersRetryingTimeouts(std::deque<MsgAnswer> &a
                                                         std::vector<MsgRequest> &messages)
 {
     return [&answers, scripted = ScriptedAnswers(answers, messages), retries = 0](const MsgRequest &r) mutable {
-        const bool scriptAnswers =
-            !answers.empty() && (answers.front() == MsgAnswer::Retry || answers.front() == MsgAnswer::Cancel);
-        if (r.buttons != MsgButtons::RetryCancel || scriptAnswers)
+        if (r.buttons != MsgButtons::RetryCancel || ScriptAnswersTheTimeout(answers))
             return scripted(r);
-        if (++retries <= kBusyRetries)
-            return MsgAnswer::Retry;
-        ADD_FAILURE() << "the time-out question came " << retries << " times where the test asks for none";
-        return MsgAnswer::Cancel;
+        return BusyMachinesAnswer(retries);
     };
 }
 
