@@ -25,6 +25,11 @@ namespace {
 // it leads to.
 constexpr int kMaxLinks = 40;
 
+// The mount flag, as statfs gives it, of a file system whose links the
+// system follows for no one (mounted "nosymfollow"): ST_NOSYMFOLLOW, which
+// this C library does not name.
+constexpr unsigned long kLinksNotFollowed = 0x2000;
+
 // A descriptor, closed when this goes.
 class Handle {
 public:
@@ -66,14 +71,40 @@ auto Made(SaveCall which, const Call &call) -> decltype(call())
     return call();
 }
 
-// Whether the system guards links in shared folders (fs.protected_symlinks):
-// a setting that cannot be read counts as on, the safer of the two.
-bool LinksInSharedFoldersGuarded()
+// The value of one of the system's guards on shared folders (the file
+// `name` under /proc/sys/fs): a setting that cannot be read counts as
+// `unread`, its safest value.
+int GuardSetting(const char *name, int unread)
 {
-    QFile setting(QStringLiteral("/proc/sys/fs/protected_symlinks"));
+    QFile setting(QStringLiteral("/proc/sys/fs/") + QLatin1String(name));
     if (!setting.open(QIODevice::ReadOnly))
-        return true;
-    return setting.readAll().trimmed() != "0";
+        return unread;
+    bool number = false;
+    const int value = setting.readAll().trimmed().toInt(&number);
+    return number ? value : unread;
+}
+
+// Whether the system guards links in shared folders (fs.protected_symlinks).
+bool LinksInSharedFoldersGuarded() { return GuardSetting("protected_symlinks", 1) != 0; }
+
+// Whether the system's guard on files in shared folders
+// (fs.protected_regular) keeps this program from opening the regular file
+// `file` (as fstat gives it) in the folder `folder` as for making it: where
+// the folder is sticky, a file neither the folder owner's nor the program
+// user's is refused where the folder is one all may write into (the guard
+// at 1 or 2) or one its group may write into (at 2), root included. 0, or
+// the errno of the refusal.
+int RefusalInSharedFolder(const struct stat &file, int folder)
+{
+    struct stat shared {};
+    if (::fstat(folder, &shared) != 0)
+        return errno;
+    if (!(shared.st_mode & S_ISVTX) || file.st_uid == shared.st_uid || file.st_uid == ::geteuid())
+        return 0;
+    const int guard = GuardSetting("protected_regular", 2);
+    if ((shared.st_mode & S_IWOTH) ? guard >= 1 : (shared.st_mode & S_IWGRP) && guard >= 2)
+        return EACCES;
+    return 0;
 }
 
 // Whether the system would follow the link `link` (as fstat gives it) lying
@@ -145,6 +176,11 @@ Place FindFile(const QByteArray &path)
 {
     const bool guarded = LinksInSharedFoldersGuarded();
     Place place;
+    // The system takes no path of PATH_MAX bytes or more, whatever its parts.
+    if (path.size() >= PATH_MAX) {
+        place.error = ENAMETOOLONG;
+        return place;
+    }
     Handle from; // the folder the link being followed lies in
     QByteArray text = path;
     for (int links = 0;;) {
@@ -191,7 +227,17 @@ Place FindFile(const QByteArray &path)
         if (place.error != 0)
             return place;
         struct statfs fileSystem {};
-        if (::fstatfs(link.get(), &fileSystem) == 0 && fileSystem.f_type == PROC_SUPER_MAGIC) {
+        if (::fstatfs(link.get(), &fileSystem) != 0) {
+            place.error = errno;
+            return place;
+        }
+        // The system follows no link on such a mount: "Too many levels of
+        // symbolic links".
+        if (fileSystem.f_flags & kLinksNotFollowed) {
+            place.error = ELOOP;
+            return place;
+        }
+        if (fileSystem.f_type == PROC_SUPER_MAGIC) {
             place.systemLink = true;
             return place;
         }
@@ -305,8 +351,14 @@ bool AttributeNames(int fd, std::vector<QByteArray> &names)
     return true;
 }
 
-// A file's extended attributes, by name.
-using Attributes = std::map<QByteArray, QByteArray>;
+// A file's extended attributes, name and value, in the order the file
+// system lists them, which is the order it keeps them in: a file whose
+// attributes fit as it holds them may not hold them all in another order
+// (ext4 packs them into the inode and one block).
+using Attributes = std::vector<std::pair<QByteArray, QByteArray>>;
+
+// The attributes by name, whatever the order they are listed in.
+std::map<QByteArray, QByteArray> ByName(const Attributes &attributes) { return {attributes.begin(), attributes.end()}; }
 
 // Every extended attribute of the file `fd`. False, with errno set, when one
 // cannot be read: a value the program's user may not read is no value the
@@ -321,7 +373,7 @@ bool ReadAttributesOf(int fd, Attributes &attributes)
         if (!ReadWhole([&](char *answer, size_t size) { return ::fgetxattr(fd, name.constData(), answer, size); },
                        value))
             return false;
-        attributes[name] = value;
+        attributes.emplace_back(name, value);
     }
     return true;
 }
@@ -365,17 +417,19 @@ void Stepped(int fd, NewFileStep step)
 }
 
 // The new file `fd` takes the extended attributes `old` of the file it
-// replaces and keeps none that the old file has not (such as the access list
-// its folder gives every new file). The access list comes last, shut, so that
-// the new file lets no one in but its owner until the old permission bits
-// open it. 0, or the errno of the call that failed.
+// replaces, in the order the old file lists them, and keeps none that the
+// old file has not (such as the access list its folder gives every new
+// file). The access list comes last, shut, so that the new file lets no one
+// in but its owner until the old permission bits open it. 0, or the errno of
+// the call that failed.
 int GiveAttributes(int fd, const Attributes &old)
 {
+    const std::map<QByteArray, QByteArray> byName = ByName(old);
     std::vector<QByteArray> own;
     if (!AttributeNames(fd, own))
         return errno;
     for (const QByteArray &name : own) {
-        if (old.count(name))
+        if (byName.count(name))
             continue;
         // Gone already is gone: xfs removes the access list under both its names at once.
         if (Made(SaveCall::RemoveAttribute, [&] { return ::fremovexattr(fd, name.constData()); }) != 0 &&
@@ -390,14 +444,14 @@ int GiveAttributes(int fd, const Attributes &old)
         Stepped(fd, NewFileStep::AttributeGiven);
         return 0;
     };
-    const auto list = old.find(kAccessList);
+    const auto list = byName.find(kAccessList);
     for (const auto &[name, value] : old) {
-        if (name == kAccessList || (name == kAccessListOnXfs && list != old.end()))
+        if (name == kAccessList || (name == kAccessListOnXfs && list != byName.end()))
             continue;
         if (const int error = give(name, value))
             return error;
     }
-    if (list == old.end())
+    if (list == byName.end())
         return 0;
     const QByteArray shut = Shut(list->second);
     return shut.isEmpty() ? EINVAL : give(kAccessList, shut);
@@ -418,14 +472,19 @@ FileSave Ended(FileSave::Result result, int error = 0)
 }
 
 // The bytes written into the old file itself, held open as `file`, from its
-// start, then the file cut to their length: its mode, owner and links stay
-// as they are. Until the first byte goes in, a failure leaves it whole.
+// start, then the file cut to their length where it was longer: its mode,
+// owner and links stay as they are. Until the first byte goes in, a failure
+// leaves it whole. A file already of their length is not cut, as a full
+// file system may refuse even that.
 FileSave WriteInPlace(Handle &file, const QByteArray &bytes)
 {
     const int fd = file.get();
     qint64 written = 0;
     int error = 0;
-    if (!WriteAll(SaveCall::WriteInPlace, fd, bytes, written) || ::ftruncate(fd, bytes.size()) != 0 ||
+    struct stat st {};
+    const bool longer = ::fstat(fd, &st) != 0 || st.st_size > bytes.size();
+    if (!WriteAll(SaveCall::WriteInPlace, fd, bytes, written) ||
+        (longer && Made(SaveCall::CutInPlace, [&] { return ::ftruncate(fd, bytes.size()); }) != 0) ||
         Made(SaveCall::SyncInPlace, [fd] { return ::fsync(fd); }) != 0)
         error = errno;
     if (file.close() != 0 && error == 0)
@@ -510,7 +569,7 @@ Prepared PrepareNewFile(int fd, const QByteArray &bytes, const OldFile *old, int
             error = errno;
             return IsRefusal(error) ? Prepared::NotAsTheOld : Prepared::Failed;
         }
-        if (st.st_mode != old->st.st_mode || attributes != old->attributes)
+        if (st.st_mode != old->st.st_mode || ByName(attributes) != ByName(old->attributes))
             return Prepared::NotAsTheOld;
         Stepped(fd, NewFileStep::Whole);
     }
@@ -524,12 +583,13 @@ Prepared PrepareNewFile(int fd, const QByteArray &bytes, const OldFile *old, int
 // A replaced file's new name goes to the disk with its folder, where the
 // system lets the program open the folder for that (a folder it may search
 // but not read cannot be), so that the save survives a power cut. A file
-// system that keeps no such sync of folders is left as it is.
+// system that keeps no such sync of folders (EINVAL) is left as it is; any
+// other failure, a file system gone read-only since the rename among them,
+// means the disk did not confirm the save.
 FileSave Replaced(const Place &place)
 {
     const Handle listing(::openat(place.folder.get(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (listing.valid() && Made(SaveCall::SyncFolder, [&] { return ::fsync(listing.get()); }) != 0 && errno != EINVAL &&
-        errno != EROFS)
+    if (listing.valid() && Made(SaveCall::SyncFolder, [&] { return ::fsync(listing.get()); }) != 0 && errno != EINVAL)
         return Ended(FileSave::NotKept, errno);
     return Ended(FileSave::Ok);
 }
@@ -592,10 +652,16 @@ FileSave SaveFileBytes(const QString &path, const QByteArray &bytes)
     // The old file itself, held from here on. Opening it for writing is the
     // check that the program's user may write it: a file the user may not
     // write is not replaced either, a read-only file of the user's own
-    // included. A link of the proc file system is opened by the system.
+    // included. It is opened as for making it (O_CREAT), so that the system
+    // applies its guard on files in shared folders (fs.protected_regular:
+    // another user's file in a sticky folder that all, or a group, may write
+    // into is refused, root included). Never blocking: a named pipe swapped
+    // in meanwhile does not hold the save up. A link of the proc file system
+    // is opened by the system.
     OldFile old;
-    old.file = Handle(::openat(place.folder.get(), place.name.constData(),
-                               O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC | (place.systemLink ? 0 : O_NOFOLLOW)));
+    old.file = Handle(
+        ::openat(place.folder.get(), place.name.constData(),
+                 O_WRONLY | O_CREAT | O_NONBLOCK | O_NOCTTY | O_CLOEXEC | (place.systemLink ? 0 : O_NOFOLLOW), 0666));
     if (!old.file.valid()) {
         const int error = errno;
         return Ended(IsRefusal(error) ? FileSave::FileRefused : FileSave::CannotWrite, error);
@@ -604,6 +670,10 @@ FileSave SaveFileBytes(const QString &path, const QByteArray &bytes)
         return Ended(FileSave::CannotWrite, errno);
     if (!S_ISREG(old.st.st_mode))
         return Ended(FileSave::WrongType);
+    if (!place.systemLink) {
+        if (const int refusal = RefusalInSharedFolder(old.st, place.folder.get()))
+            return Ended(FileSave::FileRefused, refusal);
+    }
     // A file of more than one name is one file: a new file would take this
     // name alone and leave the old bytes under the others. A file whose
     // attributes cannot all be read could not be given them. A file reached

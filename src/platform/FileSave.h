@@ -26,9 +26,10 @@ struct FileSave {
 // Writes `bytes` as the whole file `path` through a new file of a short name
 // of its own beside it, which replaces the old file only when it is whole:
 // all the bytes on the disk, and the old file's owner, group, extended
-// attributes (its access list among them) and permission bits, set-ID and
-// sticky bits included. A name as long as the folder takes can be saved
-// over. The new file keeps no attribute of its own that the old file has not
+// attributes (its access list among them, given in the order the old file
+// lists them, so that they fit as they fitted the old file) and permission
+// bits, set-ID and sticky bits included. A name as long as the folder takes
+// can be saved over. The new file keeps no attribute of its own that the old file has not
 // (such as the access list a folder gives every new file). The temporary
 // folder is never used: the new file is made in the folder of the file it
 // replaces.
@@ -67,16 +68,33 @@ struct FileSave {
 // system would not follow for this user (fs.protected_symlinks, also where
 // that cannot be read: another user's link in a sticky folder all may write
 // into) is not followed: the save fails ("Permission denied") and nothing
-// changes. A link of the proc file system (/proc/PID/fd/N of an open file,
-// say), whose text may name nothing in this namespace, is never followed by
-// its text: the system opens it, and the bytes go into the file it leads to.
-// Nothing of this needs /proc, so a save works where /proc is not there (a
-// plain chroot, a sandbox); the guard's setting, unreadable there, counts as
-// on.
+// changes. On a mount whose links the system follows for no one
+// ("nosymfollow"), no link naming the file is followed either: the save
+// fails with the system's reason ("Too many levels of symbolic links") and
+// nothing changes. A link of the proc file system (/proc/PID/fd/N of an
+// open file, say), whose text may name nothing in this namespace, is never
+// followed by its text: the system opens it, and the bytes go into the file
+// it leads to. What such a link leads to is opened by the system whatever it
+// is, a device among them, as the system's own open would open it; only
+// then is it found of the wrong type, and it is not written. A
+// /proc/self/fd/N of a descriptor that is not open names nothing: the save
+// fails with the system's reason ("No such file or directory"). Nothing of
+// this needs /proc, so a save works where /proc is not there (a plain
+// chroot, a sandbox); the guard's setting, unreadable there, counts as on.
+//
+// A path of PATH_MAX bytes or more is refused as the system refuses it
+// ("File name too long"), whatever the length of its parts.
 //
 // A file the program's user may not open for writing is neither written nor
 // replaced, a read-only file of the user's own included: the save is refused
-// (FileRefused) and nothing changes.
+// (FileRefused) and nothing changes. So is a file the system's guard on
+// files in shared folders (fs.protected_regular) keeps the user, root
+// included, from opening as for making it: another user's file in a sticky
+// folder that all (at 1 and 2) or its group (at 2) may write into, unless the
+// file is the folder owner's or the user's own. The program judges it by the
+// setting as the system does, counting a setting it cannot read as 2, the
+// stricter, and opens the file as for making it, so that the system judges
+// it as well.
 //
 // The bytes are written into the old file itself, which keeps its owner and
 // group, its attributes, its inode and its other names, and its mode but for
@@ -99,15 +117,19 @@ struct FileSave {
 // replaced: the system refuses that rename ("Device or resource busy"), which
 // is no refusal to write into the file, so the save fails and nothing is
 // written.
-// Only a failure while the bytes go into the file itself leaves it damaged
+// The file is cut to the new bytes' length only where it was longer. Only a
+// failure while the bytes go into the file itself leaves it damaged
 // (Damaged). A full disk, a quota, a failing device or any other failure
 // with the new file, at any of its steps, keeps the old file whole, and
 // nothing is left beside it: the save fails with the system's reason.
 // After the rename the folder goes to the disk too, where the system lets
 // the program open it for that; a failure there leaves the new bytes in the
-// file (NotKept), but the save is not reported done.
+// file (NotKept), but the save is not reported done. Only a file system that
+// keeps no sync of folders ("Invalid argument") is taken as having kept it;
+// one gone read-only since the rename has not.
 // A path that names anything but a regular file (a folder, a named pipe, a
-// device, a socket) is of the wrong type and is neither opened nor replaced.
+// device, a socket) is of the wrong type and is neither opened nor replaced,
+// but for what a link of the proc file system leads to (above).
 FileSave SaveFileBytes(const QString &path, const QByteArray &bytes);
 
 // The steps of the new file beside the old one, in order.
@@ -133,6 +155,7 @@ enum class SaveCall {
     Replace,         // the rename over the old file
     SyncFolder,      // the folder to the disk
     WriteInPlace,    // bytes written into the old file itself
+    CutInPlace,      // the old file cut to the new bytes' length, where it was longer
     SyncInPlace      // the old file to the disk
 };
 

@@ -195,24 +195,44 @@ QByteArray MountsMade()
     return DropCapabilities(all);
 }
 
-// Shows this child process the system's guard on links in shared folders
-// (fs.protected_symlinks) as `setting` gives it ("0" or "1"), or hides it
-// where `setting` is empty: a file system of its own over /proc/sys/fs, in a
-// mount namespace of its own. The machine's own setting is never changed.
-// Why it could not be shown, or nothing. For a child process alone.
-QByteArray ShowTheLinkGuard(const QByteArray &setting)
+// Shows this child process the system's guards on shared folders as
+// `settings` give them (the name of each under /proc/sys/fs and its value),
+// and hides the others: a file system of its own over /proc/sys/fs, in a
+// mount namespace of its own. The machine's own settings are never changed.
+// Why they could not be shown, or nothing. For a child process alone.
+QByteArray ShowTheGuards(std::initializer_list<std::pair<const char *, QByteArray>> settings)
 {
     const QByteArray why = OwnMounts("/proc");
     if (!why.isEmpty())
         return why;
     if (::mount("tmpfs", "/proc/sys/fs", "tmpfs", 0, "size=4k,mode=0755") != 0)
         return "/proc/sys/fs could not be covered here (mount)";
-    QFile guard(QStringLiteral("/proc/sys/fs/protected_symlinks"));
-    if (setting.isEmpty())
-        return guard.open(QIODevice::ReadOnly) ? "fs.protected_symlinks could still be read" : QByteArray();
-    if (!guard.open(QIODevice::WriteOnly) || guard.write(setting + '\n') != setting.size() + 1 || !guard.flush())
-        return "the test's own fs.protected_symlinks could not be written";
+    if (QFile::exists(QStringLiteral("/proc/sys/fs/protected_symlinks")))
+        return "the guards could still be read";
+    for (const auto &[name, value] : settings) {
+        QFile guard(QStringLiteral("/proc/sys/fs/") + QLatin1String(name));
+        if (!guard.open(QIODevice::WriteOnly) || guard.write(value + '\n') != value.size() + 1 || !guard.flush())
+            return QByteArray("the test's own fs.") + name + " could not be written";
+    }
     return {};
+}
+
+// Shows this child process the system's guard on links in shared folders
+// (fs.protected_symlinks) as `setting` gives it ("0" or "1"), or hides it
+// where `setting` is empty. The guard on files there is hidden.
+QByteArray ShowTheLinkGuard(const QByteArray &setting)
+{
+    return setting.isEmpty() ? ShowTheGuards({}) : ShowTheGuards({{"protected_symlinks", setting}});
+}
+
+// The machine's own guard on files in shared folders (fs.protected_regular),
+// or -1 where it cannot be read.
+int MachinesFileGuard()
+{
+    QFile setting(QStringLiteral("/proc/sys/fs/protected_regular"));
+    bool number = false;
+    const int value = setting.open(QIODevice::ReadOnly) ? setting.readAll().trimmed().toInt(&number) : -1;
+    return number ? value : -1;
 }
 
 // A small file system of the test's own (tmpfs, with `options`) mounted on
@@ -1540,6 +1560,84 @@ TEST_F(SavingTest, LinksAreFollowedOnlyWhereTheSystemFollowsThem)
         GTEST_SKIP() << "not run: " << skipped.join(QStringLiteral("; ")).toStdString();
 }
 
+// Another user's file in a sticky folder that all may write into, or its
+// group, is kept from every user but the folder's owner and the file's by
+// the system's guard on files in shared folders (fs.protected_regular), root
+// included: at 1 where all may write into the folder, at 2 also where its
+// group may; at 0 not at all; where the setting cannot be read, as at 2.
+// Such a save is refused ("Permission denied") and the file keeps its
+// bytes, owner and mode. Each save runs in a child process shown a guard of
+// the test's own; the system judges by the machine's own setting too, so a
+// case is refused where either setting refuses it.
+TEST_F(SavingTest, TheGuardOnFilesInSharedFoldersIsKept)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "only root may give files and folders to other users: not run";
+    ASSERT_EQ(::chmod(encoded(dir.path()).constData(), 0755), 0);
+    const int machines = MachinesFileGuard();
+    if (machines < 0)
+        GTEST_SKIP() << "the machine's fs.protected_regular cannot be read here: not run";
+    struct Case {
+        const char *what;
+        bool asOtherUser; // kUser saves, else root
+        mode_t folderMode;
+        uid_t folderOwner;
+        uid_t fileOwner;
+        int guardedFrom; // the least setting that refuses the save; 0 where none does
+    };
+    const Case cases[] = {
+        {"root, another user's file in a sticky folder all may write into", false, 01777, kUser, kOtherUser, 1},
+        {"root, another user's file in a sticky folder its group may write into", false, 01770, kUser, kOtherUser, 2},
+        {"root, the folder owner's file in their sticky folder all may write into", false, 01777, kOtherUser,
+         kOtherUser, 0},
+        {"root, another user's file in a sticky folder only its owner writes", false, 01755, kUser, kOtherUser, 0},
+        {"root, another user's file in a folder all may write into, not sticky", false, 0777, kUser, kOtherUser, 0},
+        {"root's own file in another user's sticky folder all may write into", false, 01777, kUser, 0, 0},
+        {"a user, another user's file in root's sticky folder all may write into", true, 01777, 0, kOtherUser, 1},
+        {"a user, another user's file in root's sticky folder its group may write into", true, 01770, 0, kOtherUser, 2},
+        {"a user's own file in root's sticky folder all may write into", true, 01777, 0, kUser, 0},
+    };
+    int number = 0;
+    for (const Case &c : cases) {
+        for (const QByteArray setting : {"0", "1", "2", ""}) {
+            SCOPED_TRACE(std::string(c.what) + ", the guard shown as " +
+                         (setting.isEmpty() ? std::string("unreadable") : setting.toStdString()));
+            const QString folder = QString::number(++number);
+            makeFolder(folder, c.folderMode, c.folderOwner, kTeamGroup);
+            makeFile(folder + QStringLiteral("/f.dat"), 0666, c.fileOwner, c.fileOwner);
+            const QString file = path(folder + QStringLiteral("/f.dat"));
+            const FileState before = stateOf(file);
+            Image().set(0x300, uint8_t(Image().at(0x300) + 1));
+            const ChildRun run = inChild(
+                c.asOtherUser, [&] { saveAs(file); },
+                [&] {
+                    const QByteArray why =
+                        setting.isEmpty() ? ShowTheGuards({}) : ShowTheGuards({{"protected_regular", setting}});
+                    return why.isEmpty() ? MountsMade() : why;
+                });
+            if (!run.skipped.isEmpty())
+                GTEST_SKIP() << run.skipped.toStdString();
+            const int shown = setting.isEmpty() ? 2 : setting.toInt();
+            const bool refused = c.guardedFrom > 0 && std::max(shown, machines) >= c.guardedFrom;
+            const FileState after = stateOf(file);
+            EXPECT_EQ(after.uid, before.uid);
+            EXPECT_EQ(after.mode, before.mode) << std::oct << after.mode;
+            if (refused) {
+                EXPECT_EQ(run.refusals,
+                          std::vector<std::string>{
+                              refusal(QStringLiteral("f.dat"),
+                                      QStringLiteral("The file itself may not be written.\n") + qt_error_string(EACCES))
+                                  .toStdString()});
+                EXPECT_EQ(after.bytes, before.bytes);
+            } else {
+                EXPECT_EQ(run.refusals, std::vector<std::string>());
+                EXPECT_EQ(after.bytes, EncodeDataFile(Image()));
+            }
+            EXPECT_EQ(entriesOf(path(folder)), QStringList{QStringLiteral("f.dat")});
+        }
+    }
+}
+
 // Where /proc is not there (a plain chroot, a sandbox), a save finds the
 // file as it does elsewhere: over an existing file (through a new file), a
 // new name in an existing folder, and through a link naming a folder of the
@@ -1836,6 +1934,134 @@ TEST_F(SavingTest, AttributesAndAccessListsAreKept)
         ResetFileSaveHooks();
         if (!why.isEmpty())
             skipped << why;
+    }
+    if (!skipped.isEmpty())
+        GTEST_SKIP() << "not run: " << skipped.join(QStringLiteral("; ")).toStdString();
+}
+
+// Runs the program `arguments` (its name first), its output dropped, and
+// waits for it: its exit status, or -1 where it did not end by itself.
+int RunProgram(std::vector<const char *> arguments)
+{
+    arguments.push_back(nullptr);
+    const pid_t program = ::fork();
+    if (program == 0) {
+        const int nothing = ::open("/dev/null", O_WRONLY);
+        ::dup2(nothing, 1);
+        ::dup2(nothing, 2);
+        ::execvp(arguments[0], const_cast<char *const *>(arguments.data()));
+        ::_exit(127);
+    }
+    int status = 0;
+    if (program < 0 || ::waitpid(program, &status, 0) != program)
+        return -1;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// A file's extended attributes as the file system lists them, in its order:
+// each name and the length of its value.
+QByteArray ListedAttributes(const QString &path)
+{
+    QByteArray listed;
+    QByteArray names(65536, '\0');
+    const ssize_t n = ::llistxattr(encoded(path).constData(), names.data(), size_t(names.size()));
+    for (const QByteArray &name : names.left(qMax<ssize_t>(n, 0)).split('\0')) {
+        if (name.isEmpty())
+            continue;
+        const ssize_t size = ::lgetxattr(encoded(path).constData(), name.constData(), nullptr, 0);
+        listed += name + '=' + QByteArray::number(qint64(size)) + ' ';
+    }
+    return listed;
+}
+
+// The user attributes b (68 bytes), c (3,956) and a (60), given a file in
+// that order. On ext4 of 4 KB blocks and 256-byte inodes, b and a are kept
+// in the inode and c in a block of its own, and the file lists them so; given
+// by name (a, b, c), c finds no room, and "No space left on device" would
+// come whatever the space free.
+bool GiveAttributesOutOfOrder(const QString &path)
+{
+    for (const auto &[name, size] : {std::pair{"user.b", 68}, {"user.c", 3956}, {"user.a", 60}}) {
+        const QByteArray value(size, 'v');
+        if (::lsetxattr(encoded(path).constData(), name, value.constData(), size_t(value.size()), 0) != 0)
+            return false;
+    }
+    return true;
+}
+
+// The new file takes the old file's attributes in the order the old file
+// lists them, which is the order its file system keeps them in, so that
+// they fit the new file as they fit the old: on the test's disk, the order
+// in which the save gives them is compared with the listing; on a small
+// ext4 of the child's own (4 KB blocks, 256-byte inodes), a file whose
+// attributes fit only in the order they were given is saved, through a new
+// file, and keeps them all.
+TEST_F(SavingTest, AttributesAreGivenInTheOrderTheFileHoldsThem)
+{
+    makeFolder(QStringLiteral("plain"), 0755);
+    const QString file = path(QStringLiteral("plain/f.dat"));
+    writeAll(file, QByteArray(1040, 'z'));
+    QStringList skipped;
+    if (!GiveAttributesOutOfOrder(file)) {
+        skipped << QStringLiteral("the test's disk keeps no such user attributes (%1)").arg(qt_error_string(errno));
+    } else {
+        const QByteArray listed = ListedAttributes(file);
+        QByteArray given;
+        QByteArray names(65536, '\0');
+        SaveHooks().newFileStep = [&](int fd, NewFileStep step) {
+            if (step != NewFileStep::AttributeGiven)
+                return;
+            // The one name the new file lists that it did not before.
+            const ssize_t n = ::flistxattr(fd, names.data(), size_t(names.size()));
+            for (const QByteArray &name : names.left(qMax<ssize_t>(n, 0)).split('\0'))
+                if (!name.isEmpty() && !given.contains(name + '='))
+                    given +=
+                        name + '=' + QByteArray::number(qint64(::fgetxattr(fd, name.constData(), nullptr, 0))) + ' ';
+        };
+        editAndSave("MnuFileSaveAs", file);
+        ResetFileSaveHooks();
+        EXPECT_EQ(refusals(), std::vector<std::string>());
+        EXPECT_EQ(given, listed);
+        EXPECT_EQ(ListedAttributes(file), listed);
+        EXPECT_EQ(readAll(file), EncodeDataFile(Image()));
+    }
+
+    const QString image = path(QStringLiteral("ext4.img"));
+    const QString own = path(QStringLiteral("own"));
+    ASSERT_TRUE(QDir().mkpath(own));
+    if (::geteuid() != 0) {
+        skipped << QStringLiteral("only root may mount a disk image");
+    } else if (!QFile(image).open(QIODevice::WriteOnly) || !QFile::resize(image, 8 << 20) ||
+               RunProgram({"mkfs.ext4", "-q", "-F", "-b", "4096", "-I", "256", encoded(image).constData()}) != 0) {
+        skipped << QStringLiteral("no ext4 could be made here (mkfs.ext4)");
+    } else {
+        const QString saved = own + QStringLiteral("/f.dat");
+        ino_t made = 0;
+        Image().set(0x300, uint8_t(Image().at(0x300) + 1));
+        const ChildRun run = inChild(
+            false, [&] { saveAs(saved); },
+            [&]() -> QByteArray {
+                const QByteArray why = OwnMounts("/");
+                if (!why.isEmpty())
+                    return why;
+                if (RunProgram({"mount", "-o", "loop", encoded(image).constData(), encoded(own).constData()}) != 0)
+                    return "the ext4 image could not be mounted here (mount -o loop)";
+                writeAll(saved, QByteArray(1040, 'z'));
+                if (!GiveAttributesOutOfOrder(saved))
+                    return "the ext4 took no such user attributes";
+                made = stateOf(saved).inode;
+                return {};
+            },
+            [&] {
+                return (stateOf(saved).inode != made ? "a new file: " : "written into: ") + ListedAttributes(saved) +
+                       readAll(saved);
+            });
+        if (!run.skipped.isEmpty()) {
+            skipped << run.skipped;
+        } else {
+            EXPECT_EQ(run.refusals, std::vector<std::string>());
+            EXPECT_EQ(run.after, "a new file: user.b=68 user.a=60 user.c=3956 " + EncodeDataFile(Image()));
+        }
     }
     if (!skipped.isEmpty())
         GTEST_SKIP() << "not run: " << skipped.join(QStringLiteral("; ")).toStdString();
@@ -2147,7 +2373,8 @@ TEST_F(SavingTest, APathIsFoundAsTheSystemFindsIt)
         Covered,    // a file system is mounted over the working folder once the child is in it
         Outside,    // the child's root folder is put below its working folder
         NameIsGone, // the path is /proc/self/fd/N of an open file whose name is gone
-        Elsewhere   // the path is /proc/PID/root/... of a process whose own mount shows another "pub"
+        Elsewhere,  // the path is /proc/PID/root/... of a process whose own mount shows another "pub"
+        NoLinks     // the case's tree is a mount of the child's own that follows no link (nosymfollow)
     };
     struct Case {
         const char *what;
@@ -2155,8 +2382,13 @@ TEST_F(SavingTest, APathIsFoundAsTheSystemFindsIt)
         const char *saved;  // the path, from there
         int refusal;        // the system's errno, or 0 where it writes
         Condition condition = Plain;
-        bool shut = false; // needs a folder shut to the saving user
+        bool shut = false;   // needs a folder shut to the saving user
+        int guardedFrom = 0; // another user's file, refused ("Permission denied") from this fs.protected_regular on
     };
+    // The system takes a path of PATH_MAX - 1 bytes, and no longer one.
+    const QByteArray longest = QByteArray("./").repeated(2043) + "pub/f.dat";
+    const QByteArray tooLong = QByteArray("./").repeated(2043) + "pub//f.dat";
+    const int machinesGuard = MachinesFileGuard();
     const Case cases[] = {
         {"a file", ".", "pub/f.dat", 0},
         {"a new name", ".", "pub/new.dat", 0},
@@ -2178,6 +2410,15 @@ TEST_F(SavingTest, APathIsFoundAsTheSystemFindsIt)
         {"a working folder outside the root folder", "work", "f.dat", 0, Outside},
         {"an open file whose name is gone", ".", "", 0, NameIsGone},
         {"a file in another process's mount namespace", ".", "", 0, Elsewhere},
+        {"a file on a mount that follows no link", ".", "pub/f.dat", 0, NoLinks},
+        {"a link to a file on a mount that follows no link", ".", "absolute", ELOOP, NoLinks},
+        {"a link to a file not yet there on a mount that follows no link", ".", "dangling", ELOOP, NoLinks},
+        {"a path of PATH_MAX - 1 bytes", ".", longest.constData(), 0},
+        {"a path of PATH_MAX bytes", ".", tooLong.constData(), ENAMETOOLONG},
+        {"a descriptor that is not open", ".", "/proc/self/fd/987", ENOENT},
+        {"another user's file in a sticky folder all may write into", ".", "shared-all/f.dat", 0, Plain, false, 1},
+        {"another user's file in a sticky folder its group may write into", ".", "shared-group/f.dat", 0, Plain, false,
+         2},
     };
     // The tree each case starts from; the saving user's but for the shut folders.
     const auto make = [&](const QString &top) {
@@ -2206,6 +2447,26 @@ TEST_F(SavingTest, APathIsFoundAsTheSystemFindsIt)
             ASSERT_EQ(::chown(encoded(top + '/' + QLatin1String(shut)).constData(), 0, 0), 0);
             ASSERT_EQ(::chmod(encoded(top + '/' + QLatin1String(shut)).constData(), 0700), 0);
         }
+        // Root's sticky folders, one all may write into and one its group
+        // may, each holding another user's file all may write.
+        for (const auto &[shared, mode] : {std::pair{"shared-all", 01777}, {"shared-group", 01770}}) {
+            const QString folder = top + '/' + QLatin1String(shared);
+            ASSERT_TRUE(QDir().mkpath(folder));
+            ASSERT_EQ(::chown(encoded(folder).constData(), 0, kTeamGroup), 0);
+            ASSERT_EQ(::chmod(encoded(folder).constData(), mode_t(mode)), 0);
+            writeAll(folder + QStringLiteral("/f.dat"), QByteArray(3000, 'z'));
+            ASSERT_EQ(::chown(encoded(folder + QStringLiteral("/f.dat")).constData(), kOtherUser, kOtherUser), 0);
+            ASSERT_EQ(::chmod(encoded(folder + QStringLiteral("/f.dat")).constData(), 0666), 0);
+        }
+    };
+    // A user other than root is shut out of its own folders by their modes
+    // alone: "priv" and "locked" are shut once the child is in its working
+    // folder, and opened again for the test to look at and remove.
+    const auto shutOwn = [](const QString &top, mode_t mode) {
+        for (const char *shut : {"priv", "locked"})
+            if (::chmod(encoded(top + '/' + QLatin1String(shut)).constData(), mode) != 0)
+                return false;
+        return true;
     };
     // The tree as it ends, links read as their text with the tree's own path taken out.
     const auto ended = [](const QString &top) {
@@ -2219,8 +2480,10 @@ TEST_F(SavingTest, APathIsFoundAsTheSystemFindsIt)
     int number = 0;
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
-        if (c.shut && !root) {
-            skipped << QStringLiteral("%1: only root may shut a folder to the saving user").arg(QLatin1String(c.what));
+        if (c.guardedFrom && (!root || machinesGuard < 0)) {
+            skipped << QStringLiteral("%1: %2").arg(QLatin1String(c.what),
+                                                    root ? QStringLiteral("fs.protected_regular cannot be read here")
+                                                         : QStringLiteral("only root may give a file to another user"));
             continue;
         }
         const QString tops[] = {path(QStringLiteral("%1-system").arg(++number)),
@@ -2250,6 +2513,27 @@ TEST_F(SavingTest, APathIsFoundAsTheSystemFindsIt)
                     const QByteArray work = encoded(top + '/' + QLatin1String(c.workIn));
                     if (::chdir(work.constData()) != 0)
                         return "the working folder could not be entered";
+                    if (c.shut && !root && !shutOwn(top, 0))
+                        return "the user's own folders could not be shut";
+                    if (c.condition == NoLinks) {
+                        const QByteArray why = OwnMounts("/");
+                        if (!why.isEmpty())
+                            return why;
+                        mount_attr noLinks{};
+                        noLinks.attr_set = MOUNT_ATTR_NOSYMFOLLOW;
+                        if (::mount(encoded(top).constData(), encoded(top).constData(), nullptr, MS_BIND | MS_REC,
+                                    nullptr) != 0 ||
+                            ::syscall(SYS_mount_setattr, AT_FDCWD, encoded(top).constData(), AT_RECURSIVE, &noLinks,
+                                      sizeof noLinks) != 0)
+                            return "no mount that follows no link could be made here (mount_setattr, " +
+                                   qt_error_string(errno).toUtf8() + ")";
+                        // The working folder, found again on the new mount.
+                        if (::chdir(work.constData()) != 0)
+                            return "the working folder could not be entered on the new mount";
+                        const QByteArray dropped = MountsMade();
+                        if (!dropped.isEmpty())
+                            return dropped;
+                    }
                     if (c.condition == Removed && ::rmdir(work.constData()) != 0)
                         return "the working folder could not be removed";
                     if (c.condition == Covered || c.condition == Outside) {
@@ -2300,6 +2584,9 @@ TEST_F(SavingTest, APathIsFoundAsTheSystemFindsIt)
                     const ssize_t n = ::pread(openFile, held.data(), size_t(held.size()), 0);
                     return written + '|' + (n < 0 ? QByteArray("unreadable") : held.left(n));
                 });
+            if (c.shut && !root) {
+                ASSERT_TRUE(shutOwn(top, 0700));
+            }
             if (!run.skipped.isEmpty()) {
                 skipped << QStringLiteral("%1: %2").arg(QLatin1String(c.what), run.skipped);
                 break;
@@ -2313,14 +2600,16 @@ TEST_F(SavingTest, APathIsFoundAsTheSystemFindsIt)
         }
         if (outcomes[1].isEmpty())
             continue;
-        const QByteArray expected = c.refusal ? qt_error_string(c.refusal).toUtf8() : QByteArray("written");
+        // The guard on files in shared folders refuses at the machine's own setting.
+        const int refusal = c.guardedFrom ? (machinesGuard >= c.guardedFrom ? EACCES : 0) : c.refusal;
+        const QByteArray expected = refusal ? qt_error_string(refusal).toUtf8() : QByteArray("written");
         EXPECT_TRUE(outcomes[0].startsWith(expected + '|')) << outcomes[0].toStdString();
-        if (c.refusal == 0) {
+        if (refusal == 0) {
             EXPECT_EQ(outcomes[1], outcomes[0]);
         } else {
             EXPECT_EQ(refusalsShown.size(), 1u);
             for (const std::string &shown : refusalsShown)
-                EXPECT_TRUE(QString::fromStdString(shown).endsWith('\n' + qt_error_string(c.refusal))) << shown;
+                EXPECT_TRUE(QString::fromStdString(shown).endsWith('\n' + qt_error_string(refusal))) << shown;
         }
         EXPECT_EQ(ended(tops[1]), ended(tops[0]));
     }
@@ -2439,7 +2728,8 @@ TEST_F(SavingTest, ANewFileThatCannotBeMadeWholeLeavesTheOldFileWhole)
         SaveCall call;
         int error;
         Outcome outcome;
-        bool ofTwoNames = false; // saved over a file of two names, which is written into
+        bool ofTwoNames = false;  // saved over a file of two names, which is written into
+        bool ofNewLength = false; // the file already as long as the new bytes, else longer
     };
     const QString damaged = QStringLiteral("The file may be damaged: only part of it was written.\n");
     const Case cases[] = {
@@ -2459,7 +2749,10 @@ TEST_F(SavingTest, ANewFileThatCannotBeMadeWholeLeavesTheOldFileWhole)
         {SaveCall::Replace, ENOSPC, Refused},
         {SaveCall::Replace, EIO, Refused},
         {SaveCall::SyncFolder, EIO, Replaced},
+        {SaveCall::SyncFolder, EROFS, Replaced}, // the file system went read-only since the rename
         {SaveCall::WriteInPlace, ENOSPC, Refused, true},
+        {SaveCall::CutInPlace, ENOSPC, Damaged, true},
+        {SaveCall::CutInPlace, ENOSPC, InPlace, true, true}, // not cut at all
         {SaveCall::SyncInPlace, EIO, Damaged, true},
     };
     QStringList skipped;
@@ -2474,6 +2767,9 @@ TEST_F(SavingTest, ANewFileThatCannotBeMadeWholeLeavesTheOldFileWhole)
             continue;
         }
         makeFile(QStringLiteral("kept/file.dat"), 0640, root ? kUser : uid_t(-1), root ? kTeamGroup : gid_t(-1));
+        if (c.ofNewLength) {
+            ASSERT_EQ(::truncate(encoded(file).constData(), EncodeDataFile(Image()).size()), 0);
+        }
         ::lremovexattr(encoded(file).constData(), "system.posix_acl_access"); // the one its folder gave it
         if (::lsetxattr(encoded(file).constData(), "user.xdg.tags", "plum", 4, 0) != 0) {
             skipped << QStringLiteral("the test's file system keeps no user attributes");
@@ -2496,7 +2792,7 @@ TEST_F(SavingTest, ANewFileThatCannotBeMadeWholeLeavesTheOldFileWhole)
         };
         editAndSave("MnuFileSaveAs", file);
         ResetFileSaveHooks();
-        EXPECT_EQ(asked, 1);
+        EXPECT_EQ(asked, c.ofNewLength ? 0 : 1);
         const QString reason = qt_error_string(c.error);
         const FileState after = stateOf(file);
         EXPECT_EQ(entriesOf(path(QStringLiteral("kept"))), entries);
