@@ -2360,9 +2360,11 @@ pid_t HoldOtherMounts(const QString &folder, bool asOtherUser)
 // A path is found as the system's own open finds it. Each case's tree is made
 // twice; in a child process the system's open writes through the path in the
 // one, and in another the save in the other, from the same working folder, as
-// the same user (kUser where the tests run as root, to whom the folders
-// "priv" and "locked" are shut) and under the same conditions. The same file
-// takes the same bytes in both, or both are refused for the same reason.
+// the same user (kUser where the tests run as root, to whom root's folders
+// "priv" and "locked" are shut; else the user, whose own are shut by their
+// modes) and under the same conditions, the machine's own guard on files in
+// shared folders among them. The same file takes the same bytes in both, or
+// both are refused for the same reason.
 TEST_F(SavingTest, APathIsFoundAsTheSystemFindsIt)
 {
     const bool root = ::geteuid() == 0;
