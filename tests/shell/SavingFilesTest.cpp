@@ -1940,12 +1940,16 @@ TEST_F(SavingTest, AttributesAndAccessListsAreKept)
 }
 
 // Runs the program `arguments` (its name first), its output dropped, and
-// waits for it: its exit status, or -1 where it did not end by itself.
+// waits for it: its exit status, or -1 where it did not end by itself. It
+// ends with the process that runs it.
 int RunProgram(std::vector<const char *> arguments)
 {
     arguments.push_back(nullptr);
+    const pid_t parent = ::getpid();
     const pid_t program = ::fork();
     if (program == 0) {
+        if (::prctl(PR_SET_PDEATHSIG, SIGKILL) != 0 || ::getppid() != parent)
+            ::_exit(126);
         const int nothing = ::open("/dev/null", O_WRONLY);
         ::dup2(nothing, 1);
         ::dup2(nothing, 2);
