@@ -8,6 +8,7 @@
 #include "SimulatedRadio.h"
 #include "support/LinkTimeouts.h"
 #include "support/ModalInput.h"
+#include "support/SentOnce.h"
 #include "support/TestBytes.h"
 
 #include "link/ConnectForm.h"
@@ -253,6 +254,10 @@ protected:
         });
         watch->start();
     }
+
+    // The program's bytes on the line since the transcript was cleared, what
+    // it sent again after a busy machine's Retry standing once.
+    QByteArray sentOnce() const { return SentOnce(radio, machine.busyRetriesAt()); }
 
     QList<radiosim::WireFrame> requestsOf(Request r) const
     {
