@@ -8,6 +8,7 @@
 #include "SimulatedRadio.h"
 #include "support/LinkTimeouts.h"
 #include "support/ModalInput.h"
+#include "support/SentOnce.h"
 #include "support/TestBytes.h"
 
 #include "link/ConnectForm.h"
@@ -37,6 +38,7 @@
 
 #include <deque>
 #include <functional>
+#include <string>
 
 namespace kova::test {
 
@@ -155,6 +157,7 @@ protected:
             calls << QStringLiteral("setMainWindowEnabled:%1").arg(on ? "true" : "false");
         };
 
+        machine.setClock([this] { return radio.elapsedNs(); });
         SetMessageResponder([this](const MsgRequest &request) { return respond(request); });
     }
 
@@ -252,6 +255,10 @@ protected:
         watch->start();
     }
 
+    // The program's bytes on the line since the transcript was cleared, what
+    // it sent again after a busy machine's Retry standing once.
+    QByteArray sentOnce() const { return SentOnce(radio, machine.busyRetriesAt()); }
+
     QList<radiosim::WireFrame> requestsOf(Request r) const
     {
         QList<radiosim::WireFrame> found;
@@ -283,17 +290,22 @@ protected:
     // set while it runs.
     int busyRetries = 0;
     bool busyQuestion = false;
+    // Every box of the test, the busy machine's time-out questions among
+    // them; each failure of the test says it.
+    MachineLog machine;
 
 private:
     MsgAnswer respond(const MsgRequest &request)
     {
         const bool timeout = request.buttons == MsgButtons::RetryCancel;
-        if (timeout && !everyTimeoutCounts && !portMissing() && !questionOfTheTest()) {
+        const bool busy = timeout && !everyTimeoutCounts && !portMissing() && !questionOfTheTest();
+        machine.shown(request, busy);
+        if (busy) {
             busyQuestion = true;
             if (onMessage)
                 onMessage(request);
             busyQuestion = false;
-            return BusyMachinesAnswer(busyRetries);
+            return machine.answered(BusyMachinesAnswer(busyRetries));
         }
         messages.append(request);
         if (timeout)
@@ -303,11 +315,11 @@ private:
         if (!answers.empty()) {
             const MsgAnswer a = answers.front();
             answers.pop_front();
-            return a;
+            return machine.answered(a);
         }
         if (everyQuestionScripted && !timeout)
             ADD_FAILURE() << "a question the test did not expect: " << request.text.toStdString();
-        return timeout ? MsgAnswer::Cancel : MsgAnswer::Ok;
+        return machine.answered(timeout ? MsgAnswer::Cancel : MsgAnswer::Ok);
     }
 
     // The port the link opens is not there (never a busy machine's doing).
@@ -326,7 +338,24 @@ private:
         return faults.waiting == 0 && (faults.added == 0 || faults.strikes != strikesAtQuestion_);
     }
 
+    // What the machine did, for the test's failures: the boxes, the radio's
+    // faults, and after a busy machine's Retry the line as it went.
+    std::string whatTheMachineDid() const
+    {
+        const radiosim::FaultTally faults = radio.faultTally();
+        std::string s = machine.text() + " the radio's faults: " + std::to_string(faults.added) + " added, " +
+                        std::to_string(faults.waiting) + " yet to strike, struck " + std::to_string(faults.strikes) +
+                        " times.";
+        if (machine.busyRetries() > 0) {
+            const QByteArray line = radio.bytesFromPc();
+            s += " The program's " + std::to_string(line.size()) + " bytes on the line" +
+                 (line.size() > 64 ? ", the last 64: " : ": ") + line.right(64).toHex(' ').toStdString();
+        }
+        return s;
+    }
+
     int strikesAtQuestion_ = -1;
+    SayWhatTheMachineDid saysWhatTheMachineDid_{[this] { return whatTheMachineDid(); }};
 };
 
 } // namespace kova::test

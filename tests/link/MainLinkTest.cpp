@@ -252,8 +252,8 @@ TEST_F(MainLinkTest, TestWindowListsTheChannelsAndTakesTheRadioOutOfTestModeWhen
     QTest::mouseClick(form->closeButton(), Qt::LeftButton);
     ASSERT_TRUE(QTest::qWaitFor([] { return shownWindow<TestForm>() == nullptr; }, kLinkWaitMs));
     radio.waitQuiet(30, 2000);
-    EXPECT_EQ(radio.bytesFromPc(), QByteArray("\x11\x01"
-                                              "E"));
+    EXPECT_EQ(sentOnce(), QByteArray("\x11\x01"
+                                     "E"));
     EXPECT_EQ(radio.mode(), RadioMode::Idle);
     EXPECT_EQ(calls.last(), "setMainWindowEnabled:true");
     EXPECT_FALSE(shownWindow<TestForm>());

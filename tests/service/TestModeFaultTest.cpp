@@ -82,7 +82,7 @@ protected:
         }
         radio.clearTranscript();
         radio.addFault(c.fault);
-        onMessage = [this](const MsgRequest &) { sentAtQuestion = radio.bytesFromPc().size(); };
+        onMessage = [this](const MsgRequest &) { sentAtQuestion = sent().size(); };
         answers = {answer};
         c.command(form);
         ASSERT_TRUE(QTest::qWaitFor([this] { return !messages.isEmpty(); }, kLinkWaitMs))

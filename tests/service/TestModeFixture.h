@@ -135,7 +135,9 @@ protected:
         return closed;
     }
 
-    QByteArray sent() const { return radio.bytesFromPc(); }
+    // What the program sent since the transcript was cleared, a command it
+    // sent again after a busy machine's time-out question standing once.
+    QByteArray sent() const { return sentOnce(); }
 
     // The line as exchanges: each run of the program's bytes, and what the
     // radio sent after it until the program's next byte. Two frames sent

@@ -5,6 +5,7 @@
 #include "ShellFixture.h"
 #include "SimulatedRadio.h"
 #include "support/ModalInput.h"
+#include "support/SentOnce.h"
 #include "support/TestBytes.h"
 
 #include "link/CPUForm.h"
@@ -33,6 +34,7 @@ protected:
         QString error;
         ASSERT_TRUE(radio.start(dir.filePath(QStringLiteral("radio")), &error)) << error.toStdString();
         SettingsFile::setValue(QStringLiteral("Ports"), QStringLiteral("COM1"), radio.portPath());
+        machine.setClock([this] { return radio.elapsedNs(); });
     }
 
     // The radio on the line, the main window up and `command` given: returns
@@ -421,8 +423,8 @@ TEST_F(MainLinkWiringTest, TestModeDisablesTheMainWindowUntilTheTestWindowCloses
     ASSERT_TRUE(QTest::qWaitFor([] { return shownWindow<TestForm>() == nullptr; }, kLinkWaitMs));
     EXPECT_TRUE(w.isEnabled());
     radio.waitQuiet(30, 2000);
-    EXPECT_EQ(radio.bytesFromPc(), QByteArray("\x11\x01"
-                                              "E"));
+    EXPECT_EQ(SentOnce(radio, machine.busyRetriesAt()), QByteArray("\x11\x01"
+                                                                  "E"));
     EXPECT_EQ(radio.mode(), radiosim::RadioMode::Idle);
     radio.stop();
 }

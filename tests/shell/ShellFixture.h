@@ -51,7 +51,7 @@ protected:
         QFile::remove(SettingsFile::path());
         ASSERT_TRUE(dir.isValid());
         // A test not about time-outs answers the link's time-out question Retry.
-        SetMessageResponder(ScriptedAnswersRetryingTimeouts(answers, messages));
+        SetMessageResponder(ScriptedAnswersRetryingTimeouts(answers, messages, machine));
         SetFileDialogResponder([this](const FileDialogRequest &r) -> std::optional<QString> {
             fileRequests.push_back(r);
             if (files.empty()) {
@@ -180,8 +180,12 @@ protected:
     std::deque<std::optional<QString>> files;
     std::vector<FileDialogRequest> fileRequests;
     std::vector<std::string> calls;
+    // Every box of the test, the busy machine's time-out questions among
+    // them; each failure of the test says it.
+    MachineLog machine;
 
 private:
+    SayWhatTheMachineDid saysWhatTheMachineDid_{[this] { return machine.text(); }};
     void wrapHooks()
     {
         AppHooks &h = Hooks();
