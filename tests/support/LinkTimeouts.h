@@ -97,7 +97,10 @@ private:
         }
     };
 
-    static std::string Flat(QString text) { return text.replace(QLatin1String("\r\n"), QLatin1String(" / ")).toStdString(); }
+    static std::string Flat(QString text)
+    {
+        return text.replace(QLatin1String("\r\n"), QLatin1String(" / ")).toStdString();
+    }
     static const char *AnswerName(MsgAnswer a)
     {
         switch (a) {
