@@ -249,6 +249,13 @@ QByteArray HideProc()
     return MountsMade();
 }
 
+// Binds this child process to end with its parent `parent`, killed as the
+// parent ends, and checks that the parent is still there, so that a parent
+// that ended before the bond was made is caught too. A change of the child's
+// user or group undoes the bond: it is made again after each. False where it
+// could not be made. For a child process alone.
+bool EndsWith(pid_t parent) { return ::prctl(PR_SET_PDEATHSIG, SIGKILL) == 0 && ::getppid() == parent; }
+
 // Makes the test's folder `folder` this child process's root folder: bound
 // onto itself in a mount namespace of the child's own and chrooted into, as
 // a plain chroot is, without /proc. What the child writes in "/" then stays
@@ -278,7 +285,7 @@ QByteArray RootOfItsOwn(const QString &folder, uid_t user = kSaver, gid_t group 
     if (!made.isEmpty())
         return made;
     // Killed with the test: no save of its goes on after the test is gone.
-    if (::prctl(PR_SET_PDEATHSIG, SIGKILL) != 0 || ::getppid() != test)
+    if (!EndsWith(test))
         return "the child could not be bound to end with the test here (prctl)";
     return {};
 }
@@ -432,9 +439,10 @@ protected:
     // the user kUser of group kUserGroup and further group kTeamGroup. The
     // child's changes to the process (limits, the user, a mount namespace of
     // its own and what is mounted in it: what `prepare` does before the user
-    // is switched) go with it; its messages come back through a pipe.
-    // `prepare` returns why the save cannot be run, or nothing; `after` runs
-    // in the child once the save is done, to say what only the child sees.
+    // is switched) go with it; its messages come back through a pipe. It ends
+    // with the test, killed or not. `prepare` returns why the save cannot be
+    // run, or nothing; `after` runs in the child once the save is done, to
+    // say what only the child sees.
     ChildRun inChild(bool asOtherUser, const std::function<void()> &save,
                      const std::function<QByteArray()> &prepare = {}, const std::function<QByteArray()> &after = {})
     {
@@ -444,9 +452,12 @@ protected:
             ADD_FAILURE() << "no pipe";
             return run;
         }
+        const pid_t test = ::getpid();
         const pid_t child = ::fork();
         if (child == 0) {
             ::close(pipeEnds[0]);
+            if (!EndsWith(test))
+                ::_exit(1);
             QByteArray report;
             const gid_t groups[] = {kTeamGroup};
             const QByteArray notPrepared = prepare ? prepare() : QByteArray();
@@ -458,6 +469,8 @@ protected:
                 report = "skipped: the program may not switch to another user here";
             } else if (asOtherUser && ::access(encoded(dir.path()).constData(), X_OK) != 0) {
                 report = "skipped: another user cannot reach the test's folder " + encoded(dir.path());
+            } else if (!EndsWith(test)) { // once more: a switch of user undoes the bond
+                report = "skipped: the child could not be bound to end with the test here (prctl)";
             } else {
                 save();
                 report = "ran:";
@@ -2098,10 +2111,12 @@ pid_t HoldOtherMounts(const QString &folder, bool asOtherUser)
     int ready[2];
     if (::pipe2(ready, O_CLOEXEC) != 0)
         return -1;
+    const pid_t parent = ::getpid();
     const pid_t holder = ::fork();
     if (holder == 0) {
         ::close(ready[0]);
-        ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+        if (!EndsWith(parent))
+            ::_exit(1);
         const QString file = folder + QStringLiteral("/f.dat");
         if (!OwnMounts("/").isEmpty() ||
             ::mount("tmpfs", encoded(folder).constData(), "tmpfs", 0, "size=64k,mode=0777") != 0)
@@ -2111,9 +2126,9 @@ pid_t HoldOtherMounts(const QString &folder, bool asOtherUser)
             ::chmod(encoded(file).constData(), 0666) != 0)
             ::_exit(1);
         // It ends with its parent, also where the user switch clears that.
-        if (asOtherUser && (::setgroups(0, nullptr) != 0 || ::setresgid(kUserGroup, kUserGroup, kUserGroup) != 0 ||
-                            ::setresuid(kUser, kUser, kUser) != 0 || ::prctl(PR_SET_DUMPABLE, 1) != 0 ||
-                            ::prctl(PR_SET_PDEATHSIG, SIGKILL) != 0))
+        if (asOtherUser &&
+            (::setgroups(0, nullptr) != 0 || ::setresgid(kUserGroup, kUserGroup, kUserGroup) != 0 ||
+             ::setresuid(kUser, kUser, kUser) != 0 || ::prctl(PR_SET_DUMPABLE, 1) != 0 || !EndsWith(parent)))
             ::_exit(1);
         if (::write(ready[1], "R", 1) != 1)
             ::_exit(1);
@@ -2370,11 +2385,12 @@ TEST_F(SavingTest, FoldersSwappedDuringASaveChangeNoFileElsewhere)
         // The other user's exchanges, in a few processes at once, until the
         // saves are done (at most a minute).
         std::vector<pid_t> swappers;
+        const pid_t test = ::getpid();
         for (int i = 0; i < kSwappers; ++i) {
             const pid_t swapper = ::fork();
             if (swapper == 0) {
                 if (::setgroups(0, nullptr) != 0 || ::setresgid(kOtherUser, kOtherUser, kOtherUser) != 0 ||
-                    ::setresuid(kOtherUser, kOtherUser, kOtherUser) != 0 || ::prctl(PR_SET_PDEATHSIG, SIGKILL) != 0)
+                    ::setresuid(kOtherUser, kOtherUser, kOtherUser) != 0 || !EndsWith(test))
                     ::_exit(3);
                 const time_t end = ::time(nullptr) + 60;
                 while (::time(nullptr) < end)
