@@ -10,7 +10,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <climits>
-#include <ctime>
+#include <cstdio>
 #include <fcntl.h>
 #include <grp.h>
 #include <linux/capability.h>
@@ -290,6 +290,82 @@ QByteArray RootOfItsOwn(const QString &folder, uid_t user = kSaver, gid_t group 
     return {};
 }
 
+// The other user's exchanges of two names (renameat2, RENAME_EXCHANGE), as
+// fast as a few processes at once make them, from the making of this until
+// stop(). Each process ends with the test, killed or not.
+class OtherUsersExchanges {
+public:
+    OtherUsersExchanges(const QByteArray &one, const QByteArray &other)
+    {
+        int stopEnds[2], countEnds[2];
+        if (::pipe2(stopEnds, O_CLOEXEC) != 0)
+            return;
+        if (::pipe2(countEnds, O_CLOEXEC) != 0) {
+            ::close(stopEnds[0]);
+            ::close(stopEnds[1]);
+            return;
+        }
+        const pid_t test = ::getpid();
+        for (int i = 0; i < kProcesses; ++i) {
+            const pid_t process = ::fork();
+            if (process == 0) {
+                ::close(stopEnds[1]);
+                ::close(countEnds[0]);
+                long long made = -1;
+                if (::setgroups(0, nullptr) == 0 && ::setresgid(kOtherUser, kOtherUser, kOtherUser) == 0 &&
+                    ::setresuid(kOtherUser, kOtherUser, kOtherUser) == 0 && EndsWith(test)) {
+                    made = 0;
+                    // Until the test closes its end of the pipe.
+                    for (pollfd stop{stopEnds[0], POLLIN, 0}; ::poll(&stop, 1, 0) == 0;)
+                        for (int n = 0; n < 100; ++n)
+                            made += ::renameat2(AT_FDCWD, one.constData(), AT_FDCWD, other.constData(),
+                                                RENAME_EXCHANGE) == 0;
+                }
+                ::_exit(::write(countEnds[1], &made, sizeof made) == sizeof made ? 0 : 1);
+            }
+            if (process > 0)
+                processes_.push_back(process);
+        }
+        ::close(stopEnds[0]);
+        ::close(countEnds[1]);
+        stop_ = stopEnds[1];
+        counts_ = countEnds[0];
+    }
+    ~OtherUsersExchanges() { stop(); }
+    OtherUsersExchanges(const OtherUsersExchanges &) = delete;
+    OtherUsersExchanges &operator=(const OtherUsersExchanges &) = delete;
+
+    // Ends the exchanges: how many were made, or -1 where a process could
+    // not be had or could not become the other user.
+    long long stop()
+    {
+        if (stop_ < 0)
+            return made_;
+        ::close(stop_);
+        stop_ = -1;
+        made_ = 0;
+        long long count = 0;
+        int counted = 0;
+        while (::read(counts_, &count, sizeof count) == sizeof count && count >= 0) {
+            made_ += count;
+            ++counted;
+        }
+        ::close(counts_);
+        for (const pid_t process : processes_)
+            ::waitpid(process, nullptr, 0);
+        if (counted != kProcesses)
+            made_ = -1;
+        return made_;
+    }
+
+private:
+    static constexpr int kProcesses = 3;
+    std::vector<pid_t> processes_;
+    int stop_ = -1;   // closed to end the exchanges
+    int counts_ = -1; // each process's count comes back through it
+    long long made_ = -1;
+};
+
 // One entry of an access list: its tag (0x01 the owner, 0x02 a user, 0x04
 // the owning group, 0x10 the mask, 0x20 others), its rights (4 read, 2
 // write, 1 run) and the user it names, if any.
@@ -442,7 +518,8 @@ protected:
     // is switched) go with it; its messages come back through a pipe. It ends
     // with the test, killed or not. `prepare` returns why the save cannot be
     // run, or nothing; `after` runs in the child once the save is done, to
-    // say what only the child sees.
+    // say what only the child sees. The test waits for the child's word many
+    // seconds, and as long again after each stillSaving() of a long `save`.
     ChildRun inChild(bool asOtherUser, const std::function<void()> &save,
                      const std::function<QByteArray()> &prepare = {}, const std::function<QByteArray()> &after = {})
     {
@@ -458,6 +535,7 @@ protected:
             ::close(pipeEnds[0]);
             if (!EndsWith(test))
                 ::_exit(1);
+            toTheTest_ = pipeEnds[1];
             QByteArray report;
             const gid_t groups[] = {kTeamGroup};
             const QByteArray notPrepared = prepare ? prepare() : QByteArray();
@@ -496,7 +574,7 @@ protected:
         for (;;) {
             pollfd ready{pipeEnds[0], POLLIN, 0};
             if (::poll(&ready, 1, 30000) <= 0) {
-                ADD_FAILURE() << "the child's save did not end";
+                ADD_FAILURE() << "the child's save did not end: no word from it in 30 s";
                 ::kill(child, SIGKILL);
                 break;
             }
@@ -510,6 +588,8 @@ protected:
         int status = 0;
         ::waitpid(child, &status, 0);
         EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the child process failed: " << status;
+        while (report.startsWith(kStillSaving))
+            report.remove(0, 1);
         if (report.startsWith("ran:")) {
             const qsizetype end = report.indexOf('\x1f');
             run.after = report.mid(end + 1);
@@ -575,6 +655,14 @@ protected:
         return {};
     }
 
+    // In the child of inChild: tells the test that its long save is still
+    // going, so that the test's wait for the child's word starts again.
+    void stillSaving() const
+    {
+        if (::write(toTheTest_, &kStillSaving, 1) != 1)
+            ::_exit(1);
+    }
+
     // The refusals the save showed (the overwrite warning of Save aside).
     std::vector<std::string> refusals() const
     {
@@ -584,6 +672,64 @@ protected:
                 shown.push_back(m.text.toStdString());
         return shown;
     }
+
+    // What saves made while the other user swapped names under them.
+    struct Race {
+        ChildRun run;
+        int saves = 0;           // the saves made
+        int saved = 0;           // of them, those taken without a refusal
+        int met = 0;             // of them, those that met an exchange where the case looks for one
+        long long exchanges = 0; // the other user's, or -1 where that user could not be had
+    };
+
+    // Edits, each saved by Save As onto `file` in a child process (see
+    // inChild, with `prepare`), while the other user exchanges the names `one`
+    // and `other` as fast as it can, from before the first save until after
+    // the last. `met`, asked in the child after each save, says whether that
+    // save met an exchange where the case looks for one. kRaceSaves saves,
+    // and more until kRaceEnough went through and as many met an exchange
+    // (a busy machine's exchanges may come seldom where they are looked for),
+    // but never more than ten times as many.
+    Race race(const QString &file, bool asOtherUser, const QByteArray &one, const QByteArray &other,
+              const std::function<bool()> &met, const std::function<QByteArray()> &prepare = {})
+    {
+        Race race;
+        OtherUsersExchanges exchanges(one, other);
+        race.run = inChild(
+            asOtherUser,
+            [&] {
+                while (race.saves < kRaceSaves ||
+                       ((race.saved < kRaceEnough || race.met < kRaceEnough) && race.saves < 10 * kRaceSaves)) {
+                    Image().set(0x300, uint8_t(Image().at(0x300) + 1));
+                    messages.clear();
+                    saveAs(file);
+                    ++race.saves;
+                    race.saved += refusals().empty();
+                    race.met += met();
+                    stillSaving();
+                }
+            },
+            prepare,
+            [&] {
+                return QByteArray::number(race.saves) + ' ' + QByteArray::number(race.saved) + ' ' +
+                       QByteArray::number(race.met);
+            });
+        race.exchanges = exchanges.stop();
+        const QList<QByteArray> counts = race.run.after.split(' ');
+        if (counts.size() == 3) {
+            race.saves = counts[0].toInt();
+            race.saved = counts[1].toInt();
+            race.met = counts[2].toInt();
+        }
+        return race;
+    }
+
+    static constexpr int kRaceSaves = 300;
+    static constexpr int kRaceEnough = 10;
+
+private:
+    static constexpr char kStillSaving = '\x06';
+    int toTheTest_ = -1; // in the child of inChild: the pipe its word goes through
 };
 
 // The file a path names through its links is the one the system finds:
@@ -2345,11 +2491,16 @@ TEST_F(SavingTest, APathIsFoundAsTheSystemFindsIt)
 
 // No one who swaps the folders of the path while a save runs makes it change
 // a file elsewhere. Another user owns the folder "their" on the path, and
-// exchanges its folder "x" (holding its own file open to all) with its link
-// to the folder "y", which it may not write, as fast as it can, while the
-// save runs many times over their/x/f.dat: y/f.dat keeps its owner and its
-// mode every time (its bytes may be the document's, as the system's own
-// open would leave them), and no new file is left behind.
+// exchanges its folder "x", which all may write into, with its link to the
+// folder "y" as fast as it can, while the save runs many times over
+// their/x/f.dat, a file the saver may replace (another user's where root
+// saves, the user's own where a user saves). y/f.dat, of two names, is
+// written into where the save finds it there: it stays one file under both
+// names, with its owner and mode (its bytes may be the document's, as the
+// system's own open would leave them), and no new file is left in either
+// folder. A save that named the folders of the path again after it found
+// them would now and then put the new file made in x in the place of
+// y/f.dat.
 TEST_F(SavingTest, FoldersSwappedDuringASaveChangeNoFileElsewhere)
 {
     if (::geteuid() != 0)
@@ -2358,67 +2509,50 @@ TEST_F(SavingTest, FoldersSwappedDuringASaveChangeNoFileElsewhere)
     struct Case {
         const char *what;
         bool asOtherUser; // kUser saves, else root
-        uid_t owner;      // of y and y/f.dat
+        uid_t inX;        // the owner of x/f.dat
+        mode_t inXMode;
+        uid_t owner; // of y and y/f.dat
         mode_t folderMode;
         mode_t fileMode;
     };
     const Case cases[] = {
-        {"root saves; y and its file root's", false, 0, 0755, 0644},
-        {"a user saves; y and its file the user's, private", true, kUser, 0700, 0600},
+        {"root saves another user's file; y and its file root's", false, kOtherUser, 0666, 0, 0755, 0644},
+        {"a user saves its own file in another user's folder; y and its file the user's, private", true, kUser, 0644,
+         kUser, 0700, 0600},
     };
-    constexpr int kSaves = 1000;
-    constexpr int kSwappers = 3;
     int number = 0;
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
         const QString top = QString::number(++number);
         makeFolder(top + QStringLiteral("/their"), 0755, kOtherUser, kOtherUser);
         makeFolder(top + QStringLiteral("/their/x"), 0777, kOtherUser, kOtherUser);
-        makeFile(top + QStringLiteral("/their/x/f.dat"), 0666, kOtherUser, kOtherUser);
+        makeFile(top + QStringLiteral("/their/x/f.dat"), c.inXMode, c.inX, c.inX);
         makeFolder(top + QStringLiteral("/y"), c.folderMode, c.owner, c.owner);
         makeFile(top + QStringLiteral("/y/f.dat"), c.fileMode, c.owner, c.owner);
+        const QString file = path(top + QStringLiteral("/y/f.dat"));
+        const QString secondName = path(top + QStringLiteral("/y/second.dat"));
+        ASSERT_EQ(::link(encoded(file).constData(), encoded(secondName).constData()), 0);
         const QByteArray x = encoded(path(top + QStringLiteral("/their/x")));
         const QByteArray xl = encoded(path(top + QStringLiteral("/their/xl")));
         ASSERT_EQ(::symlink(encoded(path(top + QStringLiteral("/y"))).constData(), xl.constData()), 0);
         ASSERT_EQ(::lchown(xl.constData(), kOtherUser, kOtherUser), 0);
+        const ino_t inode = stateOf(file).inode;
 
-        // The other user's exchanges, in a few processes at once, until the
-        // saves are done (at most a minute).
-        std::vector<pid_t> swappers;
-        const pid_t test = ::getpid();
-        for (int i = 0; i < kSwappers; ++i) {
-            const pid_t swapper = ::fork();
-            if (swapper == 0) {
-                if (::setgroups(0, nullptr) != 0 || ::setresgid(kOtherUser, kOtherUser, kOtherUser) != 0 ||
-                    ::setresuid(kOtherUser, kOtherUser, kOtherUser) != 0 || !EndsWith(test))
-                    ::_exit(3);
-                const time_t end = ::time(nullptr) + 60;
-                while (::time(nullptr) < end)
-                    for (int n = 0; n < 1000; ++n)
-                        ::syscall(SYS_renameat2, AT_FDCWD, x.constData(), AT_FDCWD, xl.constData(), 2 /* exchange */);
-                ::_exit(0);
-            }
-            ASSERT_GT(swapper, 0);
-            swappers.push_back(swapper);
-        }
-        const QString saved = path(top + QStringLiteral("/their/x/f.dat"));
-        const ChildRun run = inChild(c.asOtherUser, [&] {
-            for (int i = 0; i < kSaves; ++i) {
-                Image().set(0x300, uint8_t(Image().at(0x300) + 1));
-                saveAs(saved);
-            }
-        });
-        for (const pid_t swapper : swappers) {
-            ::kill(swapper, SIGKILL);
-            ::waitpid(swapper, nullptr, 0);
-        }
-        if (!run.skipped.isEmpty())
-            GTEST_SKIP() << run.skipped.toStdString();
-        const FileState after = stateOf(path(top + QStringLiteral("/y/f.dat")));
+        // A save met the exchange where its bytes went to y.
+        const Race raced = race(path(top + QStringLiteral("/their/x/f.dat")), c.asOtherUser, x, xl,
+                                [&] { return refusals().empty() && readAll(file) == EncodeDataFile(Image()); });
+        if (!raced.run.skipped.isEmpty())
+            GTEST_SKIP() << raced.run.skipped.toStdString();
+        EXPECT_GT(raced.exchanges, 0) << "the other user's exchanges did not run";
+        EXPECT_GE(raced.saved, raced.saves / 2) << "saves that went through, of " << raced.saves;
+        EXPECT_GE(raced.met, kRaceEnough) << "saves whose bytes went to y, of " << raced.saves;
+        const FileState after = stateOf(file);
+        EXPECT_EQ(after.inode, inode) << "y/f.dat was replaced";
+        EXPECT_EQ(stateOf(secondName).inode, inode);
         EXPECT_EQ(after.uid, c.owner);
         EXPECT_EQ(after.gid, gid_t(c.owner));
         EXPECT_EQ(after.mode, c.fileMode) << std::oct << after.mode;
-        EXPECT_EQ(entriesOf(path(top + QStringLiteral("/y"))).join(' '), QStringLiteral("f.dat"));
+        EXPECT_EQ(entriesOf(path(top + QStringLiteral("/y"))).join(' '), QStringLiteral("f.dat second.dat"));
         struct stat st {};
         const QString realX =
             ::lstat(x.constData(), &st) == 0 && S_ISDIR(st.st_mode) ? QString::fromUtf8(x) : QString::fromUtf8(xl);
