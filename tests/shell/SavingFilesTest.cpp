@@ -2560,6 +2560,102 @@ TEST_F(SavingTest, FoldersSwappedDuringASaveChangeNoFileElsewhere)
     }
 }
 
+// No one who swaps what the file's name holds while a save runs makes the
+// save wait or write a file elsewhere. In a folder of theirs, another user
+// exchanges their file of two names, which root's save writes into, as fast
+// as it can with
+// - a named pipe of theirs that no one reads: no save waits for a reader,
+//   every one ends;
+// - a third user's link to root's file of two names, the folder sticky and
+//   all may write into it, with the system's guard on links in such folders
+//   shown on: the link is never followed, root's file never written.
+// A save that meets the pipe or the link is refused, also one that meets it
+// only as it opens the name it has just looked at; the others write into
+// the file, which keeps its owner, mode and inode.
+TEST_F(SavingTest, ANameSwappedDuringASaveIsNeitherWaitedOnNorFollowed)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "only root may give files to other users: not run";
+    ASSERT_EQ(::chmod(encoded(dir.path()).constData(), 0755), 0);
+    makeFolder(QStringLiteral("mine"), 0755);
+    makeFile(QStringLiteral("mine/root.dat"), 0644);
+    const QString roots = path(QStringLiteral("mine/root.dat"));
+    ASSERT_EQ(::link(encoded(roots).constData(), encoded(path(QStringLiteral("mine/second.dat"))).constData()), 0);
+    const FileState rootsBefore = stateOf(roots);
+    struct Case {
+        const char *what;
+        const char *folder; // the other user's
+        mode_t folderMode;
+        bool pipe; // else the link to root's file
+    };
+    const Case cases[] = {
+        {"a named pipe of the other user's that no one reads", "their", 0755, true},
+        {"a third user's link to root's file in a sticky folder, the guard shown on", "shared", 01777, false},
+    };
+    QStringList skipped;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString folder = QLatin1String(c.folder);
+        // The file is the folder owner's, whom the system's guard on other
+        // users' files in shared folders lets root open it for.
+        makeFolder(folder, c.folderMode, kOtherUser, kOtherUser);
+        makeFile(folder + QStringLiteral("/f.dat"), 0666, kOtherUser, kOtherUser);
+        const QString file = path(folder + QStringLiteral("/f.dat"));
+        const QByteArray swapped = encoded(path(folder + QStringLiteral("/swapped")));
+        ASSERT_EQ(::link(encoded(file).constData(), encoded(path(folder + QStringLiteral("/second.dat"))).constData()),
+                  0);
+        ASSERT_EQ(c.pipe ? ::mkfifo(swapped.constData(), 0600)
+                         : ::symlink(encoded(roots).constData(), swapped.constData()),
+                  0);
+        ASSERT_EQ(::lchown(swapped.constData(), c.pipe ? kOtherUser : kUser, c.pipe ? kOtherUser : kUserGroup), 0);
+        if (c.pipe) {
+            ASSERT_EQ(::chmod(swapped.constData(), 0666), 0);
+        }
+        const ino_t inode = stateOf(file).inode;
+
+        // A save met the exchange between its look at the name and its open
+        // where it was refused, but not as its look at a pipe or a link
+        // refuses it.
+        const std::string looked = refusal(QStringLiteral("f.dat"), c.pipe ? QStringLiteral("It is not a regular file.")
+                                                                           : qt_error_string(EACCES))
+                                       .toStdString();
+        const Race raced = race(
+            file, false, encoded(file), swapped,
+            [&] {
+                const std::vector<std::string> shown = refusals();
+                return !shown.empty() && shown != std::vector<std::string>{looked};
+            },
+            [&] { return c.pipe ? QByteArray() : ShowTheLinkGuard("1"); });
+        if (!raced.run.skipped.isEmpty()) {
+            skipped << QStringLiteral("%1: %2").arg(QLatin1String(c.what), raced.run.skipped);
+            continue;
+        }
+        EXPECT_GT(raced.exchanges, 0) << "the other user's exchanges did not run";
+        EXPECT_GE(raced.saved, kRaceEnough) << "saves that went through, of " << raced.saves;
+        EXPECT_GE(raced.met, kRaceEnough)
+            << "saves that met the exchange between their look and their open, of " << raced.saves;
+        // The file, under whichever name it now has.
+        struct stat st {};
+        const QString now =
+            ::lstat(encoded(file).constData(), &st) == 0 && S_ISREG(st.st_mode) ? file : QFile::decodeName(swapped);
+        const FileState after = stateOf(now);
+        EXPECT_EQ(after.inode, inode);
+        EXPECT_EQ(after.uid, kOtherUser);
+        EXPECT_EQ(after.mode, mode_t(0666)) << std::oct << after.mode;
+        EXPECT_EQ(QDir(path(folder))
+                      .entryList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot)
+                      .join(' '),
+                  QStringLiteral("f.dat second.dat swapped"));
+        const FileState rootsAfter = stateOf(roots);
+        EXPECT_EQ(rootsAfter.bytes, rootsBefore.bytes) << "root's file was written";
+        EXPECT_EQ(rootsAfter.inode, rootsBefore.inode);
+        EXPECT_EQ(rootsAfter.uid, rootsBefore.uid);
+        EXPECT_EQ(rootsAfter.mode, rootsBefore.mode) << std::oct << rootsAfter.mode;
+    }
+    if (!skipped.isEmpty())
+        GTEST_SKIP() << "not run: " << skipped.join(QStringLiteral("; ")).toStdString();
+}
+
 // A new file that cannot be made whole, at any of its steps, for a full
 // disk, a quota or a failing device, leaves the old file whole and nothing
 // beside it: the save fails with the system's reason. Only the system's
