@@ -2048,14 +2048,28 @@ TEST_F(SavingTest, AWriteStoppedPartWaySaysWhatItLeft)
 {
     ASSERT_EQ(::chmod(encoded(dir.path()).constData(), 0755), 0);
     const bool root = ::geteuid() == 0;
+    // A folder that takes no new file from a saver that may not override
+    // modes ("Permission denied"), holding the saver's own file. Root's is
+    // 0555 on the disk, which root alone removes whatever happens to the
+    // test; a user other than root has its own at 0555 on a small file
+    // system of the child's own, which goes with the child, killed or not.
     makeFolder(QStringLiteral("locked"), 0755);
-    makeFile(QStringLiteral("locked/root.dat"), 0644);
-    // A folder that takes no new file from a root that may not override
-    // modes ("Permission denied"); 0555 on the disk, which root alone
-    // removes whatever happens to the test.
+    const QString locked = path(QStringLiteral("locked"));
+    const QString own = path(QStringLiteral("locked/own.dat"));
     if (root) {
+        makeFile(QStringLiteral("locked/own.dat"), 0644);
         ASSERT_NO_FATAL_FAILURE(setModeAndOwner(QStringLiteral("locked"), 0555, uid_t(-1), gid_t(-1)));
     }
+    const auto lockedOfItsOwn = [&]() -> QByteArray {
+        const QByteArray why = MountSmallFileSystem(locked, "size=64k,mode=0755");
+        if (!why.isEmpty())
+            return why;
+        QFile file(own);
+        if (!file.open(QIODevice::WriteOnly) || file.write(QByteArray(3000, 'z')) != 3000 || !file.flush() ||
+            ::chmod(encoded(own).constData(), 0644) != 0 || ::chmod(encoded(locked).constData(), 0555) != 0)
+            return "the folder and its file could not be made on the child's own file system";
+        return {};
+    };
     makeFolder(QStringLiteral("roots"), 0755); // root's where the tests run as root
     makeFile(QStringLiteral("roots/open.dat"), 0666);
     makeFile(QStringLiteral("whole.dat"), 0644);
@@ -2072,11 +2086,11 @@ TEST_F(SavingTest, AWriteStoppedPartWaySaysWhatItLeft)
         rlim_t limit = kLimit; // the bytes a file may take
     };
     const Case cases[] = {
-        {"root, a folder that takes no new file", "locked/root.dat", false, false, true,
-         refusal(QStringLiteral("root.dat"),
+        {"the saver, a folder that takes no new file", "locked/own.dat", false, false, true,
+         refusal(QStringLiteral("own.dat"),
                  QStringLiteral("The file may be damaged: only part of it was written.\n") + tooLarge)},
-        {"root, a folder that takes no new file, not one byte written", "locked/root.dat", false, false, false,
-         refusal(QStringLiteral("root.dat"), tooLarge), 0},
+        {"the saver, a folder that takes no new file, not one byte written", "locked/own.dat", false, false, false,
+         refusal(QStringLiteral("own.dat"), tooLarge), 0},
         {"another user, root's folder", "roots/open.dat", true, true, true,
          QStringLiteral("无法保存文件: open.dat\n文件可能已损坏: 只写入了一部分。\n") + tooLarge},
         {"a new file beside the old", "whole.dat", false, false, false, refusal(QStringLiteral("whole.dat"), tooLarge)},
@@ -2084,17 +2098,16 @@ TEST_F(SavingTest, AWriteStoppedPartWaySaysWhatItLeft)
     QStringList skipped;
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
-        if (c.file == std::string("locked/root.dat") && !root) {
-            skipped << QStringLiteral("a folder that takes no new file is made only for root here");
-            continue;
-        }
         const QString file = path(QLatin1String(c.file));
         const QString folder = QFileInfo(file).path();
-        const FileState before = stateOf(file);
-        const QStringList entries = entriesOf(folder);
+        const bool ofItsOwn = !root && file == own;
         Image().set(0x300, uint8_t(Image().at(0x300) + 1));
         const QByteArray bytes = EncodeDataFile(Image());
 
+        // The file and its folder as the child sees them, before the save and
+        // after it.
+        FileState before;
+        QStringList entries;
         const ChildRun run = inChild(
             c.asOtherUser,
             [&] {
@@ -2105,19 +2118,33 @@ TEST_F(SavingTest, AWriteStoppedPartWaySaysWhatItLeft)
                     return;
                 saveAs(file);
             },
-            MayNotOverridePermissions);
+            [&]() -> QByteArray {
+                const QByteArray why = ofItsOwn ? lockedOfItsOwn() : QByteArray();
+                if (!why.isEmpty())
+                    return why;
+                before = stateOf(file);
+                entries = entriesOf(folder);
+                return MayNotOverridePermissions();
+            },
+            [&]() -> QByteArray {
+                const FileState after = stateOf(file);
+                const QByteArray left =
+                    c.damaged ? bytes.left(qsizetype(c.limit)) + before.bytes.mid(qsizetype(c.limit)) : before.bytes;
+                return QByteArray(after.bytes == left ? "bytes as said" : "other bytes") +
+                       (after.mode == before.mode ? ", mode kept" : ", mode changed") +
+                       (after.uid == before.uid ? ", owner kept" : ", owner changed") +
+                       (after.inode == before.inode ? ", inode kept" : ", inode changed") +
+                       (entriesOf(folder) == entries ? ", names kept" : ", names changed");
+            });
         if (!run.skipped.isEmpty()) {
             skipped << run.skipped;
             continue;
         }
         EXPECT_EQ(run.refusals, std::vector<std::string>{c.message.toStdString()});
-        const FileState after = stateOf(file);
-        EXPECT_EQ(after.bytes,
-                  c.damaged ? bytes.left(qsizetype(c.limit)) + before.bytes.mid(qsizetype(c.limit)) : before.bytes);
-        EXPECT_EQ(after.mode, before.mode);
-        EXPECT_EQ(after.uid, before.uid);
-        EXPECT_EQ(after.inode, before.inode);
-        EXPECT_EQ(entriesOf(folder), entries);
+        EXPECT_EQ(run.after, "bytes as said, mode kept, owner kept, inode kept, names kept");
+        if (ofItsOwn) {
+            EXPECT_EQ(entriesOf(locked), QStringList()); // the file system went with the child
+        }
     }
     if (!skipped.isEmpty())
         GTEST_SKIP() << "not run: " << skipped.join(QStringLiteral("; ")).toStdString();
