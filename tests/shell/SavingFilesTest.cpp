@@ -10,7 +10,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <climits>
-#include <ctime>
+#include <cstdio>
 #include <fcntl.h>
 #include <grp.h>
 #include <linux/capability.h>
@@ -269,6 +269,13 @@ QByteArray HideProc()
     return MountsMade();
 }
 
+// Binds this child process to end with its parent `parent`, killed as the
+// parent ends, and checks that the parent is still there, so that a parent
+// that ended before the bond was made is caught too. A change of the child's
+// user or group undoes the bond: it is made again after each. False where it
+// could not be made. For a child process alone.
+bool EndsWith(pid_t parent) { return ::prctl(PR_SET_PDEATHSIG, SIGKILL) == 0 && ::getppid() == parent; }
+
 // Makes the test's folder `folder` this child process's root folder: bound
 // onto itself in a mount namespace of the child's own and chrooted into, as
 // a plain chroot is, without /proc. What the child writes in "/" then stays
@@ -298,10 +305,86 @@ QByteArray RootOfItsOwn(const QString &folder, uid_t user = kSaver, gid_t group 
     if (!made.isEmpty())
         return made;
     // Killed with the test: no save of its goes on after the test is gone.
-    if (::prctl(PR_SET_PDEATHSIG, SIGKILL) != 0 || ::getppid() != test)
+    if (!EndsWith(test))
         return "the child could not be bound to end with the test here (prctl)";
     return {};
 }
+
+// The other user's exchanges of two names (renameat2, RENAME_EXCHANGE), as
+// fast as a few processes at once make them, from the making of this until
+// stop(). Each process ends with the test, killed or not.
+class OtherUsersExchanges {
+public:
+    OtherUsersExchanges(const QByteArray &one, const QByteArray &other)
+    {
+        int stopEnds[2], countEnds[2];
+        if (::pipe2(stopEnds, O_CLOEXEC) != 0)
+            return;
+        if (::pipe2(countEnds, O_CLOEXEC) != 0) {
+            ::close(stopEnds[0]);
+            ::close(stopEnds[1]);
+            return;
+        }
+        const pid_t test = ::getpid();
+        for (int i = 0; i < kProcesses; ++i) {
+            const pid_t process = ::fork();
+            if (process == 0) {
+                ::close(stopEnds[1]);
+                ::close(countEnds[0]);
+                long long made = -1;
+                if (::setgroups(0, nullptr) == 0 && ::setresgid(kOtherUser, kOtherUser, kOtherUser) == 0 &&
+                    ::setresuid(kOtherUser, kOtherUser, kOtherUser) == 0 && EndsWith(test)) {
+                    made = 0;
+                    // Until the test closes its end of the pipe.
+                    for (pollfd stop{stopEnds[0], POLLIN, 0}; ::poll(&stop, 1, 0) == 0;)
+                        for (int n = 0; n < 100; ++n)
+                            made += ::renameat2(AT_FDCWD, one.constData(), AT_FDCWD, other.constData(),
+                                                RENAME_EXCHANGE) == 0;
+                }
+                ::_exit(::write(countEnds[1], &made, sizeof made) == sizeof made ? 0 : 1);
+            }
+            if (process > 0)
+                processes_.push_back(process);
+        }
+        ::close(stopEnds[0]);
+        ::close(countEnds[1]);
+        stop_ = stopEnds[1];
+        counts_ = countEnds[0];
+    }
+    ~OtherUsersExchanges() { stop(); }
+    OtherUsersExchanges(const OtherUsersExchanges &) = delete;
+    OtherUsersExchanges &operator=(const OtherUsersExchanges &) = delete;
+
+    // Ends the exchanges: how many were made, or -1 where a process could
+    // not be had or could not become the other user.
+    long long stop()
+    {
+        if (stop_ < 0)
+            return made_;
+        ::close(stop_);
+        stop_ = -1;
+        made_ = 0;
+        long long count = 0;
+        int counted = 0;
+        while (::read(counts_, &count, sizeof count) == sizeof count && count >= 0) {
+            made_ += count;
+            ++counted;
+        }
+        ::close(counts_);
+        for (const pid_t process : processes_)
+            ::waitpid(process, nullptr, 0);
+        if (counted != kProcesses)
+            made_ = -1;
+        return made_;
+    }
+
+private:
+    static constexpr int kProcesses = 3;
+    std::vector<pid_t> processes_;
+    int stop_ = -1;   // closed to end the exchanges
+    int counts_ = -1; // each process's count comes back through it
+    long long made_ = -1;
+};
 
 // One entry of an access list: its tag (0x01 the owner, 0x02 a user, 0x04
 // the owning group, 0x10 the mask, 0x20 others), its rights (4 read, 2
@@ -452,9 +535,11 @@ protected:
     // the user kUser of group kUserGroup and further group kTeamGroup. The
     // child's changes to the process (limits, the user, a mount namespace of
     // its own and what is mounted in it: what `prepare` does before the user
-    // is switched) go with it; its messages come back through a pipe.
-    // `prepare` returns why the save cannot be run, or nothing; `after` runs
-    // in the child once the save is done, to say what only the child sees.
+    // is switched) go with it; its messages come back through a pipe. It ends
+    // with the test, killed or not. `prepare` returns why the save cannot be
+    // run, or nothing; `after` runs in the child once the save is done, to
+    // say what only the child sees. The test waits for the child's word many
+    // seconds, and as long again after each stillSaving() of a long `save`.
     ChildRun inChild(bool asOtherUser, const std::function<void()> &save,
                      const std::function<QByteArray()> &prepare = {}, const std::function<QByteArray()> &after = {})
     {
@@ -464,9 +549,13 @@ protected:
             ADD_FAILURE() << "no pipe";
             return run;
         }
+        const pid_t test = ::getpid();
         const pid_t child = ::fork();
         if (child == 0) {
             ::close(pipeEnds[0]);
+            if (!EndsWith(test))
+                ::_exit(1);
+            toTheTest_ = pipeEnds[1];
             QByteArray report;
             const gid_t groups[] = {kTeamGroup};
             const QByteArray notPrepared = prepare ? prepare() : QByteArray();
@@ -478,6 +567,8 @@ protected:
                 report = "skipped: the program may not switch to another user here";
             } else if (asOtherUser && ::access(encoded(dir.path()).constData(), X_OK) != 0) {
                 report = "skipped: another user cannot reach the test's folder " + encoded(dir.path());
+            } else if (!EndsWith(test)) { // once more: a switch of user undoes the bond
+                report = "skipped: the child could not be bound to end with the test here (prctl)";
             } else {
                 save();
                 report = "ran:";
@@ -503,7 +594,7 @@ protected:
         for (;;) {
             pollfd ready{pipeEnds[0], POLLIN, 0};
             if (::poll(&ready, 1, 30000) <= 0) {
-                ADD_FAILURE() << "the child's save did not end";
+                ADD_FAILURE() << "the child's save did not end: no word from it in 30 s";
                 ::kill(child, SIGKILL);
                 break;
             }
@@ -517,6 +608,8 @@ protected:
         int status = 0;
         ::waitpid(child, &status, 0);
         EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the child process failed: " << status;
+        while (report.startsWith(kStillSaving))
+            report.remove(0, 1);
         if (report.startsWith("ran:")) {
             const qsizetype end = report.indexOf('\x1f');
             run.after = report.mid(end + 1);
@@ -582,6 +675,14 @@ protected:
         return {};
     }
 
+    // In the child of inChild: tells the test that its long save is still
+    // going, so that the test's wait for the child's word starts again.
+    void stillSaving() const
+    {
+        if (::write(toTheTest_, &kStillSaving, 1) != 1)
+            ::_exit(1);
+    }
+
     // The refusals the save showed (the overwrite warning of Save aside).
     std::vector<std::string> refusals() const
     {
@@ -591,6 +692,64 @@ protected:
                 shown.push_back(m.text.toStdString());
         return shown;
     }
+
+    // What saves made while the other user swapped names under them.
+    struct Race {
+        ChildRun run;
+        int saves = 0;           // the saves made
+        int saved = 0;           // of them, those taken without a refusal
+        int met = 0;             // of them, those that met an exchange where the case looks for one
+        long long exchanges = 0; // the other user's, or -1 where that user could not be had
+    };
+
+    // Edits, each saved by Save As onto `file` in a child process (see
+    // inChild, with `prepare`), while the other user exchanges the names `one`
+    // and `other` as fast as it can, from before the first save until after
+    // the last. `met`, asked in the child after each save, says whether that
+    // save met an exchange where the case looks for one. kRaceSaves saves,
+    // and more until kRaceEnough went through and as many met an exchange
+    // (a busy machine's exchanges may come seldom where they are looked for),
+    // but never more than ten times as many.
+    Race race(const QString &file, bool asOtherUser, const QByteArray &one, const QByteArray &other,
+              const std::function<bool()> &met, const std::function<QByteArray()> &prepare = {})
+    {
+        Race race;
+        OtherUsersExchanges exchanges(one, other);
+        race.run = inChild(
+            asOtherUser,
+            [&] {
+                while (race.saves < kRaceSaves ||
+                       ((race.saved < kRaceEnough || race.met < kRaceEnough) && race.saves < 10 * kRaceSaves)) {
+                    Image().set(0x300, uint8_t(Image().at(0x300) + 1));
+                    messages.clear();
+                    saveAs(file);
+                    ++race.saves;
+                    race.saved += refusals().empty();
+                    race.met += met();
+                    stillSaving();
+                }
+            },
+            prepare,
+            [&] {
+                return QByteArray::number(race.saves) + ' ' + QByteArray::number(race.saved) + ' ' +
+                       QByteArray::number(race.met);
+            });
+        race.exchanges = exchanges.stop();
+        const QList<QByteArray> counts = race.run.after.split(' ');
+        if (counts.size() == 3) {
+            race.saves = counts[0].toInt();
+            race.saved = counts[1].toInt();
+            race.met = counts[2].toInt();
+        }
+        return race;
+    }
+
+    static constexpr int kRaceSaves = 300;
+    static constexpr int kRaceEnough = 10;
+
+private:
+    static constexpr char kStillSaving = '\x06';
+    int toTheTest_ = -1; // in the child of inChild: the pipe its word goes through
 };
 
 // The file a path names through its links is the one the system finds:
@@ -2119,14 +2278,28 @@ TEST_F(SavingTest, AWriteStoppedPartWaySaysWhatItLeft)
 {
     ASSERT_EQ(::chmod(encoded(dir.path()).constData(), 0755), 0);
     const bool root = ::geteuid() == 0;
+    // A folder that takes no new file from a saver that may not override
+    // modes ("Permission denied"), holding the saver's own file. Root's is
+    // 0555 on the disk, which root alone removes whatever happens to the
+    // test; a user other than root has its own at 0555 on a small file
+    // system of the child's own, which goes with the child, killed or not.
     makeFolder(QStringLiteral("locked"), 0755);
-    makeFile(QStringLiteral("locked/root.dat"), 0644);
-    // A folder that takes no new file from a root that may not override
-    // modes ("Permission denied"); 0555 on the disk, which root alone
-    // removes whatever happens to the test.
+    const QString locked = path(QStringLiteral("locked"));
+    const QString own = path(QStringLiteral("locked/own.dat"));
     if (root) {
+        makeFile(QStringLiteral("locked/own.dat"), 0644);
         ASSERT_NO_FATAL_FAILURE(setModeAndOwner(QStringLiteral("locked"), 0555, uid_t(-1), gid_t(-1)));
     }
+    const auto lockedOfItsOwn = [&]() -> QByteArray {
+        const QByteArray why = MountSmallFileSystem(locked, "size=64k,mode=0755");
+        if (!why.isEmpty())
+            return why;
+        QFile file(own);
+        if (!file.open(QIODevice::WriteOnly) || file.write(QByteArray(3000, 'z')) != 3000 || !file.flush() ||
+            ::chmod(encoded(own).constData(), 0644) != 0 || ::chmod(encoded(locked).constData(), 0555) != 0)
+            return "the folder and its file could not be made on the child's own file system";
+        return {};
+    };
     makeFolder(QStringLiteral("roots"), 0755); // root's where the tests run as root
     makeFile(QStringLiteral("roots/open.dat"), 0666);
     makeFile(QStringLiteral("whole.dat"), 0644);
@@ -2143,11 +2316,11 @@ TEST_F(SavingTest, AWriteStoppedPartWaySaysWhatItLeft)
         rlim_t limit = kLimit; // the bytes a file may take
     };
     const Case cases[] = {
-        {"root, a folder that takes no new file", "locked/root.dat", false, false, true,
-         refusal(QStringLiteral("root.dat"),
+        {"the saver, a folder that takes no new file", "locked/own.dat", false, false, true,
+         refusal(QStringLiteral("own.dat"),
                  QStringLiteral("The file may be damaged: only part of it was written.\n") + tooLarge)},
-        {"root, a folder that takes no new file, not one byte written", "locked/root.dat", false, false, false,
-         refusal(QStringLiteral("root.dat"), tooLarge), 0},
+        {"the saver, a folder that takes no new file, not one byte written", "locked/own.dat", false, false, false,
+         refusal(QStringLiteral("own.dat"), tooLarge), 0},
         {"another user, root's folder", "roots/open.dat", true, true, true,
          QStringLiteral("无法保存文件: open.dat\n文件可能已损坏: 只写入了一部分。\n") + tooLarge},
         {"a new file beside the old", "whole.dat", false, false, false, refusal(QStringLiteral("whole.dat"), tooLarge)},
@@ -2155,17 +2328,16 @@ TEST_F(SavingTest, AWriteStoppedPartWaySaysWhatItLeft)
     QStringList skipped;
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
-        if (c.file == std::string("locked/root.dat") && !root) {
-            skipped << QStringLiteral("a folder that takes no new file is made only for root here");
-            continue;
-        }
         const QString file = path(QLatin1String(c.file));
         const QString folder = QFileInfo(file).path();
-        const FileState before = stateOf(file);
-        const QStringList entries = entriesOf(folder);
+        const bool ofItsOwn = !root && file == own;
         Image().set(0x300, uint8_t(Image().at(0x300) + 1));
         const QByteArray bytes = EncodeDataFile(Image());
 
+        // The file and its folder as the child sees them, before the save and
+        // after it.
+        FileState before;
+        QStringList entries;
         const ChildRun run = inChild(
             c.asOtherUser,
             [&] {
@@ -2176,19 +2348,33 @@ TEST_F(SavingTest, AWriteStoppedPartWaySaysWhatItLeft)
                     return;
                 saveAs(file);
             },
-            MayNotOverridePermissions);
+            [&]() -> QByteArray {
+                const QByteArray why = ofItsOwn ? lockedOfItsOwn() : QByteArray();
+                if (!why.isEmpty())
+                    return why;
+                before = stateOf(file);
+                entries = entriesOf(folder);
+                return MayNotOverridePermissions();
+            },
+            [&]() -> QByteArray {
+                const FileState after = stateOf(file);
+                const QByteArray left =
+                    c.damaged ? bytes.left(qsizetype(c.limit)) + before.bytes.mid(qsizetype(c.limit)) : before.bytes;
+                return QByteArray(after.bytes == left ? "bytes as said" : "other bytes") +
+                       (after.mode == before.mode ? ", mode kept" : ", mode changed") +
+                       (after.uid == before.uid ? ", owner kept" : ", owner changed") +
+                       (after.inode == before.inode ? ", inode kept" : ", inode changed") +
+                       (entriesOf(folder) == entries ? ", names kept" : ", names changed");
+            });
         if (!run.skipped.isEmpty()) {
             skipped << run.skipped;
             continue;
         }
         EXPECT_EQ(run.refusals, std::vector<std::string>{c.message.toStdString()});
-        const FileState after = stateOf(file);
-        EXPECT_EQ(after.bytes,
-                  c.damaged ? bytes.left(qsizetype(c.limit)) + before.bytes.mid(qsizetype(c.limit)) : before.bytes);
-        EXPECT_EQ(after.mode, before.mode);
-        EXPECT_EQ(after.uid, before.uid);
-        EXPECT_EQ(after.inode, before.inode);
-        EXPECT_EQ(entriesOf(folder), entries);
+        EXPECT_EQ(run.after, "bytes as said, mode kept, owner kept, inode kept, names kept");
+        if (ofItsOwn) {
+            EXPECT_EQ(entriesOf(locked), QStringList()); // the file system went with the child
+        }
     }
     if (!skipped.isEmpty())
         GTEST_SKIP() << "not run: " << skipped.join(QStringLiteral("; ")).toStdString();
@@ -2328,10 +2514,12 @@ pid_t HoldOtherMounts(const QString &folder, bool asOtherUser)
     int ready[2];
     if (::pipe2(ready, O_CLOEXEC) != 0)
         return -1;
+    const pid_t parent = ::getpid();
     const pid_t holder = ::fork();
     if (holder == 0) {
         ::close(ready[0]);
-        ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+        if (!EndsWith(parent))
+            ::_exit(1);
         const QString file = folder + QStringLiteral("/f.dat");
         if (!OwnMounts("/").isEmpty() ||
             ::mount("tmpfs", encoded(folder).constData(), "tmpfs", 0, "size=64k,mode=0777") != 0)
@@ -2341,9 +2529,9 @@ pid_t HoldOtherMounts(const QString &folder, bool asOtherUser)
             ::chmod(encoded(file).constData(), 0666) != 0)
             ::_exit(1);
         // It ends with its parent, also where the user switch clears that.
-        if (asOtherUser && (::setgroups(0, nullptr) != 0 || ::setresgid(kUserGroup, kUserGroup, kUserGroup) != 0 ||
-                            ::setresuid(kUser, kUser, kUser) != 0 || ::prctl(PR_SET_DUMPABLE, 1) != 0 ||
-                            ::prctl(PR_SET_PDEATHSIG, SIGKILL) != 0))
+        if (asOtherUser &&
+            (::setgroups(0, nullptr) != 0 || ::setresgid(kUserGroup, kUserGroup, kUserGroup) != 0 ||
+             ::setresuid(kUser, kUser, kUser) != 0 || ::prctl(PR_SET_DUMPABLE, 1) != 0 || !EndsWith(parent)))
             ::_exit(1);
         if (::write(ready[1], "R", 1) != 1)
             ::_exit(1);
@@ -2625,11 +2813,16 @@ TEST_F(SavingTest, APathIsFoundAsTheSystemFindsIt)
 
 // No one who swaps the folders of the path while a save runs makes it change
 // a file elsewhere. Another user owns the folder "their" on the path, and
-// exchanges its folder "x" (holding its own file open to all) with its link
-// to the folder "y", which it may not write, as fast as it can, while the
-// save runs many times over their/x/f.dat: y/f.dat keeps its owner and its
-// mode every time (its bytes may be the document's, as the system's own
-// open would leave them), and no new file is left behind.
+// exchanges its folder "x", which all may write into, with its link to the
+// folder "y" as fast as it can, while the save runs many times over
+// their/x/f.dat, a file the saver may replace (another user's where root
+// saves, the user's own where a user saves). y/f.dat, of two names, is
+// written into where the save finds it there: it stays one file under both
+// names, with its owner and mode (its bytes may be the document's, as the
+// system's own open would leave them), and no new file is left in either
+// folder. A save that named the folders of the path again after it found
+// them would now and then put the new file made in x in the place of
+// y/f.dat.
 TEST_F(SavingTest, FoldersSwappedDuringASaveChangeNoFileElsewhere)
 {
     if (::geteuid() != 0)
@@ -2638,71 +2831,151 @@ TEST_F(SavingTest, FoldersSwappedDuringASaveChangeNoFileElsewhere)
     struct Case {
         const char *what;
         bool asOtherUser; // kUser saves, else root
-        uid_t owner;      // of y and y/f.dat
+        uid_t inX;        // the owner of x/f.dat
+        mode_t inXMode;
+        uid_t owner; // of y and y/f.dat
         mode_t folderMode;
         mode_t fileMode;
     };
     const Case cases[] = {
-        {"root saves; y and its file root's", false, 0, 0755, 0644},
-        {"a user saves; y and its file the user's, private", true, kUser, 0700, 0600},
+        {"root saves another user's file; y and its file root's", false, kOtherUser, 0666, 0, 0755, 0644},
+        {"a user saves its own file in another user's folder; y and its file the user's, private", true, kUser, 0644,
+         kUser, 0700, 0600},
     };
-    constexpr int kSaves = 1000;
-    constexpr int kSwappers = 3;
     int number = 0;
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
         const QString top = QString::number(++number);
         makeFolder(top + QStringLiteral("/their"), 0755, kOtherUser, kOtherUser);
         makeFolder(top + QStringLiteral("/their/x"), 0777, kOtherUser, kOtherUser);
-        makeFile(top + QStringLiteral("/their/x/f.dat"), 0666, kOtherUser, kOtherUser);
+        makeFile(top + QStringLiteral("/their/x/f.dat"), c.inXMode, c.inX, c.inX);
         makeFolder(top + QStringLiteral("/y"), c.folderMode, c.owner, c.owner);
         makeFile(top + QStringLiteral("/y/f.dat"), c.fileMode, c.owner, c.owner);
+        const QString file = path(top + QStringLiteral("/y/f.dat"));
+        const QString secondName = path(top + QStringLiteral("/y/second.dat"));
+        ASSERT_EQ(::link(encoded(file).constData(), encoded(secondName).constData()), 0);
         const QByteArray x = encoded(path(top + QStringLiteral("/their/x")));
         const QByteArray xl = encoded(path(top + QStringLiteral("/their/xl")));
         ASSERT_EQ(::symlink(encoded(path(top + QStringLiteral("/y"))).constData(), xl.constData()), 0);
         ASSERT_EQ(::lchown(xl.constData(), kOtherUser, kOtherUser), 0);
+        const ino_t inode = stateOf(file).inode;
 
-        // The other user's exchanges, in a few processes at once, until the
-        // saves are done (at most a minute).
-        std::vector<pid_t> swappers;
-        for (int i = 0; i < kSwappers; ++i) {
-            const pid_t swapper = ::fork();
-            if (swapper == 0) {
-                if (::setgroups(0, nullptr) != 0 || ::setresgid(kOtherUser, kOtherUser, kOtherUser) != 0 ||
-                    ::setresuid(kOtherUser, kOtherUser, kOtherUser) != 0 || ::prctl(PR_SET_PDEATHSIG, SIGKILL) != 0)
-                    ::_exit(3);
-                const time_t end = ::time(nullptr) + 60;
-                while (::time(nullptr) < end)
-                    for (int n = 0; n < 1000; ++n)
-                        ::syscall(SYS_renameat2, AT_FDCWD, x.constData(), AT_FDCWD, xl.constData(), 2 /* exchange */);
-                ::_exit(0);
-            }
-            ASSERT_GT(swapper, 0);
-            swappers.push_back(swapper);
-        }
-        const QString saved = path(top + QStringLiteral("/their/x/f.dat"));
-        const ChildRun run = inChild(c.asOtherUser, [&] {
-            for (int i = 0; i < kSaves; ++i) {
-                Image().set(0x300, uint8_t(Image().at(0x300) + 1));
-                saveAs(saved);
-            }
-        });
-        for (const pid_t swapper : swappers) {
-            ::kill(swapper, SIGKILL);
-            ::waitpid(swapper, nullptr, 0);
-        }
-        if (!run.skipped.isEmpty())
-            GTEST_SKIP() << run.skipped.toStdString();
-        const FileState after = stateOf(path(top + QStringLiteral("/y/f.dat")));
+        // A save met the exchange where its bytes went to y.
+        const Race raced = race(path(top + QStringLiteral("/their/x/f.dat")), c.asOtherUser, x, xl,
+                                [&] { return refusals().empty() && readAll(file) == EncodeDataFile(Image()); });
+        if (!raced.run.skipped.isEmpty())
+            GTEST_SKIP() << raced.run.skipped.toStdString();
+        EXPECT_GT(raced.exchanges, 0) << "the other user's exchanges did not run";
+        EXPECT_GE(raced.saved, raced.saves / 2) << "saves that went through, of " << raced.saves;
+        EXPECT_GE(raced.met, kRaceEnough) << "saves whose bytes went to y, of " << raced.saves;
+        const FileState after = stateOf(file);
+        EXPECT_EQ(after.inode, inode) << "y/f.dat was replaced";
+        EXPECT_EQ(stateOf(secondName).inode, inode);
         EXPECT_EQ(after.uid, c.owner);
         EXPECT_EQ(after.gid, gid_t(c.owner));
         EXPECT_EQ(after.mode, c.fileMode) << std::oct << after.mode;
-        EXPECT_EQ(entriesOf(path(top + QStringLiteral("/y"))).join(' '), QStringLiteral("f.dat"));
+        EXPECT_EQ(entriesOf(path(top + QStringLiteral("/y"))).join(' '), QStringLiteral("f.dat second.dat"));
         struct stat st {};
         const QString realX =
             ::lstat(x.constData(), &st) == 0 && S_ISDIR(st.st_mode) ? QString::fromUtf8(x) : QString::fromUtf8(xl);
         EXPECT_EQ(entriesOf(realX).join(' '), QStringLiteral("f.dat"));
     }
+}
+
+// No one who swaps what the file's name holds while a save runs makes the
+// save wait or write a file elsewhere. In a folder of theirs, another user
+// exchanges their file of two names, which root's save writes into, as fast
+// as it can with
+// - a named pipe of theirs that no one reads: no save waits for a reader,
+//   every one ends;
+// - a third user's link to root's file of two names, the folder sticky and
+//   all may write into it, with the system's guard on links in such folders
+//   shown on: the link is never followed, root's file never written.
+// A save that meets the pipe or the link is refused, also one that meets it
+// only as it opens the name it has just looked at; the others write into
+// the file, which keeps its owner, mode and inode.
+TEST_F(SavingTest, ANameSwappedDuringASaveIsNeitherWaitedOnNorFollowed)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "only root may give files to other users: not run";
+    ASSERT_EQ(::chmod(encoded(dir.path()).constData(), 0755), 0);
+    makeFolder(QStringLiteral("mine"), 0755);
+    makeFile(QStringLiteral("mine/root.dat"), 0644);
+    const QString roots = path(QStringLiteral("mine/root.dat"));
+    ASSERT_EQ(::link(encoded(roots).constData(), encoded(path(QStringLiteral("mine/second.dat"))).constData()), 0);
+    const FileState rootsBefore = stateOf(roots);
+    struct Case {
+        const char *what;
+        const char *folder; // the other user's
+        mode_t folderMode;
+        bool pipe; // else the link to root's file
+    };
+    const Case cases[] = {
+        {"a named pipe of the other user's that no one reads", "their", 0755, true},
+        {"a third user's link to root's file in a sticky folder, the guard shown on", "shared", 01777, false},
+    };
+    QStringList skipped;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString folder = QLatin1String(c.folder);
+        // The file is the folder owner's, whom the system's guard on other
+        // users' files in shared folders lets root open it for.
+        makeFolder(folder, c.folderMode, kOtherUser, kOtherUser);
+        makeFile(folder + QStringLiteral("/f.dat"), 0666, kOtherUser, kOtherUser);
+        const QString file = path(folder + QStringLiteral("/f.dat"));
+        const QByteArray swapped = encoded(path(folder + QStringLiteral("/swapped")));
+        ASSERT_EQ(::link(encoded(file).constData(), encoded(path(folder + QStringLiteral("/second.dat"))).constData()),
+                  0);
+        ASSERT_EQ(c.pipe ? ::mkfifo(swapped.constData(), 0600)
+                         : ::symlink(encoded(roots).constData(), swapped.constData()),
+                  0);
+        ASSERT_EQ(::lchown(swapped.constData(), c.pipe ? kOtherUser : kUser, c.pipe ? kOtherUser : kUserGroup), 0);
+        if (c.pipe) {
+            ASSERT_EQ(::chmod(swapped.constData(), 0666), 0);
+        }
+        const ino_t inode = stateOf(file).inode;
+
+        // A save met the exchange between its look at the name and its open
+        // where it was refused, but not as its look at a pipe or a link
+        // refuses it.
+        const std::string looked = refusal(QStringLiteral("f.dat"), c.pipe ? QStringLiteral("It is not a regular file.")
+                                                                           : qt_error_string(EACCES))
+                                       .toStdString();
+        const Race raced = race(
+            file, false, encoded(file), swapped,
+            [&] {
+                const std::vector<std::string> shown = refusals();
+                return !shown.empty() && shown != std::vector<std::string>{looked};
+            },
+            [&] { return c.pipe ? QByteArray() : ShowTheLinkGuard("1"); });
+        if (!raced.run.skipped.isEmpty()) {
+            skipped << QStringLiteral("%1: %2").arg(QLatin1String(c.what), raced.run.skipped);
+            continue;
+        }
+        EXPECT_GT(raced.exchanges, 0) << "the other user's exchanges did not run";
+        EXPECT_GE(raced.saved, kRaceEnough) << "saves that went through, of " << raced.saves;
+        EXPECT_GE(raced.met, kRaceEnough)
+            << "saves that met the exchange between their look and their open, of " << raced.saves;
+        // The file, under whichever name it now has.
+        struct stat st {};
+        const QString now =
+            ::lstat(encoded(file).constData(), &st) == 0 && S_ISREG(st.st_mode) ? file : QFile::decodeName(swapped);
+        const FileState after = stateOf(now);
+        EXPECT_EQ(after.inode, inode);
+        EXPECT_EQ(after.uid, kOtherUser);
+        EXPECT_EQ(after.mode, mode_t(0666)) << std::oct << after.mode;
+        EXPECT_EQ(QDir(path(folder))
+                      .entryList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot)
+                      .join(' '),
+                  QStringLiteral("f.dat second.dat swapped"));
+        const FileState rootsAfter = stateOf(roots);
+        EXPECT_EQ(rootsAfter.bytes, rootsBefore.bytes) << "root's file was written";
+        EXPECT_EQ(rootsAfter.inode, rootsBefore.inode);
+        EXPECT_EQ(rootsAfter.uid, rootsBefore.uid);
+        EXPECT_EQ(rootsAfter.mode, rootsBefore.mode) << std::oct << rootsAfter.mode;
+    }
+    if (!skipped.isEmpty())
+        GTEST_SKIP() << "not run: " << skipped.join(QStringLiteral("; ")).toStdString();
 }
 
 // A new file that cannot be made whole, at any of its steps, for a full
