@@ -2107,7 +2107,7 @@ int RunProgram(std::vector<const char *> arguments)
     const pid_t parent = ::getpid();
     const pid_t program = ::fork();
     if (program == 0) {
-        if (::prctl(PR_SET_PDEATHSIG, SIGKILL) != 0 || ::getppid() != parent)
+        if (!EndsWith(parent))
             ::_exit(126);
         const int nothing = ::open("/dev/null", O_WRONLY);
         ::dup2(nothing, 1);
