@@ -8,6 +8,7 @@ packages=(
   libgl-dev libgtest-dev libfontconfig-dev
   fonts-noto-cjk fonts-urw-base35 fonts-dejavu-core qt6-translations-l10n
   cups printer-driver-cups-pdf poppler-utils
+  xfsprogs # a saving test shuts down a small xfs of its own
 )
 missing=()
 for p in "${packages[@]}"; do

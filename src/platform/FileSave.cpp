@@ -89,22 +89,16 @@ bool LinksInSharedFoldersGuarded() { return GuardSetting("protected_symlinks", 1
 
 // Whether the system's guard on files in shared folders
 // (fs.protected_regular) keeps this program from opening the regular file
-// `file` (as fstat gives it) in the folder `folder` as for making it: where
-// the folder is sticky, a file neither the folder owner's nor the program
-// user's is refused where the folder is one all may write into (the guard
-// at 1 or 2) or one its group may write into (at 2), root included. 0, or
-// the errno of the refusal.
-int RefusalInSharedFolder(const struct stat &file, int folder)
+// `file` (as fstat gives it) in the folder `shared` (as fstat gives it) as for
+// making it: where the folder is sticky, a file neither the folder owner's nor
+// the program user's is refused where the folder is one all may write into
+// (the guard at 1 or 2) or one its group may write into (at 2), root included.
+bool KeptOutOfSharedFolder(const struct stat &file, const struct stat &shared)
 {
-    struct stat shared {};
-    if (::fstat(folder, &shared) != 0)
-        return errno;
     if (!(shared.st_mode & S_ISVTX) || file.st_uid == shared.st_uid || file.st_uid == ::geteuid())
-        return 0;
+        return false;
     const int guard = GuardSetting("protected_regular", 2);
-    if ((shared.st_mode & S_IWOTH) ? guard >= 1 : (shared.st_mode & S_IWGRP) && guard >= 2)
-        return EACCES;
-    return 0;
+    return (shared.st_mode & S_IWOTH) ? guard >= 1 : (shared.st_mode & S_IWGRP) && guard >= 2;
 }
 
 // Whether the system would follow the link `link` (as fstat gives it) lying
@@ -417,11 +411,11 @@ void Stepped(int fd, NewFileStep step)
 }
 
 // The new file `fd` takes the extended attributes `old` of the file it
-// replaces, in the order the old file lists them, and keeps none that the
-// old file has not (such as the access list its folder gives every new
-// file). The access list comes last, shut, so that the new file lets no one
-// in but its owner until the old permission bits open it. 0, or the errno of
-// the call that failed.
+// replaces, in the order the old file lists them, the access list among them
+// where it stands there, and keeps none that the old file has not (such as
+// the access list its folder gives every new file). The access list is given
+// shut, so that the new file lets no one in but its owner until the old
+// permission bits open it. 0, or the errno of the call that failed.
 int GiveAttributes(int fd, const Attributes &old)
 {
     const std::map<QByteArray, QByteArray> byName = ByName(old);
@@ -437,24 +431,20 @@ int GiveAttributes(int fd, const Attributes &old)
             return errno;
         Stepped(fd, NewFileStep::AttributeRemoved);
     }
-    const auto give = [fd](const QByteArray &name, const QByteArray &value) {
+    const bool listed = byName.count(kAccessList) != 0;
+    for (const auto &[name, value] : old) {
+        // xfs gives the list its second name along with the first.
+        if (listed && name == kAccessListOnXfs)
+            continue;
+        const QByteArray given = name == kAccessList ? Shut(value) : value;
+        if (name == kAccessList && given.isEmpty())
+            return EINVAL;
         if (Made(SaveCall::GiveAttribute,
-                 [&] { return ::fsetxattr(fd, name.constData(), value.constData(), size_t(value.size()), 0); }) != 0)
+                 [&] { return ::fsetxattr(fd, name.constData(), given.constData(), size_t(given.size()), 0); }) != 0)
             return errno;
         Stepped(fd, NewFileStep::AttributeGiven);
-        return 0;
-    };
-    const auto list = byName.find(kAccessList);
-    for (const auto &[name, value] : old) {
-        if (name == kAccessList || (name == kAccessListOnXfs && list != byName.end()))
-            continue;
-        if (const int error = give(name, value))
-            return error;
     }
-    if (list == byName.end())
-        return 0;
-    const QByteArray shut = Shut(list->second);
-    return shut.isEmpty() ? EINVAL : give(kAccessList, shut);
+    return 0;
 }
 
 // The system's answers that mean "not allowed here", as against a full disk,
@@ -523,8 +513,8 @@ Prepared Judged(int error, int &failure)
 // All of `bytes` into the new file, which is made its maker's alone (0600)
 // before they go in. Then, where it replaces the file `old`, it takes that
 // file's owner and group (which takes a file's capabilities away), then its
-// extended attributes, the access list last and shut, and last its
-// permission bits, set-ID bits included, which open the access list as the
+// extended attributes in the order it lists them, the access list shut, and
+// last its permission bits, set-ID bits included, which open the access list as the
 // old one was (the old file's group bits are its list's mask). It replaces
 // nothing unless it came out as the old file is. Then it goes to the disk.
 // `error` is the errno of a failure.
@@ -580,16 +570,20 @@ Prepared PrepareNewFile(int fd, const QByteArray &bytes, const OldFile *old, int
     return Prepared::Ok;
 }
 
-// A replaced file's new name goes to the disk with its folder, where the
-// system lets the program open the folder for that (a folder it may search
-// but not read cannot be), so that the save survives a power cut. A file
-// system that keeps no such sync of folders (EINVAL) is left as it is; any
-// other failure, a file system gone read-only since the rename among them,
-// means the disk did not confirm the save.
+// A replaced file's new name goes to the disk with its folder, so that the
+// save survives a power cut. Only a folder the program's user may search but
+// not read ("Permission denied") cannot be opened for that, and goes without
+// it; any other failure to open it (a failing device) means the disk did not
+// confirm the save. A file system that keeps no such sync of folders (EINVAL)
+// is left as it is; any other failure of the sync, a file system gone
+// read-only or full since the rename among them, means the same.
 FileSave Replaced(const Place &place)
 {
-    const Handle listing(::openat(place.folder.get(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (listing.valid() && Made(SaveCall::SyncFolder, [&] { return ::fsync(listing.get()); }) != 0 && errno != EINVAL)
+    const Handle listing(Made(SaveCall::OpenFolder,
+                              [&] { return ::openat(place.folder.get(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC); }));
+    if (!listing.valid())
+        return errno == EACCES ? Ended(FileSave::Ok) : Ended(FileSave::NotKept, errno);
+    if (Made(SaveCall::SyncFolder, [&] { return ::fsync(listing.get()); }) != 0 && errno != EINVAL)
         return Ended(FileSave::NotKept, errno);
     return Ended(FileSave::Ok);
 }
@@ -659,9 +653,11 @@ FileSave SaveFileBytes(const QString &path, const QByteArray &bytes)
     // in meanwhile does not hold the save up. A link of the proc file system
     // is opened by the system.
     OldFile old;
-    old.file = Handle(
-        ::openat(place.folder.get(), place.name.constData(),
-                 O_WRONLY | O_CREAT | O_NONBLOCK | O_NOCTTY | O_CLOEXEC | (place.systemLink ? 0 : O_NOFOLLOW), 0666));
+    old.file = Handle(Made(SaveCall::OpenOldFile, [&] {
+        return ::openat(place.folder.get(), place.name.constData(),
+                        O_WRONLY | O_CREAT | O_NONBLOCK | O_NOCTTY | O_CLOEXEC | (place.systemLink ? 0 : O_NOFOLLOW),
+                        0666);
+    }));
     if (!old.file.valid()) {
         const int error = errno;
         return Ended(IsRefusal(error) ? FileSave::FileRefused : FileSave::CannotWrite, error);
@@ -671,8 +667,12 @@ FileSave SaveFileBytes(const QString &path, const QByteArray &bytes)
     if (!S_ISREG(old.st.st_mode))
         return Ended(FileSave::WrongType);
     if (!place.systemLink) {
-        if (const int refusal = RefusalInSharedFolder(old.st, place.folder.get()))
-            return Ended(FileSave::FileRefused, refusal);
+        // A folder that cannot be looked at (a failing device) is no refusal.
+        struct stat shared {};
+        if (Made(SaveCall::LookAtFolder, [&] { return ::fstat(place.folder.get(), &shared); }) != 0)
+            return Ended(FileSave::CannotWrite, errno);
+        if (KeptOutOfSharedFolder(old.st, shared))
+            return Ended(FileSave::FileRefused, EACCES);
     }
     // A file of more than one name is one file: a new file would take this
     // name alone and leave the old bytes under the others. A file whose

@@ -38,11 +38,12 @@ struct FileSave {
 // mode's group and other bits are 0, so that a file system that judges by
 // the mode alone for a moment lets no one in either: it is made for its
 // owner alone (0600, readable and writable by them, whatever the umask or the
-// folder's default access list would give it), takes the old owner and group, then the old attributes with
-// the access list last and given shut (its mask, or its owning group where
-// it has no mask, and its others' entry without rights), and only the last
-// step, the old permission bits, opens it as the old file was (the old
-// file's group bits are its list's mask).
+// folder's default access list would give it), takes the old owner and
+// group, then the old attributes in the order the old file lists them, the
+// access list where it stands there and given shut (its mask, or its owning
+// group where it has no mask, and its others' entry without rights), and
+// only the last step, the old permission bits, opens it as the old file was
+// (the old file's group bits are its list's mask).
 //
 // A user other than root is not shown a file's "trusted." names at all: such
 // a user's save through a new file drops them.
@@ -122,11 +123,13 @@ struct FileSave {
 // (Damaged). A full disk, a quota, a failing device or any other failure
 // with the new file, at any of its steps, keeps the old file whole, and
 // nothing is left beside it: the save fails with the system's reason.
-// After the rename the folder goes to the disk too, where the system lets
-// the program open it for that; a failure there leaves the new bytes in the
-// file (NotKept), but the save is not reported done. Only a file system that
-// keeps no sync of folders ("Invalid argument") is taken as having kept it;
-// one gone read-only since the rename has not.
+// After the rename the folder goes to the disk too; a failure there leaves
+// the new bytes in the file (NotKept), but the save is not reported done.
+// Only a folder the program's user may search but not read ("Permission
+// denied") goes without it, and only a file system that keeps no sync of
+// folders ("Invalid argument") is taken as having kept it; one that cannot
+// open the folder (a failing device) or has gone read-only or full since
+// the rename has not.
 // A path that names anything but a regular file (a folder, a named pipe, a
 // device, a socket) is of the wrong type and is neither opened nor replaced,
 // but for what a link of the proc file system leads to (above).
@@ -138,13 +141,15 @@ enum class NewFileStep {
     Filled,           // every byte in
     OwnerGiven,       // the old file's owner and group
     AttributeRemoved, // one of its own that the old file has not
-    AttributeGiven,   // one of the old file's; the access list comes last, shut
+    AttributeGiven,   // one of the old file's, in its order; the access list shut
     Whole             // the old file's permission bits: as the old file was
 };
 
 // The system calls of a save that a test may make fail, in the order a save
 // makes them.
 enum class SaveCall {
+    OpenOldFile,     // the old file opened for writing, where the path names one
+    LookAtFolder,    // the held folder looked at, for the guard on files in shared folders
     Create,          // the new file made
     Fill,            // its bytes written
     GiveOwner,       // the old file's owner and group given
@@ -153,6 +158,7 @@ enum class SaveCall {
     GiveMode,        // the old file's permission bits given
     SyncNewFile,     // the new file to the disk
     Replace,         // the rename over the old file
+    OpenFolder,      // the folder opened for its sync
     SyncFolder,      // the folder to the disk
     WriteInPlace,    // bytes written into the old file itself
     CutInPlace,      // the old file cut to the new bytes' length, where it was longer

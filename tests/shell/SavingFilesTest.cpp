@@ -18,6 +18,7 @@
 #include <poll.h>
 #include <sched.h>
 #include <signal.h>
+#include <sys/ioctl.h>
 #include <sys/mount.h>
 #include <sys/prctl.h>
 #include <sys/resource.h>
@@ -441,6 +442,24 @@ std::map<QByteArray, QByteArray> AttributesOf(const QString &path)
     return attributes;
 }
 
+// A file's bytes and state, and its attributes, as its owner may read them:
+// a user other than root, whose own file its mode lets it not read (a user
+// attribute needs read too), gives itself read for the look and takes it
+// back.
+std::pair<FileState, std::map<QByteArray, QByteArray>> LookedAtByItsOwner(const QString &path)
+{
+    const QByteArray name = encoded(path);
+    struct stat st {};
+    const bool lent = ::geteuid() != 0 && ::stat(name.constData(), &st) == 0 && st.st_uid == ::geteuid() &&
+                      !(st.st_mode & S_IRUSR) && ::chmod(name.constData(), (st.st_mode & 07777) | S_IRUSR) == 0;
+    std::pair<FileState, std::map<QByteArray, QByteArray>> seen{stateOf(path), AttributesOf(path)};
+    if (lent) {
+        EXPECT_EQ(::chmod(name.constData(), st.st_mode & 07777), 0);
+        seen.first.mode = st.st_mode & 07777;
+    }
+    return seen;
+}
+
 class SavingTest : public ShellTest {
 protected:
     void SetUp() override
@@ -560,15 +579,15 @@ protected:
             const gid_t groups[] = {kTeamGroup};
             const QByteArray notPrepared = prepare ? prepare() : QByteArray();
             if (!notPrepared.isEmpty()) {
-                report = "skipped: " + notPrepared;
+                report = "skipped:" + notPrepared;
             } else if (asOtherUser &&
                        (::setgroups(1, groups) != 0 || ::setresgid(kUserGroup, kUserGroup, kUserGroup) != 0 ||
                         ::setresuid(kUser, kUser, kUser) != 0)) {
-                report = "skipped: the program may not switch to another user here";
+                report = "skipped:the program may not switch to another user here";
             } else if (asOtherUser && ::access(encoded(dir.path()).constData(), X_OK) != 0) {
-                report = "skipped: another user cannot reach the test's folder " + encoded(dir.path());
+                report = "skipped:another user cannot reach the test's folder " + encoded(dir.path());
             } else if (!EndsWith(test)) { // once more: a switch of user undoes the bond
-                report = "skipped: the child could not be bound to end with the test here (prctl)";
+                report = "skipped:the child could not be bound to end with the test here (prctl)";
             } else {
                 save();
                 report = "ran:";
@@ -616,8 +635,8 @@ protected:
             for (const QByteArray &shown : report.mid(4, end - 4).split('\x1e'))
                 if (!shown.isEmpty())
                     run.refusals.push_back(shown.toStdString());
-        } else {
-            run.skipped = QString::fromUtf8(report);
+        } else if (report.startsWith("skipped:")) {
+            run.skipped = QString::fromUtf8(report.mid(8));
         }
         return run;
     }
@@ -651,8 +670,7 @@ protected:
     // nothing.
     QString expectSavedAsItWas(const QString &file, bool asOtherUser, bool newFile, int leftBeside = 0)
     {
-        const FileState before = stateOf(file);
-        const std::map<QByteArray, QByteArray> attributes = AttributesOf(file);
+        const auto [before, attributes] = LookedAtByItsOwner(file);
         const QString folder = QFileInfo(file).path();
         const QStringList entries = entriesOf(folder);
         Image().set(0x300, uint8_t(Image().at(0x300) + 1));
@@ -661,13 +679,13 @@ protected:
         if (!run.skipped.isEmpty())
             return run.skipped;
         EXPECT_EQ(run.refusals, std::vector<std::string>());
-        const FileState after = stateOf(file);
+        const auto [after, attributesAfter] = LookedAtByItsOwner(file);
         EXPECT_EQ(after.bytes, EncodeDataFile(Image()));
         EXPECT_EQ(after.mode, before.mode) << std::oct << after.mode;
         EXPECT_EQ(after.uid, before.uid);
         EXPECT_EQ(after.gid, before.gid);
         EXPECT_EQ(after.inode != before.inode, newFile);
-        EXPECT_EQ(AttributesOf(file), attributes);
+        EXPECT_EQ(attributesAfter, attributes);
         const QStringList now = entriesOf(folder);
         EXPECT_EQ(now.size(), entries.size() + leftBeside) << now.join(QLatin1Char(' ')).toStdString();
         for (const QString &name : entries)
@@ -1146,7 +1164,7 @@ TEST_F(SavingTest, AFileInAFolderThatTakesNoNewFileIsWrittenInPlace)
             },
             [&] { return seen; });
         if (!run.skipped.isEmpty()) {
-            skipped << run.skipped;
+            skipped << QStringLiteral("%1: %2").arg(QLatin1String(c.what), run.skipped);
             continue;
         }
         const uid_t uid = ownFileSystem ? ::geteuid() : c.uid;
@@ -1278,7 +1296,12 @@ TEST_F(SavingTest, AnotherUserSavesWhatTheyMayWrite)
     const Case cases[] = {
         {"a group-writable file in another user's folder", "theirs/group.dat", InPlace, {}},
         {"a file all may write in root's folder", "roots/open.dat", InPlace, {}},
-        {"another user's file all may write, in a sticky folder", "sticky/shared.dat", InPlace, {}},
+        // The system's guard on files in shared folders refuses it at the
+        // machine's own setting, 1 or more (Debian's is 2), and where the
+        // setting cannot be read, which the program counts as 2.
+        {"another user's file all may write, in a sticky folder", "sticky/shared.dat",
+         MachinesFileGuard() == 0 ? InPlace : Refused,
+         refusal(QStringLiteral("shared.dat"), QStringLiteral("The file itself may not be written.\n") + denied)},
         {"another user's group-writable file in the group's folder", "team/team.dat", InPlace, {}},
         {"the user's own file of a group the user is not in", "mine/foreign-group.dat", InPlace, {}},
         {"the user's own file of two names", "mine/two-names.dat", InPlace, {}, "second-name.dat"},
@@ -1499,7 +1522,7 @@ TEST_F(SavingTest, AFolderWhoseListShutsTheOwnerOutStillTakesTheNewFile)
         ASSERT_EQ(stateOf(file).mode, c.mode) << std::oct << stateOf(file).mode;
         const QString why = expectSavedAsItWas(file, c.asOtherUser, true);
         if (!why.isEmpty())
-            skipped << why;
+            skipped << QStringLiteral("%1: %2").arg(QLatin1String(c.file), why);
     }
     if (!skipped.isEmpty())
         GTEST_SKIP() << "not run: " << skipped.join(QStringLiteral("; ")).toStdString();
@@ -1544,7 +1567,7 @@ TEST_F(SavingTest, AFileInTheRootFolderIsSaved)
             },
             [&] { return RootOfItsOwn(path(root), c.user, c.group); }, [&] { return seen; });
         if (!run.skipped.isEmpty()) {
-            skipped << run.skipped;
+            skipped << QStringLiteral("%1: %2").arg(QLatin1String(c.what), run.skipped);
             continue;
         }
         EXPECT_EQ(run.refusals, std::vector<std::string>());
@@ -1698,7 +1721,7 @@ TEST_F(SavingTest, LinksAreFollowedOnlyWhereTheSystemFollowsThem)
                 return Document().dataFileName == saved && !FrameDataChanged() ? "saved" : "unsaved";
             });
         if (!run.skipped.isEmpty()) {
-            skipped << run.skipped;
+            skipped << QStringLiteral("%1: %2").arg(QLatin1String(c.what), run.skipped);
             continue;
         }
         const std::vector<std::string> &shown = run.refusals;
@@ -1846,7 +1869,7 @@ TEST_F(SavingTest, ASaveWorksWhereProcIsNotThere)
         const ChildRun run = inChild(
             false, [&] { saveAs(saved); }, HideProc);
         if (!run.skipped.isEmpty()) {
-            skipped << run.skipped;
+            skipped << QStringLiteral("%1: %2").arg(QLatin1String(c.what), run.skipped);
             continue;
         }
         if (!c.written) {
@@ -1935,6 +1958,12 @@ TEST_F(SavingTest, AttributesAndAccessListsAreKept)
             ::fremovexattr(fd, "user.one");
             ::fremovexattr(fd, "user.two");
         }
+    };
+    // An attribute the system gives the new file as it takes the old ones:
+    // it is not the old file, which is written into instead.
+    const auto added = [](int fd, NewFileStep step) {
+        if (step == NewFileStep::AttributeGiven)
+            ::fsetxattr(fd, "user.added", "new", 3, 0);
     };
     const Case cases[] = {
         {"root's file of another group with an access list",
@@ -2043,6 +2072,15 @@ TEST_F(SavingTest, AttributesAndAccessListsAreKept)
          {{"user.xdg.tags", "gold"}},
          true,
          goneBeforeRemoved},
+        {"an attribute the new file gets that the old has not",
+         "plain/added.dat",
+         false,
+         0644,
+         kSaver,
+         kSaversGroup,
+         {{"user.xdg.tags", "jade"}},
+         false,
+         added},
     };
     // Why a case cannot be run by a user other than root, or nothing: that
     // user runs the other user's cases as its own.
@@ -2052,8 +2090,6 @@ TEST_F(SavingTest, AttributesAndAccessListsAreKept)
         for (const auto &[name, value] : c.attributes)
             if (QByteArray(name).startsWith("trusted.") || QByteArray(name).startsWith("security."))
                 return QStringLiteral("only root may give a file the attribute %1").arg(QLatin1String(name));
-        if (!(c.mode & 0400))
-            return QStringLiteral("only root reads back what went into a file its owner may not read");
         if (!c.asOtherUser && (c.uid != kSaver || c.gid != kSaversGroup))
             return QStringLiteral("only root may give a file to another user or group, and save it as root");
         return {};
@@ -2092,7 +2128,7 @@ TEST_F(SavingTest, AttributesAndAccessListsAreKept)
         const QString why = expectSavedAsItWas(file, c.asOtherUser && root, c.newFile);
         ResetFileSaveHooks();
         if (!why.isEmpty())
-            skipped << why;
+            skipped << QStringLiteral("%1: %2").arg(QLatin1String(c.what), why);
     }
     if (!skipped.isEmpty())
         GTEST_SKIP() << "not run: " << skipped.join(QStringLiteral("; ")).toStdString();
@@ -2137,68 +2173,101 @@ QByteArray ListedAttributes(const QString &path)
     return listed;
 }
 
-// The user attributes b (68 bytes), c (3,956) and a (60), given a file in
-// that order. On ext4 of 4 KB blocks and 256-byte inodes, b and a are kept
-// in the inode and c in a block of its own, and the file lists them so; given
-// by name (a, b, c), c finds no room, and "No space left on device" would
-// come whatever the space free.
-bool GiveAttributesOutOfOrder(const QString &path)
-{
-    for (const auto &[name, size] : {std::pair{"user.b", 68}, {"user.c", 3956}, {"user.a", 60}}) {
-        const QByteArray value(size, 'v');
-        if (::lsetxattr(encoded(path).constData(), name, value.constData(), size_t(value.size()), 0) != 0)
-            return false;
+// Attributes given a file in an order of the test's choosing, which a file
+// system that packs them into the inode and one block (ext4 of 4 KB blocks
+// and 256-byte inodes) fits only in that order: given by name, the last
+// finds no room, and "No space left on device" comes whatever the space
+// free. `listed` is how ext4 lists them then.
+struct AttributesInOrder {
+    const char *what;
+    std::vector<std::pair<const char *, QByteArray>> given;
+    QByteArray listed;
+
+    // Gives them the file `path`: false where its file system takes them not.
+    bool giveTo(const QString &path) const
+    {
+        for (const auto &[name, value] : given)
+            if (::lsetxattr(encoded(path).constData(), name, value.constData(), size_t(value.size()), 0) != 0)
+                return false;
+        return true;
     }
-    return true;
+};
+
+const std::vector<AttributesInOrder> &AttributeOrders()
+{
+    static const std::vector<AttributesInOrder> orders = {
+        // b and a are kept in the inode and c in a block of its own.
+        {"user attributes b, c and a",
+         {{"user.b", QByteArray(68, 'v')}, {"user.c", QByteArray(3956, 'v')}, {"user.a", QByteArray(60, 'v')}},
+         "user.b=68 user.a=60 user.c=3956 "},
+        // The access list comes first: given last, it finds no room.
+        {"an access list, then user attributes x, g and fill",
+         {{"system.posix_acl_access", OneUserList(6, kUser, 6, 4, 6, 0)},
+          {"user.x", QByteArray()},
+          {"user.g", QByteArray(20, 'g')},
+          {"user.fill", QByteArray(4000, 'f')}},
+         "system.posix_acl_access=44 user.x=0 user.g=20 user.fill=4000 "},
+    };
+    return orders;
 }
 
 // The new file takes the old file's attributes in the order the old file
-// lists them, which is the order its file system keeps them in, so that
-// they fit the new file as they fit the old: on the test's disk, the order
-// in which the save gives them is compared with the listing; on a small
-// ext4 of the child's own (4 KB blocks, 256-byte inodes), a file whose
-// attributes fit only in the order they were given is saved, through a new
-// file, and keeps them all.
+// lists them, its access list among them where it stands there, which is the
+// order its file system keeps them in, so that they fit the new file as they
+// fit the old: on the test's disk, the order in which the save gives them is
+// compared with the listing; on a small ext4 of the child's own (4 KB blocks,
+// 256-byte inodes), a file whose attributes fit only in the order they were
+// given is saved, through a new file, and keeps them all.
 TEST_F(SavingTest, AttributesAreGivenInTheOrderTheFileHoldsThem)
 {
     makeFolder(QStringLiteral("plain"), 0755);
-    const QString file = path(QStringLiteral("plain/f.dat"));
-    writeAll(file, QByteArray(1040, 'z'));
-    QStringList skipped;
-    if (!GiveAttributesOutOfOrder(file)) {
-        skipped << QStringLiteral("the test's disk keeps no such user attributes (%1)").arg(qt_error_string(errno));
-    } else {
-        const QByteArray listed = ListedAttributes(file);
-        QByteArray given;
-        QByteArray names(65536, '\0');
-        SaveHooks().newFileStep = [&](int fd, NewFileStep step) {
-            if (step != NewFileStep::AttributeGiven)
-                return;
-            // The one name the new file lists that it did not before.
-            const ssize_t n = ::flistxattr(fd, names.data(), size_t(names.size()));
-            for (const QByteArray &name : names.left(qMax<ssize_t>(n, 0)).split('\0'))
-                if (!name.isEmpty() && !given.contains(name + '='))
-                    given +=
-                        name + '=' + QByteArray::number(qint64(::fgetxattr(fd, name.constData(), nullptr, 0))) + ' ';
-        };
-        editAndSave("MnuFileSaveAs", file);
-        ResetFileSaveHooks();
-        EXPECT_EQ(refusals(), std::vector<std::string>());
-        EXPECT_EQ(given, listed);
-        EXPECT_EQ(ListedAttributes(file), listed);
-        EXPECT_EQ(readAll(file), EncodeDataFile(Image()));
-    }
-
     const QString image = path(QStringLiteral("ext4.img"));
     const QString own = path(QStringLiteral("own"));
     ASSERT_TRUE(QDir().mkpath(own));
-    if (::geteuid() != 0) {
-        skipped << QStringLiteral("only root may mount a disk image");
-    } else if (!QFile(image).open(QIODevice::WriteOnly) || !QFile::resize(image, 8 << 20) ||
-               RunProgram({"mkfs.ext4", "-q", "-F", "-b", "4096", "-I", "256", encoded(image).constData()}) != 0) {
-        skipped << QStringLiteral("no ext4 could be made here (mkfs.ext4)");
-    } else {
-        const QString saved = own + QStringLiteral("/f.dat");
+    QString noExt4;
+    if (::geteuid() != 0)
+        noExt4 = QStringLiteral("only root may mount a disk image");
+    else if (!QFile(image).open(QIODevice::WriteOnly) || !QFile::resize(image, 8 << 20) ||
+             RunProgram({"mkfs.ext4", "-q", "-F", "-b", "4096", "-I", "256", encoded(image).constData()}) != 0)
+        noExt4 = QStringLiteral("no ext4 could be made here (mkfs.ext4)");
+
+    QStringList skipped;
+    int number = 0;
+    for (const AttributesInOrder &order : AttributeOrders()) {
+        SCOPED_TRACE(order.what);
+        const QString name = QStringLiteral("f%1.dat").arg(++number);
+        const QString file = path(QStringLiteral("plain/") + name);
+        writeAll(file, QByteArray(1040, 'z'));
+        if (!order.giveTo(file)) {
+            skipped << QStringLiteral("%1, on the test's disk: it keeps no such attributes (%2)")
+                           .arg(QLatin1String(order.what), qt_error_string(errno));
+        } else {
+            const QByteArray listed = ListedAttributes(file);
+            QByteArray given;
+            QByteArray names(65536, '\0');
+            SaveHooks().newFileStep = [&](int fd, NewFileStep step) {
+                if (step != NewFileStep::AttributeGiven)
+                    return;
+                // The one name the new file lists that it did not before.
+                const ssize_t n = ::flistxattr(fd, names.data(), size_t(names.size()));
+                for (const QByteArray &listedName : names.left(qMax<ssize_t>(n, 0)).split('\0'))
+                    if (!listedName.isEmpty() && !given.contains(listedName + '='))
+                        given += listedName + '=' +
+                                 QByteArray::number(qint64(::fgetxattr(fd, listedName.constData(), nullptr, 0))) + ' ';
+            };
+            editAndSave("MnuFileSaveAs", file);
+            ResetFileSaveHooks();
+            EXPECT_EQ(refusals(), std::vector<std::string>());
+            EXPECT_EQ(given, listed);
+            EXPECT_EQ(ListedAttributes(file), listed);
+            EXPECT_EQ(readAll(file), EncodeDataFile(Image()));
+        }
+
+        if (!noExt4.isEmpty()) {
+            skipped << QStringLiteral("%1, on ext4: %2").arg(QLatin1String(order.what), noExt4);
+            continue;
+        }
+        const QString saved = own + '/' + name;
         ino_t made = 0;
         Image().set(0x300, uint8_t(Image().at(0x300) + 1));
         const ChildRun run = inChild(
@@ -2210,8 +2279,8 @@ TEST_F(SavingTest, AttributesAreGivenInTheOrderTheFileHoldsThem)
                 if (RunProgram({"mount", "-o", "loop", encoded(image).constData(), encoded(own).constData()}) != 0)
                     return "the ext4 image could not be mounted here (mount -o loop)";
                 writeAll(saved, QByteArray(1040, 'z'));
-                if (!GiveAttributesOutOfOrder(saved))
-                    return "the ext4 took no such user attributes";
+                if (!order.giveTo(saved))
+                    return "the ext4 took no such attributes";
                 made = stateOf(saved).inode;
                 return {};
             },
@@ -2220,14 +2289,81 @@ TEST_F(SavingTest, AttributesAreGivenInTheOrderTheFileHoldsThem)
                        readAll(saved);
             });
         if (!run.skipped.isEmpty()) {
-            skipped << run.skipped;
+            skipped << QStringLiteral("%1, on ext4: %2").arg(QLatin1String(order.what), run.skipped);
         } else {
             EXPECT_EQ(run.refusals, std::vector<std::string>());
-            EXPECT_EQ(run.after, "a new file: user.b=68 user.a=60 user.c=3956 " + EncodeDataFile(Image()));
+            EXPECT_EQ(run.after, "a new file: " + order.listed + EncodeDataFile(Image()));
         }
     }
     if (!skipped.isEmpty())
         GTEST_SKIP() << "not run: " << skipped.join(QStringLiteral("; ")).toStdString();
+}
+
+// xfs shut down at once, as it shuts itself down on a failing device, its
+// log not written (XFS_IOC_GOINGDOWN with XFS_FSOP_GOING_FLAGS_NOLOGFLUSH,
+// which this machine's headers may not have).
+bool ShutDownXfs(const QString &mountPoint)
+{
+    constexpr unsigned long kGoingDown = _IOR('X', 125, uint32_t);
+    uint32_t how = 2;
+    const int fd = ::open(encoded(mountPoint).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const bool down = fd >= 0 && ::ioctl(fd, kGoingDown, &how) == 0;
+    if (fd >= 0)
+        ::close(fd);
+    return down;
+}
+
+// A disk that fails between the rename and the folder's sync, as xfs shut
+// down there answers the folder's open for its sync "Input/output error":
+// the save is not reported done, as the disk did not confirm that the file
+// was kept (mounted again, it may well hold the old bytes). The save runs
+// on a small xfs of the child's own.
+TEST_F(SavingTest, AFolderTheDiskCannotOpenAfterTheRenameLeavesTheSaveNotDone)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "only root may mount a disk image: not run";
+    const QString image = path(QStringLiteral("xfs.img"));
+    const QString own = path(QStringLiteral("own"));
+    ASSERT_TRUE(QDir().mkpath(own));
+    // The least xfs mkfs.xfs makes; a sparse file, of which it writes its log.
+    if (!QFile(image).open(QIODevice::WriteOnly) || !QFile::resize(image, qint64(300) << 20) ||
+        RunProgram({"mkfs.xfs", "-q", "-f", "-K", encoded(image).constData()}) != 0)
+        GTEST_SKIP() << "no xfs could be made here (mkfs.xfs): not run";
+    const QString saved = own + QStringLiteral("/f.dat");
+    Image().set(0x300, uint8_t(Image().at(0x300) + 1));
+    bool shutDown = false;
+    const ChildRun run = inChild(
+        false,
+        [&] {
+            SaveHooks().failing = [&](SaveCall call) {
+                if (call == SaveCall::OpenFolder)
+                    shutDown = ShutDownXfs(own);
+                return 0;
+            };
+            saveAs(saved);
+        },
+        [&]() -> QByteArray {
+            const QByteArray why = OwnMounts("/");
+            if (!why.isEmpty())
+                return why;
+            if (RunProgram({"mount", "-o", "loop", encoded(image).constData(), encoded(own).constData()}) != 0)
+                return "the xfs image could not be mounted here (mount -o loop)";
+            QFile file(saved);
+            if (!file.open(QIODevice::WriteOnly) || file.write(QByteArray(3000, 'z')) != 3000 || !file.flush() ||
+                ::fsync(file.handle()) != 0)
+                return "the file could not be made on the xfs";
+            return {};
+        },
+        [&] { return QByteArray(shutDown ? "shut down" : "not shut down"); });
+    if (!run.skipped.isEmpty())
+        GTEST_SKIP() << run.skipped.toStdString();
+    ASSERT_EQ(run.after, "shut down") << "the xfs could not be shut down after the rename";
+    EXPECT_EQ(run.refusals,
+              std::vector<std::string>{
+                  refusal(QStringLiteral("f.dat"),
+                          QStringLiteral("The disk did not confirm that the file was kept: save it again.\n") +
+                              qt_error_string(EIO))
+                      .toStdString()});
 }
 
 // A file whose attributes cannot be listed (here more names than the system
@@ -2367,7 +2503,7 @@ TEST_F(SavingTest, AWriteStoppedPartWaySaysWhatItLeft)
                        (entriesOf(folder) == entries ? ", names kept" : ", names changed");
             });
         if (!run.skipped.isEmpty()) {
-            skipped << run.skipped;
+            skipped << QStringLiteral("%1: %2").arg(QLatin1String(c.what), run.skipped);
             continue;
         }
         EXPECT_EQ(run.refusals, std::vector<std::string>{c.message.toStdString()});
@@ -2568,7 +2704,8 @@ TEST_F(SavingTest, APathIsFoundAsTheSystemFindsIt)
         Outside,    // the child's root folder is put below its working folder
         NameIsGone, // the path is /proc/self/fd/N of an open file whose name is gone
         Elsewhere,  // the path is /proc/PID/root/... of a process whose own mount shows another "pub"
-        NoLinks     // the case's tree is a mount of the child's own that follows no link (nosymfollow)
+        NoLinks,    // the case's tree is a mount of the child's own that follows no link (nosymfollow)
+        SomeLinks   // its folder "nolinks" alone is such a mount
     };
     struct Case {
         const char *what;
@@ -2582,6 +2719,8 @@ TEST_F(SavingTest, APathIsFoundAsTheSystemFindsIt)
     // The system takes a path of PATH_MAX - 1 bytes, and no longer one.
     const QByteArray longest = QByteArray("./").repeated(2043) + "pub/f.dat";
     const QByteArray tooLong = QByteArray("./").repeated(2043) + "pub//f.dat";
+    // As long in bytes, in fewer characters: "文" takes three.
+    const QByteArray tooLongInBytes = QByteArray("./").repeated(2042) + "pub//\xe6\x96\x87.dat";
     const int machinesGuard = MachinesFileGuard();
     const Case cases[] = {
         {"a file", ".", "pub/f.dat", 0},
@@ -2609,6 +2748,8 @@ TEST_F(SavingTest, APathIsFoundAsTheSystemFindsIt)
         {"a link to a file not yet there on a mount that follows no link", ".", "dangling", ELOOP, NoLinks},
         {"a path of PATH_MAX - 1 bytes", ".", longest.constData(), 0},
         {"a path of PATH_MAX bytes", ".", tooLong.constData(), ENAMETOOLONG},
+        {"a path of PATH_MAX bytes in fewer characters", ".", tooLongInBytes.constData(), ENAMETOOLONG},
+        {"a link to a link on a mount that follows no link", ".", "to-nolinks", ELOOP, SomeLinks},
         {"a descriptor that is not open", ".", "/proc/self/fd/987", ENOENT},
         {"another user's file in a sticky folder all may write into", ".", "shared-all/f.dat", 0, Plain, false, 1},
         {"another user's file in a sticky folder its group may write into", ".", "shared-group/f.dat", 0, Plain, false,
@@ -2616,7 +2757,7 @@ TEST_F(SavingTest, APathIsFoundAsTheSystemFindsIt)
     };
     // The tree each case starts from; the saving user's but for the shut folders.
     const auto make = [&](const QString &top) {
-        for (const char *folder : {"pub", "priv", "locked/inner", "work", "gone", "jail"})
+        for (const char *folder : {"pub", "priv", "locked/inner", "work", "gone", "jail", "nolinks"})
             ASSERT_TRUE(QDir().mkpath(top + '/' + QLatin1String(folder)));
         for (const char *file : {"pub/f.dat", "priv/f.dat", "locked/inner/f.dat", "work/f.dat"})
             writeAll(top + '/' + QLatin1String(file), QByteArray(3000, 'z'));
@@ -2626,7 +2767,9 @@ TEST_F(SavingTest, APathIsFoundAsTheSystemFindsIt)
                                            {"hop", QStringLiteral(".//pub/./f.dat")},
                                            {"absolute", top + QStringLiteral("/pub/f.dat")},
                                            {"dangling", QStringLiteral("pub/n.dat")},
-                                           {"nowhere", QStringLiteral("none/n.dat")}})
+                                           {"nowhere", QStringLiteral("none/n.dat")},
+                                           {"nolinks/hop", QStringLiteral("../pub/f.dat")},
+                                           {"to-nolinks", QStringLiteral("nolinks/hop")}})
             ASSERT_TRUE(QFile::link(target, top + '/' + QLatin1String(link)));
         if (!root)
             return;
@@ -2709,15 +2852,17 @@ TEST_F(SavingTest, APathIsFoundAsTheSystemFindsIt)
                         return "the working folder could not be entered";
                     if (c.shut && !root && !shutOwn(top, 0))
                         return "the user's own folders could not be shut";
-                    if (c.condition == NoLinks) {
+                    if (c.condition == NoLinks || c.condition == SomeLinks) {
                         const QByteArray why = OwnMounts("/");
                         if (!why.isEmpty())
                             return why;
+                        const QByteArray mounted =
+                            encoded(c.condition == NoLinks ? top : top + QStringLiteral("/nolinks"));
                         mount_attr noLinks{};
                         noLinks.attr_set = MOUNT_ATTR_NOSYMFOLLOW;
-                        if (::mount(encoded(top).constData(), encoded(top).constData(), nullptr, MS_BIND | MS_REC,
-                                    nullptr) != 0 ||
-                            ::syscall(SYS_mount_setattr, AT_FDCWD, encoded(top).constData(), AT_RECURSIVE, &noLinks,
+                        if (::mount(mounted.constData(), mounted.constData(), nullptr, MS_BIND | MS_REC, nullptr) !=
+                                0 ||
+                            ::syscall(SYS_mount_setattr, AT_FDCWD, mounted.constData(), AT_RECURSIVE, &noLinks,
                                       sizeof noLinks) != 0)
                             return "no mount that follows no link could be made here (mount_setattr, " +
                                    qt_error_string(errno).toUtf8() + ")";
@@ -2978,12 +3123,71 @@ TEST_F(SavingTest, ANameSwappedDuringASaveIsNeitherWaitedOnNorFollowed)
         GTEST_SKIP() << "not run: " << skipped.join(QStringLiteral("; ")).toStdString();
 }
 
+// A name that becomes something else between the save's look at it and its
+// open (another program renames over it just then) is neither followed nor
+// waited on, at any setting of the system's guards: in a folder that is not
+// sticky, where the system would follow a link, a link to another file
+// makes the save fail, and that file keeps its bytes; a named pipe no one
+// reads makes it fail at once. The save runs in a child process, which the
+// test waits on a limited time.
+TEST_F(SavingTest, ANameChangedBetweenTheLookAndTheOpenIsNeitherFollowedNorWaitedOn)
+{
+    makeFolder(QStringLiteral("mine"), 0755);
+    makeFolder(QStringLiteral("elsewhere"), 0755);
+    makeFile(QStringLiteral("elsewhere/other.dat"), 0644);
+    const QString other = path(QStringLiteral("elsewhere/other.dat"));
+    const QString file = path(QStringLiteral("mine/f.dat"));
+    const QByteArray swapped = encoded(path(QStringLiteral("mine/swapped")));
+    struct Case {
+        const char *what;
+        bool pipe; // else a link to the other file
+        int error; // the system's answer to the save's open
+    };
+    const Case cases[] = {
+        {"a link to another file", false, ELOOP},
+        {"a named pipe no one reads", true, ENXIO},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        makeFile(QStringLiteral("mine/f.dat"), 0644);
+        ASSERT_EQ(
+            c.pipe ? ::mkfifo(swapped.constData(), 0644) : ::symlink("../elsewhere/other.dat", swapped.constData()), 0);
+        const FileState otherBefore = stateOf(other);
+        Image().set(0x300, uint8_t(Image().at(0x300) + 1));
+        const ChildRun run = inChild(false, [&] {
+            SaveHooks().failing = [&](SaveCall call) {
+                if (call == SaveCall::OpenOldFile)
+                    ::rename(swapped.constData(), encoded(file).constData());
+                return 0;
+            };
+            saveAs(file);
+        });
+        ASSERT_EQ(run.skipped, QString());
+        EXPECT_EQ(run.refusals,
+                  std::vector<std::string>{refusal(QStringLiteral("f.dat"), qt_error_string(c.error)).toStdString()});
+        struct stat st {};
+        ASSERT_EQ(::lstat(encoded(file).constData(), &st), 0);
+        EXPECT_EQ(c.pipe ? S_ISFIFO(st.st_mode) : S_ISLNK(st.st_mode), true) << "the name was not changed";
+        const FileState otherAfter = stateOf(other);
+        EXPECT_EQ(otherAfter.bytes, otherBefore.bytes) << "the file the link leads to was written";
+        EXPECT_EQ(otherAfter.inode, otherBefore.inode);
+        EXPECT_EQ(QDir(path(QStringLiteral("mine")))
+                      .entryList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot),
+                  QStringList{QStringLiteral("f.dat")});
+        ASSERT_TRUE(QFile::remove(file));
+    }
+}
+
 // A new file that cannot be made whole, at any of its steps, for a full
 // disk, a quota or a failing device, leaves the old file whole and nothing
 // beside it: the save fails with the system's reason. Only the system's
 // refusal to give it the old file's owner or an attribute sends the bytes
 // into the old file itself. A folder the disk does not confirm after the
-// rename is said. A write into the file itself that fails says whether any
+// rename is said, one that cannot be opened for its sync (a failing device)
+// or whose sync fails included; only a folder the user may not read goes
+// without its sync, and a file system that keeps no sync of folders
+// ("Invalid argument") is taken as having kept it. A failing disk is no
+// refusal to write the file. A write into the file itself that fails says whether any
 // of its bytes went in. Each failure is the system's answer as a test gives
 // it.
 TEST_F(SavingTest, ANewFileThatCannotBeMadeWholeLeavesTheOldFileWhole)
@@ -3001,6 +3205,7 @@ TEST_F(SavingTest, ANewFileThatCannotBeMadeWholeLeavesTheOldFileWhole)
         Refused,  // the old file whole, nothing beside it
         InPlace,  // the bytes in the old file itself
         Replaced, // the new file in place of the old, the save not reported done
+        Saved,    // the new file in place of the old, the save done
         Damaged,  // part of the bytes in the old file itself
     };
     struct Case {
@@ -3012,6 +3217,8 @@ TEST_F(SavingTest, ANewFileThatCannotBeMadeWholeLeavesTheOldFileWhole)
     };
     const QString damaged = QStringLiteral("The file may be damaged: only part of it was written.\n");
     const Case cases[] = {
+        {SaveCall::OpenOldFile, EIO, Refused},
+        {SaveCall::LookAtFolder, EIO, Refused}, // a failing disk, no refusal to write the file
         {SaveCall::Create, ENOSPC, Refused},
         {SaveCall::Create, EDQUOT, Refused},
         {SaveCall::Fill, ENOSPC, Refused},
@@ -3027,8 +3234,12 @@ TEST_F(SavingTest, ANewFileThatCannotBeMadeWholeLeavesTheOldFileWhole)
         {SaveCall::SyncNewFile, ENOSPC, Refused},
         {SaveCall::Replace, ENOSPC, Refused},
         {SaveCall::Replace, EIO, Refused},
+        {SaveCall::OpenFolder, EIO, Replaced}, // a failing device since the rename
+        {SaveCall::OpenFolder, EACCES, Saved}, // a folder the user may search but not read
         {SaveCall::SyncFolder, EIO, Replaced},
-        {SaveCall::SyncFolder, EROFS, Replaced}, // the file system went read-only since the rename
+        {SaveCall::SyncFolder, EROFS, Replaced},  // the file system went read-only since the rename
+        {SaveCall::SyncFolder, ENOSPC, Replaced}, // or full
+        {SaveCall::SyncFolder, EINVAL, Saved},    // a file system that keeps no sync of folders
         {SaveCall::WriteInPlace, ENOSPC, Refused, true},
         {SaveCall::CutInPlace, ENOSPC, Damaged, true},
         {SaveCall::CutInPlace, ENOSPC, InPlace, true, true}, // not cut at all
@@ -3079,7 +3290,7 @@ TEST_F(SavingTest, ANewFileThatCannotBeMadeWholeLeavesTheOldFileWhole)
         EXPECT_EQ(after.uid, before.uid);
         EXPECT_EQ(after.gid, before.gid);
         EXPECT_EQ(AttributesOf(file), attributes);
-        if (c.outcome != InPlace) { // the document still to be saved
+        if (c.outcome != InPlace && c.outcome != Saved) { // the document still to be saved
             EXPECT_EQ(Document().dataFileName, named);
             EXPECT_TRUE(FrameDataChanged());
         }
@@ -3103,6 +3314,13 @@ TEST_F(SavingTest, ANewFileThatCannotBeMadeWholeLeavesTheOldFileWhole)
                               .toStdString()});
             EXPECT_EQ(after.bytes, EncodeDataFile(Image()));
             EXPECT_NE(after.inode, before.inode);
+            break;
+        case Saved:
+            EXPECT_EQ(refusals(), std::vector<std::string>());
+            EXPECT_EQ(after.bytes, EncodeDataFile(Image()));
+            EXPECT_NE(after.inode, before.inode);
+            EXPECT_EQ(Document().dataFileName, file);
+            EXPECT_FALSE(FrameDataChanged());
             break;
         case Damaged:
             EXPECT_EQ(refusals(),
