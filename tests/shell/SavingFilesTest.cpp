@@ -2119,7 +2119,7 @@ TEST_F(SavingTest, AttributesAndAccessListsAreKept)
         // The file keeps its attributes as the file system lists them: xfs
         // shows root the access list under a second name of its own, which
         // the map taken before the save holds too.
-        const std::map<QByteArray, QByteArray> attributes = AttributesOf(file);
+        const std::map<QByteArray, QByteArray> attributes = LookedAtByItsOwner(file).second;
         for (const auto &[name, value] : c.attributes) {
             ASSERT_EQ(attributes.count(name), 1u) << name;
             EXPECT_EQ(attributes.at(name), value) << name;
