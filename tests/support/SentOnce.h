@@ -11,28 +11,29 @@
 
 namespace kova::test {
 
-// The program's bytes on the line since the transcript was cleared, but what
-// it sent again after each busy machine's time-out question answered Retry
-// (`retriesAt`, on the radio's clock) stands once: Retry sends the exchange
-// or the command in hand again from its first frame, so that the frames
-// before the question come once more after it. Where the frames after a
-// question do not repeat those before it, the bytes stand as they went.
-inline QByteArray SentOnce(const radiosim::SimulatedRadio &radio, const QList<qint64> &retriesAt)
+// The program's bytes in `transcript`, but what it sent again after each busy
+// machine's time-out question answered Retry (`retriesAt`, on the
+// transcript's clock) stands once: Retry sends the exchange or the command in
+// hand again from its first frame, so that the frames before the question
+// (`requests`, the program's frames as the radio heard them) come once
+// more after it. Where the frames after a question do not repeat those before
+// it, the bytes stand as they went.
+inline QByteArray SentOnce(const QList<radiosim::WireByte> &transcript, const QList<radiosim::WireFrame> &requests,
+                           const QList<qint64> &retriesAt)
 {
     QList<radiosim::WireByte> fromPc;
-    for (const radiosim::WireByte &b : radio.transcript())
+    for (const radiosim::WireByte &b : transcript)
         if (b.fromPc)
             fromPc.append(b);
     QByteArray line;
     for (const radiosim::WireByte &b : fromPc)
         line.append(char(b.value));
-    const QList<radiosim::WireFrame> frames = radio.requests();
     for (auto q = retriesAt.crbegin(); q != retriesAt.crend(); ++q) {
         const qsizetype at =
             std::count_if(fromPc.cbegin(), fromPc.cend(), [q](const radiosim::WireByte &b) { return b.ns <= *q; });
         // The last frames before the question, one more each turn, against what followed it.
         qsizetype repeated = 0;
-        for (auto f = frames.crbegin(); f != frames.crend(); ++f) {
+        for (auto f = requests.crbegin(); f != requests.crend(); ++f) {
             if (f->ns > *q)
                 continue;
             repeated += f->bytes.size();
@@ -45,6 +46,13 @@ inline QByteArray SentOnce(const radiosim::SimulatedRadio &radio, const QList<qi
         }
     }
     return line;
+}
+
+// The program's bytes on the simulated radio's line since its transcript was
+// cleared, what it sent again after each Retry standing once.
+inline QByteArray SentOnce(const radiosim::SimulatedRadio &radio, const QList<qint64> &retriesAt)
+{
+    return SentOnce(radio.transcript(), radio.requests(), retriesAt);
 }
 
 } // namespace kova::test
