@@ -2157,6 +2157,20 @@ int RunProgram(std::vector<const char *> arguments)
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
+// The disk image `image` of a file system of the kind `kind` mounted on
+// `folder` in a mount namespace of this child process's own, which it goes
+// with, killed or not. Why it could not be, or nothing. For a child process
+// alone.
+QByteArray MountImage(const QString &image, const QString &folder, const char *kind)
+{
+    const QByteArray why = OwnMounts("/");
+    if (!why.isEmpty())
+        return why;
+    if (RunProgram({"mount", "-o", "loop", encoded(image).constData(), encoded(folder).constData()}) != 0)
+        return QByteArray("the ") + kind + " image could not be mounted here (mount -o loop)";
+    return {};
+}
+
 // A file's extended attributes as the file system lists them, in its order:
 // each name and the length of its value.
 QByteArray ListedAttributes(const QString &path)
@@ -2273,11 +2287,9 @@ TEST_F(SavingTest, AttributesAreGivenInTheOrderTheFileHoldsThem)
         const ChildRun run = inChild(
             false, [&] { saveAs(saved); },
             [&]() -> QByteArray {
-                const QByteArray why = OwnMounts("/");
+                const QByteArray why = MountImage(image, own, "ext4");
                 if (!why.isEmpty())
                     return why;
-                if (RunProgram({"mount", "-o", "loop", encoded(image).constData(), encoded(own).constData()}) != 0)
-                    return "the ext4 image could not be mounted here (mount -o loop)";
                 writeAll(saved, QByteArray(1040, 'z'));
                 if (!order.giveTo(saved))
                     return "the ext4 took no such attributes";
@@ -2343,11 +2355,9 @@ TEST_F(SavingTest, AFolderTheDiskCannotOpenAfterTheRenameLeavesTheSaveNotDone)
             saveAs(saved);
         },
         [&]() -> QByteArray {
-            const QByteArray why = OwnMounts("/");
+            const QByteArray why = MountImage(image, own, "xfs");
             if (!why.isEmpty())
                 return why;
-            if (RunProgram({"mount", "-o", "loop", encoded(image).constData(), encoded(own).constData()}) != 0)
-                return "the xfs image could not be mounted here (mount -o loop)";
             QFile file(saved);
             if (!file.open(QIODevice::WriteOnly) || file.write(QByteArray(3000, 'z')) != 3000 || !file.flush() ||
                 ::fsync(file.handle()) != 0)
