@@ -3188,6 +3188,33 @@ TEST_F(SavingTest, ANameChangedBetweenTheLookAndTheOpenIsNeitherFollowedNorWaite
     }
 }
 
+// A folder its user may write into and search but not read (mode 0300)
+// cannot be opened for its sync: the save goes through a new file all the
+// same and is done, as only the sync of the folder is left out. The save
+// runs in a child process that may not override modes, root included.
+TEST_F(SavingTest, AFolderTheUserMayNotReadTakesTheSave)
+{
+    makeFolder(QStringLiteral("drop"), 0755);
+    makeFile(QStringLiteral("drop/f.dat"), 0644);
+    const QString file = path(QStringLiteral("drop/f.dat"));
+    const FileState before = stateOf(file);
+    ASSERT_NO_FATAL_FAILURE(setModeAndOwner(QStringLiteral("drop"), 0300, uid_t(-1), gid_t(-1)));
+    Image().set(0x300, uint8_t(Image().at(0x300) + 1));
+    const ChildRun run = inChild(
+        false, [&] { saveAs(file); }, MayNotOverridePermissions,
+        [&]() -> QByteArray { return Document().dataFileName == file && !FrameDataChanged() ? "saved" : "unsaved"; });
+    ASSERT_NO_FATAL_FAILURE(setModeAndOwner(QStringLiteral("drop"), 0755, uid_t(-1), gid_t(-1)));
+    if (!run.skipped.isEmpty())
+        GTEST_SKIP() << run.skipped.toStdString();
+    EXPECT_EQ(run.refusals, std::vector<std::string>());
+    EXPECT_EQ(run.after, "saved");
+    const FileState after = stateOf(file);
+    EXPECT_EQ(after.bytes, EncodeDataFile(Image()));
+    EXPECT_NE(after.inode, before.inode) << "not saved through a new file";
+    EXPECT_EQ(after.mode, before.mode) << std::oct << after.mode;
+    EXPECT_EQ(entriesOf(path(QStringLiteral("drop"))), QStringList{QStringLiteral("f.dat")});
+}
+
 // A new file that cannot be made whole, at any of its steps, for a full
 // disk, a quota or a failing device, leaves the old file whole and nothing
 // beside it: the save fails with the system's reason. Only the system's
