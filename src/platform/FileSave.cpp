@@ -514,9 +514,10 @@ Prepared Judged(int error, int &failure)
 // before they go in. Then, where it replaces the file `old`, it takes that
 // file's owner and group (which takes a file's capabilities away), then its
 // extended attributes in the order it lists them, the access list shut, and
-// last its permission bits, set-ID bits included, which open the access list as the
-// old one was (the old file's group bits are its list's mask). It replaces
-// nothing unless it came out as the old file is. Then it goes to the disk.
+// last its permission bits, set-ID bits included, which open the access list
+// as the old one was (the old file's group bits are its list's mask). It
+// replaces nothing unless it came out as the old file is. Then it goes to
+// the disk.
 // `error` is the errno of a failure.
 Prepared PrepareNewFile(int fd, const QByteArray &bytes, const OldFile *old, int &error)
 {

@@ -424,7 +424,7 @@ TEST_F(MainLinkWiringTest, TestModeDisablesTheMainWindowUntilTheTestWindowCloses
     EXPECT_TRUE(w.isEnabled());
     radio.waitQuiet(30, 2000);
     EXPECT_EQ(SentOnce(radio, machine.busyRetriesAt()), QByteArray("\x11\x01"
-                                                                  "E"));
+                                                                   "E"));
     EXPECT_EQ(radio.mode(), radiosim::RadioMode::Idle);
     radio.stop();
 }

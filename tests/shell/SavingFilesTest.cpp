@@ -3224,9 +3224,9 @@ TEST_F(SavingTest, AFolderTheUserMayNotReadTakesTheSave)
 // or whose sync fails included; only a folder the user may not read goes
 // without its sync, and a file system that keeps no sync of folders
 // ("Invalid argument") is taken as having kept it. A failing disk is no
-// refusal to write the file. A write into the file itself that fails says whether any
-// of its bytes went in. Each failure is the system's answer as a test gives
-// it.
+// refusal to write the file. A write into the file itself that fails says
+// whether any of its bytes went in. Each failure is the system's answer as a
+// test gives it.
 TEST_F(SavingTest, ANewFileThatCannotBeMadeWholeLeavesTheOldFileWhole)
 {
     const bool root = ::geteuid() == 0;
@@ -3284,13 +3284,14 @@ TEST_F(SavingTest, ANewFileThatCannotBeMadeWholeLeavesTheOldFileWhole)
     };
     QStringList skipped;
     for (const Case &c : cases) {
-        SCOPED_TRACE("call " + std::to_string(int(c.call)) + ", " + qt_error_string(c.error).toStdString());
+        const QString what = QStringLiteral("call %1, %2").arg(int(c.call)).arg(qt_error_string(c.error));
+        SCOPED_TRACE(what.toStdString());
         if (c.call == SaveCall::GiveOwner && !root) {
-            skipped << QStringLiteral("only root has a file of another owner to replace");
+            skipped << what + QStringLiteral(": only root has a file of another owner to replace");
             continue;
         }
         if (c.call == SaveCall::RemoveAttribute && !lists) {
-            skipped << QStringLiteral("the test's file system keeps no access lists");
+            skipped << what + QStringLiteral(": the test's file system keeps no access lists");
             continue;
         }
         makeFile(QStringLiteral("kept/file.dat"), 0640, root ? kUser : uid_t(-1), root ? kTeamGroup : gid_t(-1));
@@ -3299,7 +3300,7 @@ TEST_F(SavingTest, ANewFileThatCannotBeMadeWholeLeavesTheOldFileWhole)
         }
         ::lremovexattr(encoded(file).constData(), "system.posix_acl_access"); // the one its folder gave it
         if (::lsetxattr(encoded(file).constData(), "user.xdg.tags", "plum", 4, 0) != 0) {
-            skipped << QStringLiteral("the test's file system keeps no user attributes");
+            skipped << what + QStringLiteral(": the test's file system keeps no user attributes");
             continue;
         }
         QFile::remove(twoNames);
